@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The one entry point: ./do run | ./do test [asan|tsan] [LABEL] | ./do bench | ./do fuzz [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+  libcairo2-dev libpango1.0-dev libx11-dev libxtst-dev xvfb x11-apps
+  fonts-ipafont-gothic xdg-utils binutils clang libclang-rt-14-dev)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  else
+    echo "Missing packages. Install them with:"
+    echo "  sudo apt-get install ${missing[*]}"
+    exit 1
+  fi
+}
+
+jobs=$(nproc)
+
+configure_and_build() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
+  cmake --build "$dir" -j "$jobs"
+}
+
+run_tests() {
+  local dir=build flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) label=""
+  case "${1:-}" in
+    asan) dir=build-asan; flags=(-DCMAKE_BUILD_TYPE=Debug -DKIT_SANITIZE=address -DKIT_BENCH=OFF); shift ;;
+    tsan) dir=build-tsan; flags=(-DCMAKE_BUILD_TYPE=Debug -DKIT_SANITIZE=thread -DKIT_BENCH=OFF); shift ;;
+  esac
+  label=${1:-}
+  mkdir -p "$dir"
+  configure_and_build "$dir" "${flags[@]}"
+  export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1"
+  export ASAN_OPTIONS="detect_leaks=1"
+  export UBSAN_OPTIONS="print_stacktrace=1"
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
+  local args=(--test-dir "$dir" --output-on-failure -j "$jobs" --timeout 180)
+  [ -n "$label" ] && args+=(-L "$label")
+  ctest "${args[@]}"
+}
+
+run_program() {
+  mkdir -p build
+  configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  if [ ! -x build/host/orbeat ]; then
+    echo "The stand-in host player is not built yet: there is nothing to run."
+    exit 1
+  fi
+  exec build/host/orbeat --demo
+}
+
+run_bench() {
+  mkdir -p build-bench
+  configure_and_build build-bench -DCMAKE_BUILD_TYPE=Release
+  for b in build-bench/bench/bench_*; do
+    [ -x "$b" ] && "$b" "$@"
+  done
+}
+
+run_fuzz() {
+  local seconds=${1:-30}
+  mkdir -p build-fuzz
+  configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=Debug -DKIT_FUZZ=ON -DKIT_BENCH=OFF \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKIT_SANITIZE=address
+  local work
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  for f in build-fuzz/fuzz/fuzz_*; do
+    [ -x "$f" ] || continue
+    local name corpus
+    name=$(basename "$f")
+    corpus="$work/$name"
+    mkdir -p "$corpus"
+    [ -d "fuzz/corpus/${name#fuzz_}" ] && cp -r "fuzz/corpus/${name#fuzz_}/." "$corpus/"
+    echo "== $name for ${seconds}s"
+    HOME="$work" XDG_CONFIG_HOME="$work" XDG_RUNTIME_DIR="$work" \
+      "$f" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 "$corpus" 2>&1 | tail -n 4
+    [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "$name found a fault"; exit 1; }
+  done
+}
+
+command=${1:-}
+[ $# -gt 0 ] && shift
+case "$command" in
+  test) install_missing; run_tests "$@" ;;
+  run) install_missing; run_program "$@" ;;
+  bench) install_missing; run_bench "$@" ;;
+  fuzz) install_missing; run_fuzz "$@" ;;
+  *) echo "usage: ./do run | ./do test [asan|tsan] [LABEL] | ./do bench | ./do fuzz [SECONDS]"; exit 2 ;;
+esac
