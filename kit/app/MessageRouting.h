@@ -1,0 +1,40 @@
+#pragma once
+
+#include <interface/Point.h>
+#include <support/SupportDefs.h>
+
+namespace kit {
+
+// Delivery data of a message: its target, its return address and what happened to
+// it on the way. Kept apart from the fields so that copying a message's fields
+// never copies a pending reply obligation by accident.
+struct MessageRouting {
+    // Target inside the receiving looper: a handler token, or -1 with
+    // preferredTarget for the looper's preferred handler.
+    int32 targetToken = -1;
+    bool preferredTarget = true;
+
+    // Return address: the port, handler token and team replies are sent to.
+    team_id replyTeam = -1;
+    port_id replyPort = -1;
+    int32 replyToken = -1;
+    bool replyToPreferred = true;
+
+    // The sender waits for a reply on replyPort (a synchronous send).
+    bool sourceWaiting = false;
+    // A reply has already been sent for this message.
+    bool replied = false;
+    // This message is itself a reply.
+    bool isReply = false;
+    // The message was taken from a looper's queue and handed to a handler.
+    bool delivered = false;
+
+    // The team (process id) that sent the message; -1 when not sent yet.
+    team_id sourceTeam = -1;
+
+    bool dropped = false;
+    BPoint dropPoint;
+    BPoint dropOffset;
+};
+
+} // namespace kit

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <support/SupportDefs.h>
+
+class BHandler;
+class BLooper;
+class BMessage;
+
+// An address of a handler or looper, in this process or another one: the target's
+// team (process id), the port of its looper in that team, and the handler's token
+// (-1 with preferred for the looper's preferred handler). A messenger is a value;
+// it stays valid only while its target's looper exists.
+class BMessenger {
+public:
+    BMessenger();
+    BMessenger(const BHandler* handler, const BLooper* looper = nullptr, status_t* result = nullptr);
+    // The running application with this signature; team -1 means any instance.
+    BMessenger(const char* signature, team_id team = -1, status_t* result = nullptr);
+    BMessenger(const BMessenger& other) = default;
+    BMessenger& operator=(const BMessenger& other) = default;
+    ~BMessenger() = default;
+
+    // Kit-internal: a messenger made of its raw parts, as flattened messages carry it.
+    BMessenger(team_id team, port_id port, int32 token, bool preferred);
+
+    bool IsTargetLocal() const;
+    BHandler* Target(BLooper** looper) const;
+    bool LockTarget() const;
+    status_t LockTargetWithTimeout(bigtime_t timeout) const;
+    bool IsValid() const;
+    team_id Team() const { return fTeam; }
+
+    status_t SendMessage(uint32 command, BHandler* replyTo = nullptr) const;
+    status_t SendMessage(BMessage* message, BHandler* replyTo = nullptr,
+        bigtime_t timeout = B_INFINITE_TIMEOUT) const;
+    status_t SendMessage(BMessage* message, BMessenger replyTo,
+        bigtime_t timeout = B_INFINITE_TIMEOUT) const;
+    status_t SendMessage(uint32 command, BMessage* reply) const;
+    status_t SendMessage(BMessage* message, BMessage* reply,
+        bigtime_t deliveryTimeout = B_INFINITE_TIMEOUT,
+        bigtime_t replyTimeout = B_INFINITE_TIMEOUT) const;
+
+    bool operator==(const BMessenger& other) const;
+    bool operator!=(const BMessenger& other) const { return !(*this == other); }
+
+    // Kit-internal parts, for flattening.
+    port_id Port() const { return fPort; }
+    int32 Token() const { return fHandlerToken; }
+    bool IsPreferredTarget() const { return fPreferred; }
+
+private:
+    team_id fTeam = -1;
+    port_id fPort = -1;
+    int32 fHandlerToken = -1;
+    bool fPreferred = false;
+};
