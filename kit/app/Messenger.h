@@ -21,7 +21,8 @@ public:
     ~BMessenger() = default;
 
     // Kit-internal: a messenger made of its raw parts, as flattened messages carry it.
-    BMessenger(team_id team, port_id port, int32 token, bool preferred);
+    BMessenger(team_id team, port_id port, int32 token, bool preferred)
+        : fTeam(team), fPort(port), fHandlerToken(token), fPreferred(preferred) {}
 
     bool IsTargetLocal() const;
     BHandler* Target(BLooper** looper) const;
