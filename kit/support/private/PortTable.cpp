@@ -47,6 +47,17 @@ port_id PortTable::FindQueue(const std::string& name) const
     return B_NAME_NOT_FOUND;
 }
 
+std::vector<std::string> PortTable::PublishedNames(const std::string& prefix) const
+{
+    std::vector<std::string> names;
+    std::lock_guard<std::mutex> guard(fLock);
+    for (const auto& [id, entry] : fPorts) {
+        if (entry.publisher != nullptr && entry.queue->Name().rfind(prefix, 0) == 0)
+            names.push_back(entry.queue->Name());
+    }
+    return names;
+}
+
 port_id PortTable::FindProxy(const std::string& path) const
 {
     std::lock_guard<std::mutex> guard(fLock);

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace kit {
 
@@ -29,6 +30,8 @@ public:
     PortEntry Take(port_id id);
     // A queue of this process with the name, or B_NAME_NOT_FOUND.
     port_id FindQueue(const std::string& name) const;
+    // The names of this process's published queues that start with prefix.
+    std::vector<std::string> PublishedNames(const std::string& prefix) const;
     // The proxy already made for the port published at path, or B_NAME_NOT_FOUND.
     port_id FindProxy(const std::string& path) const;
 
