@@ -26,6 +26,10 @@ private:
     // Extra time given to the owner to answer after the writer's own deadline.
     static constexpr bigtime_t kAnswerGrace = 1000000;
 
+    // One write at a time owns the connection; others wait, within their deadline.
+    status_t Claim(const Deadline& deadline);
+    void Release();
+    status_t Send(int32 code, const void* buffer, size_t size, const Deadline& deadline);
     bool Connect();
     void Disconnect();
 
@@ -33,7 +37,10 @@ private:
     const std::string fName;
     const pid_t fOwner;
     const int32 fCapacity;
-    std::timed_mutex fLock;
+    std::mutex fLock;
+    std::condition_variable fIdle;
+    bool fBusy = false;
+    // Touched only by the write that claimed the connection.
     int fSocket = -1;
 };
 

@@ -3,6 +3,7 @@
 #include "support/private/PortSocket.h"
 #include "support/private/PublishedFiles.h"
 
+#include <algorithm>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -48,11 +49,13 @@ void PortPublisher::Stop()
     if (fAcceptThread.joinable())
         fAcceptThread.join();
     close(fListener);
-    for (Connection& connection : fConnections) {
-        connection.thread.join();
-        close(connection.socket);
-    }
-    fConnections.clear();
+
+    std::unique_lock<std::mutex> lock(fLock);
+    fConnectionDone.wait(lock, [&] {
+        return std::all_of(fConnections.begin(), fConnections.end(),
+            [](const Connection& connection) { return connection.done; });
+    });
+    ReapConnections();
 }
 
 void PortPublisher::Accept()
@@ -79,7 +82,7 @@ void PortPublisher::Accept()
         ReapConnections();
         Connection& connection = fConnections.emplace_back();
         connection.socket = socket;
-        connection.thread = std::thread(&PortPublisher::Serve, this, &connection);
+        std::thread(&PortPublisher::Serve, this, &connection).detach();
     }
 }
 
@@ -87,7 +90,6 @@ void PortPublisher::ReapConnections()
 {
     for (auto next = fConnections.begin(); next != fConnections.end();) {
         if (next->done) {
-            next->thread.join();
             close(next->socket);
             next = fConnections.erase(next);
         } else {
@@ -102,7 +104,9 @@ void PortPublisher::Serve(Connection* connection)
     }
     // The socket stays open until reaped, so that Stop never touches a reused fd.
     shutdown(connection->socket, SHUT_RDWR);
+    std::lock_guard<std::mutex> guard(fLock);
     connection->done = true;
+    fConnectionDone.notify_all();
 }
 
 // One frame from a peer: a malformed or oversized one ends the connection, and

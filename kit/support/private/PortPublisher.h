@@ -2,7 +2,6 @@
 
 #include "support/private/PortQueue.h"
 
-#include <atomic>
 #include <list>
 #include <memory>
 #include <thread>
@@ -26,10 +25,11 @@ public:
     void Stop();
 
 private:
+    // A connection's thread is detached; it marks the connection done under the
+    // lock as its very last step, so Stop can wait for all of them.
     struct Connection {
         int socket = -1;
-        std::atomic<bool> done{false};
-        std::thread thread;
+        bool done = false;
     };
 
     PortPublisher(std::shared_ptr<PortQueue> queue, std::string path, int listener);
@@ -44,6 +44,7 @@ private:
     const int fListener;
     std::thread fAcceptThread;
     std::mutex fLock;
+    std::condition_variable fConnectionDone;
     std::list<Connection> fConnections;
     bool fStopped = false;
 };
