@@ -4,8 +4,8 @@
 # built from every source in it, linked into the add-on and into its tests.
 function(add_system_library name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  # A folder whose sources have not been written yet still configures.
   if(NOT sources)
-    # A folder whose sources have not landed yet still configures.
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${ARGN})
