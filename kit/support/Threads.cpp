@@ -96,15 +96,21 @@ thread_id spawn_thread(thread_func function, const char* name, int32 priority, v
     if (id < 0)
         return id;
 
-    std::lock_guard<std::mutex> guard(record->lock);
-    pthread_t handle;
-    auto* holder = new std::shared_ptr<ThreadRecord>(record);
-    if (pthread_create(&handle, nullptr, thread_start, holder) != 0) {
-        delete holder;
+    bool created;
+    {
+        std::lock_guard<std::mutex> guard(record->lock);
+        pthread_t handle;
+        auto* holder = new std::shared_ptr<ThreadRecord>(record);
+        created = pthread_create(&handle, nullptr, thread_start, holder) == 0;
+        if (created)
+            record->handle = handle;
+        else
+            delete holder;
+    }
+    if (!created) {
         ThreadTable::Default().Remove(id);
         return B_NO_MORE_THREADS;
     }
-    record->handle = handle;
     return id;
 }
 

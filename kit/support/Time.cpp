@@ -21,6 +21,9 @@ status_t snooze_until(bigtime_t time, int timebase)
 {
     if (timebase != B_SYSTEM_TIMEBASE)
         return B_BAD_VALUE;
-    std::this_thread::sleep_until(kit::Deadline::At(time).When());
+    kit::Deadline deadline = kit::Deadline::At(time);
+    while (deadline.IsInfinite())
+        std::this_thread::sleep_for(std::chrono::hours(24));
+    std::this_thread::sleep_until(deadline.When());
     return B_OK;
 }

@@ -9,7 +9,8 @@ namespace kit {
 
 // The process's threads by id. Ids count up from 1 and are never reused. Records of
 // exited threads stay until a waiter collects their exit value; only the most
-// recent ones are kept when nobody ever waits.
+// recent ones are kept when nobody ever waits. The table's lock may be taken
+// before a record's lock, never while holding one.
 class ThreadTable {
 public:
     static ThreadTable& Default();
