@@ -32,6 +32,8 @@ private:
         bool done = false;
     };
 
+    static constexpr bigtime_t kRetryDelay = 10000;
+
     PortPublisher(std::shared_ptr<PortQueue> queue, std::string path, int listener);
 
     void Accept();

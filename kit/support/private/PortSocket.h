@@ -39,6 +39,9 @@ std::string folder();
 // goes into it.
 std::string socket_path(const std::string& folder);
 bool is_own_socket(const std::string& fileName);
+// True when the process that made the socket file may still run; a file that
+// nobody listens on is only removed when its maker is gone.
+bool maker_may_run(const std::string& fileName);
 
 std::vector<char> encode_hello(const Hello& hello);
 bool decode_hello(const char* bytes, Hello* hello);
