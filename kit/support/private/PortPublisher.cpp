@@ -8,7 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace kit {
+namespace kit::kernel {
 
 std::shared_ptr<PortPublisher> PortPublisher::Publish(std::shared_ptr<PortQueue> queue)
 {
@@ -135,4 +135,4 @@ bool PortPublisher::ServeFrame(int socket)
     return port_socket::send_all(socket, &status, sizeof(status));
 }
 
-} // namespace kit
+} // namespace kit::kernel

@@ -4,7 +4,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
-namespace kit {
+namespace kit::kernel {
 
 namespace {
 
@@ -47,4 +47,4 @@ void scan_published_ports(const std::function<bool(const PublishedPort&)>& visit
     }
 }
 
-} // namespace kit
+} // namespace kit::kernel

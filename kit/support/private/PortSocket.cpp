@@ -15,7 +15,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace kit::port_socket {
+namespace kit::kernel::port_socket {
 
 namespace {
 
@@ -243,4 +243,4 @@ bool receive_all(int socket, void* bytes, size_t size, const Deadline& deadline)
     return true;
 }
 
-} // namespace kit::port_socket
+} // namespace kit::kernel::port_socket

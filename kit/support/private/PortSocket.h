@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace kit {
+namespace kit::kernel {
 
 // The wire form of named ports between processes of one user. A port's owner
 // listens on a Unix-domain socket in the user's port folder; on every connection
@@ -61,4 +61,4 @@ bool send_all(int socket, const void* bytes, size_t size);
 bool receive_all(int socket, void* bytes, size_t size, const Deadline& deadline);
 
 } // namespace port_socket
-} // namespace kit
+} // namespace kit::kernel
