@@ -74,7 +74,7 @@ run_fuzz() {
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKIT_SANITIZE=address
   local work
   work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
+  trap "rm -rf '$work'" EXIT
   for f in build-fuzz/fuzz/fuzz_*; do
     [ -x "$f" ] || continue
     local name corpus

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 #include <support/SupportDefs.h>
 #include <interface/Point.h>
 #include <interface/Rect.h>
@@ -12,6 +13,11 @@ class BHandler;
 class BMessenger;
 class BString;
 struct entry_ref;
+
+namespace kit {
+struct MessageField;
+class MessageCodec;
+}
 
 // Specifier kinds of scripting messages.
 enum {
@@ -203,6 +209,21 @@ public:
     const kit::MessageRouting& Routing() const { return fRouting; }
 
 private:
-    // The implementation adds its field storage here.
+    friend class kit::MessageCodec;
+
+    kit::MessageField* Field(const char* name);
+    const kit::MessageField* Field(const char* name) const;
+    status_t AddItem(const char* name, type_code type, const void* data, size_t size,
+        bool fixedSize);
+    status_t FindItem(const char* name, type_code type, int32 index,
+        const std::string** item) const;
+    status_t ReplaceItem(const char* name, type_code type, int32 index, const void* data,
+        size_t size);
+    void Swap(BMessage& other);
+
     kit::MessageRouting fRouting;
+    // Fields in the order in which they were first added.
+    std::vector<kit::MessageField> fFields;
+    // Index into "specifiers" of the specifier being resolved; -1 for none.
+    int32 fCurrentSpecifier = -1;
 };

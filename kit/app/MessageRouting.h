@@ -8,6 +8,14 @@ namespace kit {
 // Delivery data of a message: its target, its return address and what happened to
 // it on the way. Kept apart from the fields so that copying a message's fields
 // never copies a pending reply obligation by accident.
+//
+// A copy or assignment of a message keeps the routing exactly as it is, and so
+// does flattening: the copy can still be answered or forwarded. The message itself
+// owes nothing when it is destroyed: it never sends a reply on its own. Whoever
+// delivers a message from a synchronous sender (the looper) keeps the obligation
+// and sends B_NO_REPLY when the delivered message was not answered; a reply marks
+// replied on the message it answers, so replying through a copy does not mark the
+// original.
 struct MessageRouting {
     // Target inside the receiving looper: a handler token, or -1 with
     // preferredTarget for the looper's preferred handler.

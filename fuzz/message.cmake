@@ -1,0 +1,1 @@
+add_fuzz_target(fuzz_message_unflatten ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_message_unflatten.cpp kit)

@@ -1,0 +1,26 @@
+#include <support/OS.h>
+
+#include "support/private/Deadline.h"
+
+#include <thread>
+
+bigtime_t system_time()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+        kit::Deadline::Clock::now().time_since_epoch()).count();
+}
+
+status_t snooze(bigtime_t microseconds)
+{
+    if (microseconds > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+    return B_OK;
+}
+
+status_t snooze_until(bigtime_t time, int timebase)
+{
+    if (timebase != B_SYSTEM_TIMEBASE)
+        return B_BAD_VALUE;
+    std::this_thread::sleep_until(kit::Deadline::At(time).When());
+    return B_OK;
+}

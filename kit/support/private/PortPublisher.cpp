@@ -1,0 +1,129 @@
+#include "support/private/PortPublisher.h"
+
+#include "support/private/PortSocket.h"
+#include "support/private/PublishedFiles.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace kit {
+
+std::shared_ptr<PortPublisher> PortPublisher::Publish(std::shared_ptr<PortQueue> queue)
+{
+    std::string folder = port_socket::folder();
+    if (folder.empty())
+        return nullptr;
+    std::string path = port_socket::socket_path(folder);
+    int listener = port_socket::listen_at(path);
+    if (listener < 0)
+        return nullptr;
+    std::shared_ptr<PortPublisher> publisher(new PortPublisher(std::move(queue), path, listener));
+    PublishedFiles::Default().Add(path);
+    publisher->fAcceptThread = std::thread(&PortPublisher::Accept, publisher.get());
+    return publisher;
+}
+
+PortPublisher::PortPublisher(std::shared_ptr<PortQueue> queue, std::string path, int listener)
+    : fQueue(std::move(queue)), fPath(std::move(path)), fListener(listener)
+{
+}
+
+PortPublisher::~PortPublisher()
+{
+    Stop();
+}
+
+void PortPublisher::Stop()
+{
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        if (fStopped)
+            return;
+        fStopped = true;
+        for (Connection& connection : fConnections)
+            shutdown(connection.socket, SHUT_RDWR);
+    }
+    PublishedFiles::Default().Remove(fPath);
+    shutdown(fListener, SHUT_RDWR);
+    if (fAcceptThread.joinable())
+        fAcceptThread.join();
+    close(fListener);
+    for (Connection& connection : fConnections) {
+        connection.thread.join();
+        close(connection.socket);
+    }
+    fConnections.clear();
+}
+
+void PortPublisher::Accept()
+{
+    port_socket::Hello hello{fQueue->Name(), getpid(), fQueue->Capacity()};
+    std::vector<char> helloBytes = port_socket::encode_hello(hello);
+    while (true) {
+        int socket = accept4(fListener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (socket < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return;
+        }
+        if (port_socket::same_user_peer(socket) < 0
+            || !port_socket::send_all(socket, helloBytes.data(), helloBytes.size())) {
+            close(socket);
+            continue;
+        }
+        std::lock_guard<std::mutex> guard(fLock);
+        if (fStopped) {
+            close(socket);
+            return;
+        }
+        ReapConnections();
+        Connection& connection = fConnections.emplace_back();
+        connection.socket = socket;
+        connection.thread = std::thread(&PortPublisher::Serve, this, &connection);
+    }
+}
+
+void PortPublisher::ReapConnections()
+{
+    for (auto next = fConnections.begin(); next != fConnections.end();) {
+        if (next->done) {
+            next->thread.join();
+            close(next->socket);
+            next = fConnections.erase(next);
+        } else {
+            ++next;
+        }
+    }
+}
+
+void PortPublisher::Serve(Connection* connection)
+{
+    while (ServeFrame(connection->socket)) {
+    }
+    // The socket stays open until reaped, so that Stop never touches a reused fd.
+    shutdown(connection->socket, SHUT_RDWR);
+    connection->done = true;
+}
+
+// One frame from a peer: a malformed or oversized one ends the connection, and
+// nothing of it reaches the queue.
+bool PortPublisher::ServeFrame(int socket)
+{
+    char headerBytes[port_socket::kFrameHeaderSize];
+    port_socket::FrameHeader header;
+    if (!port_socket::receive_all(socket, headerBytes, sizeof(headerBytes), Deadline::Infinite())
+        || !port_socket::decode_frame_header(headerBytes, &header)
+        || header.size > PortQueue::kMaxMessageSize)
+        return false;
+    std::vector<char> bytes(header.size);
+    if (!port_socket::receive_all(socket, bytes.data(), bytes.size(), Deadline::Infinite()))
+        return false;
+
+    Deadline deadline = header.infinite ? Deadline::Infinite()
+        : header.isTry ? Deadline(B_RELATIVE_TIMEOUT, 0)
+        : Deadline::At(header.deadline);
+    status_t status = fQueue->Write(header.code, bytes.data(), bytes.size(), deadline);
+    return port_socket::send_all(socket, &status, sizeof(status));
+}
+
+} // namespace kit

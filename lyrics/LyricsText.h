@@ -1,0 +1,25 @@
+#pragma once
+
+#include <list>
+#include <string>
+#include <string_view>
+#include <support/SupportDefs.h>
+
+// The byte work of reading and writing lyrics files: splitting, joining and
+// line-end handling of text that is already in memory.
+
+// Clears lines, then fills it with the lines of a zero-terminated UTF-8 text split
+// at LF. A final LF gives no empty last line; an empty text gives no line.
+void text_to_lines(const char* text, std::list<std::string>* lines);
+
+// The bytes up to the first zero byte with the line ends made LF: for crType 2
+// every CR becomes LF, otherwise every CR is dropped wherever it stands.
+std::string normalize_line_ends(std::string_view text, int32 crType);
+
+// Every line followed by the line end of crType (0 LF, 1 CR-LF, 2 CR), the last
+// line included.
+std::string lines_to_text(const std::list<std::string>& lines, int32 crType);
+
+// The conversion constant of an encoding number: 0 -> 15, 1 -> 11, 2 -> 13, any
+// other value -> 0.
+uint32 cvt_enum_ec_to_bconv(int32 encoding);

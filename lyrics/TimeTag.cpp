@@ -1,0 +1,59 @@
+#include "lyrics/TimeTag.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A two-byte field whose first byte is a digit; the second byte is taken as it
+// stands (as a signed byte), so a damaged field still yields a number.
+int32 read_field(const std::string& text, size_t at)
+{
+    if (!is_digit(text[at]))
+        return 0;
+    return 10 * (text[at] - '0') + (int8(text[at + 1]) - '0');
+}
+
+} // namespace
+
+bool time_tag_to_time(const std::string& text, int32* time, bool* extended)
+{
+    if (text.size() < 7 || text[0] != '[')
+        return false;
+    int32 minutes = read_field(text, 1);
+    int32 seconds = read_field(text, 4);
+    bool hasHundredths = text.size() > 8 && is_digit(text[7]);
+    int32 hundredths = hasHundredths ? read_field(text, 7) : 0;
+    *time = minutes * 60000 + seconds * 1000 + hundredths * 10;
+    *extended = hasHundredths;
+    return true;
+}
+
+bool time_to_time_tag(int32 time, std::string* tag, bool extended)
+{
+    time = std::clamp(time, int32(0), kMaxTagTime);
+    int32 minutes = time / 60000;
+    int32 rest = time - minutes * 60000;
+    int32 seconds = rest / 1000;
+    int32 hundredths = (rest - seconds * 1000) / 10;
+    char buffer[16];
+    if (extended)
+        std::snprintf(buffer, sizeof buffer, "[%02d:%02d:%02d]", int(minutes), int(seconds),
+            int(hundredths));
+    else
+        std::snprintf(buffer, sizeof buffer, "[%02d:%02d]", int(minutes), int(seconds));
+    *tag = buffer;
+    return true;
+}
+
+void remove_time_tag(std::string* line)
+{
+    size_t close = line->find(']');
+    if (line->find('[') == 0 && close != std::string::npos)
+        line->erase(0, close + 1);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <support/SupportDefs.h>
+
+// A time tag leads a lyrics line: [mm:ss] (standard, one-second steps) or
+// [mm:ss:cc] (extended, hundredths of a second). Times are milliseconds from the
+// start of the song. A tag counts only at byte 0 of a line.
+
+// The largest time a tag can show: [99:59:99].
+constexpr int32 kMaxTagTime = 5999990;
+
+// Reads the tag at the head of text by fixed byte positions. False (and both
+// outputs untouched) when text is shorter than 7 bytes or does not start with '['.
+bool time_tag_to_time(const std::string& text, int32* time, bool* extended);
+
+// Replaces tag with the text of time, bounded to 0..kMaxTagTime; always true.
+bool time_to_time_tag(int32 time, std::string* tag, bool extended);
+
+// Erases a bracketed head (byte 0 up to the first ']') from line, if it has one.
+void remove_time_tag(std::string* line);

@@ -1,0 +1,34 @@
+#include "plugin/ExitState.h"
+
+#include <app/Message.h>
+#include <cstdlib>
+
+namespace {
+
+std::string user_home()
+{
+    const char* home = std::getenv("HOME");
+    return home != nullptr && home[0] != '\0' ? home : "/";
+}
+
+} // namespace
+
+TExitState::TExitState() : filePanelFolder(user_home()) {}
+
+bool TExitState::Archive(BMessage* archive)
+{
+    bool ok = TArchivable::Archive(archive);
+    ok &= archive->AddInt32("Mode", mode) == B_OK;
+    ok &= archive->AddString("_FPF", filePanelFolder.c_str()) == B_OK;
+    ok &= archive->AddRect("_WFr", windowFrame) == B_OK;
+    return ok;
+}
+
+bool TExitState::Unarchive(const BMessage& archive)
+{
+    bool base = TArchivable::Unarchive(archive);
+    bool found = FindInt32(archive, "Mode", &mode) == B_OK;
+    found &= FindString(archive, "_FPF", &filePanelFolder) == B_OK;
+    found &= FindRect(archive, "_WFr", &windowFrame) == B_OK;
+    return base && found;
+}

@@ -1,0 +1,263 @@
+#include <support/NamedPorts.h>
+#include <support/OS.h>
+
+#include "support/private/PortSocket.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "common/ChildProcess.h"
+#include "common/TempHome.h"
+
+namespace {
+
+constexpr bigtime_t kPatience = 10000000;
+
+std::string port_folder()
+{
+    return test::temp_root() + "/runtime/kit-ports";
+}
+
+bool listed(const std::string& name)
+{
+    std::vector<std::string> names = kit::list_named_ports("");
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+template <typename Done>
+bool eventually(Done done)
+{
+    bigtime_t deadline = system_time() + kPatience;
+    while (!done()) {
+        if (system_time() > deadline)
+            return false;
+        snooze(5000);
+    }
+    return true;
+}
+
+// Child: writes argv[2] with code argv[1] to the port named argv[0].
+test::ChildRegistration sWriter("write-named", [](int, char** argv) {
+    port_id port = find_port(argv[0]);
+    if (port < 0)
+        return 3;
+    return write_port(port, std::atoi(argv[1]), argv[2], std::strlen(argv[2])) == B_OK ? 0 : 4;
+});
+
+// Child: checks that the port named argv[0], found from here, can only be written.
+test::ChildRegistration sProber("probe-proxy", [](int, char** argv) {
+    port_id port = find_port(argv[0]);
+    if (port < 0)
+        return 1;
+    int32 code;
+    char byte;
+    port_info info;
+    if (read_port(port, &code, &byte, 1) != B_NOT_ALLOWED
+        || read_port_etc(port, &code, &byte, 1, B_RELATIVE_TIMEOUT, 0) != B_NOT_ALLOWED
+        || port_buffer_size(port) != B_NOT_ALLOWED || port_count(port) != B_NOT_ALLOWED
+        || close_port(port) != B_NOT_ALLOWED)
+        return 2;
+    if (get_port_info(port, &info) != B_OK || info.team != getppid() || info.capacity != 7
+        || std::strcmp(info.name, argv[0]) != 0)
+        return 3;
+    if (find_port(argv[0]) != port)
+        return 4;
+    return 0;
+});
+
+// Child: publishes a port named argv[0] and ends when a message arrives on it.
+test::ChildRegistration sOwner("own-port", [](int, char** argv) {
+    port_id port = create_port(4, argv[0]);
+    int32 code;
+    char byte;
+    return read_port_etc(port, &code, &byte, 1, B_RELATIVE_TIMEOUT, kPatience) >= 0 ? 0 : 1;
+});
+
+// Child: meets a full port: a try and a timed write fail, then after telling the
+// owner through the port "sync", an unbounded write waits for room.
+test::ChildRegistration sPusher("push-full", [](int, char** argv) {
+    port_id port = find_port(argv[0]);
+    port_id sync = find_port("sync");
+    if (port < 0 || sync < 0)
+        return 1;
+    if (write_port_etc(port, 1, "try", 3, B_RELATIVE_TIMEOUT, 0) != B_WOULD_BLOCK)
+        return 2;
+    if (write_port_etc(port, 1, "timed", 5, B_RELATIVE_TIMEOUT, 30000) != B_TIMED_OUT)
+        return 3;
+    write_port(sync, 0, nullptr, 0);
+    return write_port(port, 2, "last", 4) == B_OK ? 0 : 4;
+});
+
+std::string read_text(port_id port, int32* code)
+{
+    char buffer[256];
+    ssize_t size = read_port_etc(port, code, buffer, sizeof(buffer), B_RELATIVE_TIMEOUT, kPatience);
+    return size >= 0 ? std::string(buffer, size_t(size)) : "error " + std::to_string(size);
+}
+
+std::string own_socket_file()
+{
+    std::string prefix = std::to_string(getpid()) + "-";
+    for (const auto& entry : std::filesystem::directory_iterator(port_folder())) {
+        if (entry.path().filename().string().rfind(prefix, 0) == 0)
+            return entry.path();
+    }
+    return "";
+}
+
+int raw_connect(const std::string& path)
+{
+    int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    if (connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        close(socket);
+        return -1;
+    }
+    return socket;
+}
+
+} // namespace
+
+TEST(NamedPorts, AnotherProcessWritesCodeAndBytes)
+{
+    port_id port = create_port(100, "TOVALIIAPPort");
+    ASSERT_GT(port, 0);
+    pid_t child = test::start_child("write-named", {"TOVALIIAPPort", "1718579824", "flattened bytes"});
+    int32 code = 0;
+    EXPECT_EQ(read_text(port, &code), "flattened bytes");
+    EXPECT_EQ(code, 1718579824);
+    EXPECT_EQ(test::wait_child(child), 0);
+    delete_port(port);
+}
+
+TEST(NamedPorts, AProxyCanOnlyBeWritten)
+{
+    port_id port = create_port(7, "probed port");
+    EXPECT_EQ(test::wait_child(test::start_child("probe-proxy", {"probed port"})), 0);
+    delete_port(port);
+}
+
+TEST(NamedPorts, ListedWhileTheOwnerLives)
+{
+    pid_t child = test::start_child("own-port", {"app/x-child"});
+    ASSERT_TRUE(eventually([] { return listed("app/x-child"); }));
+    EXPECT_FALSE(listed("app/x-other"));
+    std::vector<std::string> prefixed = kit::list_named_ports("app/");
+    EXPECT_EQ(prefixed, std::vector<std::string>{"app/x-child"});
+
+    port_id proxy = find_port("app/x-child");
+    ASSERT_GT(proxy, 0);
+    ASSERT_EQ(write_port(proxy, 0, "q", 1), B_OK);
+    EXPECT_EQ(test::wait_child(child), 0);
+    EXPECT_FALSE(listed("app/x-child"));
+    EXPECT_EQ(find_port("app/x-child"), B_NAME_NOT_FOUND);
+    EXPECT_EQ(write_port(proxy, 0, "q", 1), B_BAD_PORT_ID);
+    EXPECT_EQ(delete_port(proxy), B_OK);
+}
+
+TEST(NamedPorts, OwnNamedPortsAreListed)
+{
+    port_id port = create_port(3, "app/x-self");
+    EXPECT_TRUE(listed("app/x-self"));
+    delete_port(port);
+    EXPECT_FALSE(listed("app/x-self"));
+    EXPECT_EQ(own_socket_file(), "");
+}
+
+TEST(NamedPorts, RemoteWritersWaitForRoom)
+{
+    port_id port = create_port(1, "full port");
+    port_id sync = create_port(1, "sync");
+    ASSERT_EQ(write_port(port, 0, "filler", 6), B_OK);
+    pid_t child = test::start_child("push-full", {"full port"});
+
+    int32 code;
+    char byte;
+    ASSERT_GE(read_port_etc(sync, &code, &byte, 1, B_RELATIVE_TIMEOUT, kPatience), 0);
+    snooze(20000);
+    EXPECT_EQ(port_count(port), 1);
+    EXPECT_EQ(read_text(port, &code), "filler");
+    EXPECT_EQ(read_text(port, &code), "last");
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(test::wait_child(child), 0);
+    EXPECT_EQ(port_count(port), 0);
+    delete_port(port);
+    delete_port(sync);
+}
+
+TEST(NamedPorts, HostileFramesAreDroppedAndThePortKeepsWorking)
+{
+    port_id port = create_port(10, "target");
+    std::string path = own_socket_file();
+    ASSERT_FALSE(path.empty());
+
+    kit::port_socket::FrameHeader oversized;
+    oversized.size = 0xFFFFFFF0u;
+    kit::port_socket::FrameHeader truncated;
+    truncated.size = 100;
+    std::vector<char> badMode = kit::port_socket::encode_frame_header(truncated);
+    badMode[8] = 9;
+    std::vector<std::vector<char>> frames = {
+        std::vector<char>(64, 'x'),
+        kit::port_socket::encode_frame_header(oversized),
+        kit::port_socket::encode_frame_header(truncated),
+        badMode,
+        std::vector<char>(3, 'K'),
+    };
+    frames[2].insert(frames[2].end(), 10, 'y');
+    for (const std::vector<char>& frame : frames) {
+        int socket = raw_connect(path);
+        ASSERT_GE(socket, 0);
+        char hello[kit::port_socket::kHelloSize];
+        ASSERT_EQ(recv(socket, hello, sizeof(hello), MSG_WAITALL), ssize_t(sizeof(hello)));
+        send(socket, frame.data(), frame.size(), MSG_NOSIGNAL);
+        shutdown(socket, SHUT_WR);
+        char answer;
+        EXPECT_EQ(recv(socket, &answer, 1, 0), 0) << "the owner answered a bad frame";
+        close(socket);
+    }
+    EXPECT_EQ(port_count(port), 0);
+
+    pid_t child = test::start_child("write-named", {"target", "5", "still works"});
+    int32 code = 0;
+    EXPECT_EQ(read_text(port, &code), "still works");
+    EXPECT_EQ(test::wait_child(child), 0);
+    delete_port(port);
+}
+
+TEST(NamedPorts, StaleSocketsAreRemoved)
+{
+    mkdir(port_folder().c_str(), 0700);
+    std::string stale = port_folder() + "/999999-1.port";
+    int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, stale.c_str(), sizeof(address.sun_path) - 1);
+    ASSERT_EQ(bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    close(socket);
+    ASSERT_TRUE(std::filesystem::exists(stale));
+
+    EXPECT_EQ(find_port("anything"), B_NAME_NOT_FOUND);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+}
+
+TEST(NamedPorts, AFolderOpenToOthersIsNotUsed)
+{
+    mkdir(port_folder().c_str(), 0700);
+    chmod(port_folder().c_str(), 0755);
+    port_id port = create_port(2, "unpublished");
+    ASSERT_GT(port, 0);
+    EXPECT_EQ(own_socket_file(), "");
+    EXPECT_EQ(test::wait_child(test::start_child("write-named", {"unpublished", "1", "x"})), 3);
+    EXPECT_EQ(write_port(port, 1, "local", 5), B_OK);
+    EXPECT_EQ(port_count(port), 1);
+    delete_port(port);
+}
