@@ -1,14 +1,13 @@
 #include "framework/TVLString.h"
 
+#include <cstring>
+#include <textencoding/UTF8.h>
+
 namespace {
 
 constexpr char kLF = 0x0A;
 constexpr char kCR = 0x0D;
 constexpr char kESC = 0x1B;
-
-constexpr uint32 kJisConversion = 13;
-constexpr uint32 kSjisConversion = 11;
-constexpr uint32 kUnicodeConversion = 15;
 
 bool is_continuation(uint8 byte)
 {
@@ -31,11 +30,13 @@ namespace tovali {
 
 int32 detect_cr_type(const char* text)
 {
+    // Counting over a known length lets the compiler vectorise the loop.
+    const size_t length = std::strlen(text);
     size_t lf = 0;
     size_t cr = 0;
-    for (const char* p = text; *p != '\0'; p++) {
-        lf += *p == kLF;
-        cr += *p == kCR;
+    for (size_t i = 0; i < length; i++) {
+        lf += text[i] == kLF;
+        cr += text[i] == kCR;
     }
     if (cr > lf)
         return 2;
@@ -49,7 +50,8 @@ uint32 detect_charset(const char* text)
     size_t escapes = 0;
     size_t bad = 0;
     const uint8* p = reinterpret_cast<const uint8*>(text);
-    while (*p != 0) {
+    const uint8* end = p + std::strlen(text);
+    while (p < end) {
         uint8 byte = *p++;
         if (byte < 0x80) {
             escapes += byte == kESC;
@@ -59,8 +61,9 @@ uint32 detect_charset(const char* text)
             bad++;
             continue;
         }
+        // The terminating zero is not a continuation byte, and ends the scan.
         for (int announced = announced_bytes(byte); announced > 0; announced--) {
-            if (*p == 0) {
+            if (p == end) {
                 bad++;
                 break;
             }
@@ -68,8 +71,8 @@ uint32 detect_charset(const char* text)
         }
     }
     if (escapes > 0)
-        return kJisConversion;
-    return bad == 0 ? kUnicodeConversion : kSjisConversion;
+        return B_JIS_CONVERSION;
+    return bad == 0 ? B_UNICODE_CONVERSION : B_SJIS_CONVERSION;
 }
 
 std::string merge_accelerator_key(const std::string& format, const std::string& key,

@@ -2,9 +2,10 @@
 
 #include "support/private/PortQueue.h"
 
+#include <algorithm>
 #include <unistd.h>
 
-namespace kit {
+namespace kit::kernel {
 
 PortProxy::PortProxy(std::string path, const port_socket::Hello& hello)
     : fPath(std::move(path)), fName(hello.name), fOwner(hello.owner), fCapacity(hello.capacity)
@@ -35,18 +36,40 @@ void PortProxy::Disconnect()
     fSocket = -1;
 }
 
+status_t PortProxy::Claim(const Deadline& deadline)
+{
+    std::unique_lock<std::mutex> lock(fLock);
+    status_t status = deadline.Wait(fIdle, lock, [&] { return !fBusy; });
+    if (status == B_OK)
+        fBusy = true;
+    return status;
+}
+
+void PortProxy::Release()
+{
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        fBusy = false;
+    }
+    fIdle.notify_one();
+}
+
 status_t PortProxy::Write(int32 code, const void* buffer, size_t size, const Deadline& deadline)
 {
     if ((buffer == nullptr && size > 0) || size > PortQueue::kMaxMessageSize)
         return B_BAD_VALUE;
-    std::unique_lock<std::timed_mutex> lock(fLock, std::defer_lock);
-    if (deadline.IsInfinite())
-        lock.lock();
-    else if (!lock.try_lock_until(deadline.When()))
-        return deadline.IsTry() ? B_WOULD_BLOCK : B_TIMED_OUT;
+    status_t status = Claim(deadline);
+    if (status != B_OK)
+        return status;
+    status = Send(code, buffer, size, deadline);
+    Release();
+    return status;
+}
+
+status_t PortProxy::Send(int32 code, const void* buffer, size_t size, const Deadline& deadline)
+{
     if (!Connect())
         return B_BAD_PORT_ID;
-
     port_socket::FrameHeader header;
     header.code = code;
     header.infinite = deadline.IsInfinite();
@@ -71,4 +94,4 @@ status_t PortProxy::Write(int32 code, const void* buffer, size_t size, const Dea
     return status;
 }
 
-} // namespace kit
+} // namespace kit::kernel

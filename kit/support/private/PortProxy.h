@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-namespace kit {
+namespace kit::kernel {
 
 // The local stand-in for a named port of another process: writes travel over one
 // connection to the owner, which answers each with the result of queueing it.
@@ -26,6 +26,10 @@ private:
     // Extra time given to the owner to answer after the writer's own deadline.
     static constexpr bigtime_t kAnswerGrace = 1000000;
 
+    // One write at a time owns the connection; others wait, within their deadline.
+    status_t Claim(const Deadline& deadline);
+    void Release();
+    status_t Send(int32 code, const void* buffer, size_t size, const Deadline& deadline);
     bool Connect();
     void Disconnect();
 
@@ -33,8 +37,11 @@ private:
     const std::string fName;
     const pid_t fOwner;
     const int32 fCapacity;
-    std::timed_mutex fLock;
+    std::mutex fLock;
+    std::condition_variable fIdle;
+    bool fBusy = false;
+    // Touched only by the write that claimed the connection.
     int fSocket = -1;
 };
 
-} // namespace kit
+} // namespace kit::kernel

@@ -3,10 +3,12 @@
 #include "support/private/PortSocket.h"
 #include "support/private/PublishedFiles.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace kit {
+namespace kit::kernel {
 
 std::shared_ptr<PortPublisher> PortPublisher::Publish(std::shared_ptr<PortQueue> queue)
 {
@@ -48,11 +50,13 @@ void PortPublisher::Stop()
     if (fAcceptThread.joinable())
         fAcceptThread.join();
     close(fListener);
-    for (Connection& connection : fConnections) {
-        connection.thread.join();
-        close(connection.socket);
-    }
-    fConnections.clear();
+
+    std::unique_lock<std::mutex> lock(fLock);
+    fConnectionDone.wait(lock, [&] {
+        return std::all_of(fConnections.begin(), fConnections.end(),
+            [](const Connection& connection) { return connection.done; });
+    });
+    ReapConnections();
 }
 
 void PortPublisher::Accept()
@@ -64,7 +68,11 @@ void PortPublisher::Accept()
         if (socket < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
-            return;
+            if (errno != EMFILE && errno != ENFILE && errno != ENOBUFS && errno != ENOMEM)
+                return;
+            // Out of descriptors for now: the port stays published and tries again.
+            snooze(kRetryDelay);
+            continue;
         }
         if (port_socket::same_user_peer(socket) < 0
             || !port_socket::send_all(socket, helloBytes.data(), helloBytes.size())) {
@@ -79,7 +87,7 @@ void PortPublisher::Accept()
         ReapConnections();
         Connection& connection = fConnections.emplace_back();
         connection.socket = socket;
-        connection.thread = std::thread(&PortPublisher::Serve, this, &connection);
+        std::thread(&PortPublisher::Serve, this, &connection).detach();
     }
 }
 
@@ -87,7 +95,6 @@ void PortPublisher::ReapConnections()
 {
     for (auto next = fConnections.begin(); next != fConnections.end();) {
         if (next->done) {
-            next->thread.join();
             close(next->socket);
             next = fConnections.erase(next);
         } else {
@@ -102,7 +109,9 @@ void PortPublisher::Serve(Connection* connection)
     }
     // The socket stays open until reaped, so that Stop never touches a reused fd.
     shutdown(connection->socket, SHUT_RDWR);
+    std::lock_guard<std::mutex> guard(fLock);
     connection->done = true;
+    fConnectionDone.notify_all();
 }
 
 // One frame from a peer: a malformed or oversized one ends the connection, and
@@ -126,4 +135,4 @@ bool PortPublisher::ServeFrame(int socket)
     return port_socket::send_all(socket, &status, sizeof(status));
 }
 
-} // namespace kit
+} // namespace kit::kernel

@@ -2,12 +2,11 @@
 
 #include "support/private/PortQueue.h"
 
-#include <atomic>
 #include <list>
 #include <memory>
 #include <thread>
 
-namespace kit {
+namespace kit::kernel {
 
 // Makes a named queue of this process reachable from the user's other processes:
 // listens on a socket in the user's port folder, and puts every frame a peer of
@@ -26,11 +25,14 @@ public:
     void Stop();
 
 private:
+    // A connection's thread is detached; it marks the connection done under the
+    // lock as its very last step, so Stop can wait for all of them.
     struct Connection {
         int socket = -1;
-        std::atomic<bool> done{false};
-        std::thread thread;
+        bool done = false;
     };
+
+    static constexpr bigtime_t kRetryDelay = 10000;
 
     PortPublisher(std::shared_ptr<PortQueue> queue, std::string path, int listener);
 
@@ -44,8 +46,9 @@ private:
     const int fListener;
     std::thread fAcceptThread;
     std::mutex fLock;
+    std::condition_variable fConnectionDone;
     std::list<Connection> fConnections;
     bool fStopped = false;
 };
 
-} // namespace kit
+} // namespace kit::kernel
