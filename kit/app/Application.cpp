@@ -37,7 +37,7 @@ BApplication::BApplication(const char* signature, status_t* error)
     : BLooper(signature), fSignature(signature != nullptr ? signature : "")
 {
     SetLoopOnCallingThread();
-    if (fSignature.empty() || fSignature.size() >= size_t(kit::kSignatureLength)
+    if (fSignature.empty() || fSignature.size() >= size_t(B_MIME_TYPE_LENGTH)
         || fSignature.find('\n') != std::string::npos)
         fInitStatus = B_BAD_VALUE;
     else if (sApplicationExists.exchange(true))

@@ -4,6 +4,7 @@
 #include <app/Application.h>
 #include <app/Message.h>
 #include <cstring>
+#include <storage/Path.h>
 #include <support/List.h>
 
 #include "app/AppRegistry.h"
@@ -165,4 +166,16 @@ status_t BRoster::Launch(const char* mimeType, int argc, const char* const* args
     if (words.empty())
         return B_LAUNCH_FAILED_APP_NOT_FOUND;
     return kit::start_program("xdg-open", words, appTeam) == B_OK ? B_OK : B_LAUNCH_FAILED_NO_PREFERRED_APP;
+}
+
+status_t BRoster::Launch(const entry_ref* ref, const BMessage*, team_id* appTeam) const
+{
+    if (ref == nullptr)
+        return B_BAD_VALUE;
+    BPath path(ref);
+    if (path.InitCheck() != B_OK)
+        return B_ENTRY_NOT_FOUND;
+    return kit::start_program("xdg-open", {path.Path()}, appTeam) == B_OK
+        ? B_OK
+        : B_LAUNCH_FAILED_NO_PREFERRED_APP;
 }

@@ -2,15 +2,11 @@
 
 #include <app/Messenger.h>
 #include <storage/EntryRef.h>
+#include <storage/NodeInfo.h>
 #include <support/SupportDefs.h>
 
 class BList;
 class BMessage;
-
-namespace kit {
-// Room for an application signature (a MIME type) with its terminating NUL.
-constexpr int32 kSignatureLength = 241;
-}
 
 // What the roster knows of a running application.
 struct app_info {
@@ -19,7 +15,7 @@ struct app_info {
     port_id port = -1;
     uint32 flags = 0;
     entry_ref ref;
-    char signature[kit::kSignatureLength] = {};
+    char signature[B_MIME_TYPE_LENGTH] = {};
 };
 
 // The running applications of this user, in every process, found by signature;
@@ -47,6 +43,9 @@ public:
     // document type, "text/html" for a web address) the arguments go to the
     // desktop's opener, xdg-open.
     status_t Launch(const char* mimeType, int argc, const char* const* args,
+        team_id* appTeam = nullptr) const;
+    // A document, with the desktop's opener; the message is not passed on.
+    status_t Launch(const entry_ref* ref, const BMessage* initialMessage = nullptr,
         team_id* appTeam = nullptr) const;
 };
 

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <storage/Entry.h>
+
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
@@ -55,12 +57,20 @@ protected:
 
 } // namespace
 
-TEST_F(Launch, WebAddressGoesToTheOpenerOnPathAsOneArgument)
+TEST_F(Launch, WebAddressesAndDocumentsGoToTheOpenerOnPathAsOneArgument)
 {
     fs::path bin = fs::path(test::temp_root()) / "bin";
     write_recorder(bin / "xdg-open");
     std::string path = bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
     setenv("PATH", path.c_str(), 1);
+
+    fs::path document = fs::path(test::temp_root()) / "help page; rm -rf ~.htm";
+    std::ofstream(document) << "<html></html>";
+    entry_ref ref;
+    ASSERT_EQ(get_ref_for_path(document.c_str(), &ref), B_OK);
+    ASSERT_EQ(be_roster->Launch(&ref), B_OK);
+    EXPECT_EQ(Recorded(), (std::vector<std::string>{"1", document.string()}));
+    fs::remove(fRecord);
 
     const char* url = "https://example.com/a b?x=1&y=$(touch pwned);z";
     const char* args[] = {url};
