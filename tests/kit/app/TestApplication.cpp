@@ -214,7 +214,9 @@ TEST(Roster, BroadcastReachesEveryApplicationAndRemoteRepliesComeBack)
     ASSERT_EQ(echo.SendMessage('drop', &reply), B_OK);
     EXPECT_EQ(reply.what, uint32(B_NO_REPLY));
 
-    EXPECT_EQ(echo.SendMessage(B_QUIT_REQUESTED), B_OK);
+    // The child may end before its port confirms the delivery, so the result of
+    // this send is not looked at; the child's quitting shows that it arrived.
+    echo.SendMessage(B_QUIT_REQUESTED);
     EXPECT_EQ(test::wait_child(child), 0);
     EXPECT_FALSE(be_roster->IsRunning(kChildSignature));
     EXPECT_FALSE(echo.IsValid());
