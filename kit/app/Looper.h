@@ -86,7 +86,10 @@ public:
     virtual bool IsWindowLooper() const { return false; }
     // Nothing queued and nothing being dispatched.
     bool IsIdle() const;
-    // The looper's address in its team, as messengers carry it.
+    // The looper's address in its team, as messengers carry it. Other processes
+    // reach the looper through a named port made from this address once the
+    // looper is published (the application always is; another looper as soon as
+    // it is the return address of a message sent to another process).
     port_id Port() const { return fPort; }
     const std::shared_ptr<kit::LooperCore>& Core() const { return fCore; }
 
