@@ -1,14 +1,12 @@
 #include "framework/TVLString.h"
 
+#include <textencoding/UTF8.h>
+
 namespace {
 
 constexpr char kLF = 0x0A;
 constexpr char kCR = 0x0D;
 constexpr char kESC = 0x1B;
-
-constexpr uint32 kJisConversion = 13;
-constexpr uint32 kSjisConversion = 11;
-constexpr uint32 kUnicodeConversion = 15;
 
 bool is_continuation(uint8 byte)
 {
@@ -68,8 +66,8 @@ uint32 detect_charset(const char* text)
         }
     }
     if (escapes > 0)
-        return kJisConversion;
-    return bad == 0 ? kUnicodeConversion : kSjisConversion;
+        return B_JIS_CONVERSION;
+    return bad == 0 ? B_UNICODE_CONVERSION : B_SJIS_CONVERSION;
 }
 
 std::string merge_accelerator_key(const std::string& format, const std::string& key,

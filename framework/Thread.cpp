@@ -13,11 +13,13 @@ TThread::~TThread()
 {
     if (fThread < 0 || find_thread(nullptr) == fThread)
         return;
+    // The platform ends only a thread that never ran; a running one is asked to
+    // stop and waited for, so it never outlives the object it runs in.
+    if (!fTerminated && kill_thread(fThread) == B_OK)
+        return;
+    fTerminateRequested = true;
     status_t exitValue = B_OK;
-    if (!fTerminated)
-        kill_thread(fThread);
-    else
-        wait_for_thread(fThread, &exitValue);
+    wait_for_thread(fThread, &exitValue);
 }
 
 bool TThread::Terminate()

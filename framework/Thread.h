@@ -7,9 +7,11 @@ namespace tovali {
 
 // A platform thread whose body is Execute() of a derived class. The thread is
 // created suspended; Resume starts it. Execute is expected to poll
-// TerminateRequested() and return once it is set. A derived class whose Execute
-// may still run must Terminate and Wait in its own destructor, since the thread
-// calls into it.
+// TerminateRequested() and return once it is set. Destroying the object ends a
+// thread that never ran, and asks a running one to stop and waits for it; a
+// derived class whose Execute may still run must Terminate and Wait in its own
+// destructor, since the thread calls into it. The platform lets a thread suspend
+// only itself, so Suspend works from within Execute.
 class TThread {
 public:
     TThread(const char* name, int32 priority);

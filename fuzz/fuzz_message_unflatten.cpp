@@ -7,9 +7,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    BMessage message;
+    // A refused input must leave the message exactly as it was.
+    BMessage message('kept');
+    message.AddInt32("kept", 1);
     if (message.Unflatten(reinterpret_cast<const char*>(data), ssize_t(size)) != B_OK) {
-        if (!message.IsEmpty())
+        int32 kept = 0;
+        if (message.what != 'kept' || message.CountNames(B_ANY_TYPE) != 1
+            || message.FindInt32("kept", &kept) != B_OK || kept != 1)
             std::abort();
         return 0;
     }

@@ -1,15 +1,11 @@
 #include "lyrics/LyricsText.h"
 
 #include <cstring>
+#include <textencoding/UTF8.h>
 
 #include "lyrics/LyricsInfo.h"
 
 namespace {
-
-constexpr uint32 kIso1Conversion = 0;
-constexpr uint32 kSjisConversion = 11;
-constexpr uint32 kJisConversion = 13;
-constexpr uint32 kUnicodeConversion = 15;
 
 const char* line_end_bytes(int32 crType)
 {
@@ -72,12 +68,12 @@ uint32 cvt_enum_ec_to_bconv(int32 encoding)
 {
     switch (encoding) {
         case kEncodingUTF8:
-            return kUnicodeConversion;
+            return B_UNICODE_CONVERSION;
         case kEncodingShiftJIS:
-            return kSjisConversion;
+            return B_SJIS_CONVERSION;
         case kEncodingJIS:
-            return kJisConversion;
+            return B_JIS_CONVERSION;
         default:
-            return kIso1Conversion;
+            return B_ISO1_CONVERSION;
     }
 }

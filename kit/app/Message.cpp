@@ -158,7 +158,7 @@ status_t BMessage::GetInfo(type_code typeRequested, int32 index, char** nameFoun
             *countFound = int32(field.items.size());
         return B_OK;
     }
-    return seen == 0 ? B_BAD_TYPE : B_BAD_INDEX;
+    return seen == 0 && typeRequested != B_ANY_TYPE ? B_BAD_TYPE : B_BAD_INDEX;
 }
 
 status_t BMessage::GetInfo(const char* name, type_code* typeFound, int32* countFound) const

@@ -29,3 +29,18 @@ struct node_ref {
 
     bool operator==(const node_ref& other) const = default;
 };
+
+namespace kit {
+
+// The flattened form of a reference, as messages and archive files carry it:
+// device and directory as 64-bit integers, the leaf name with its NUL, then the
+// folder's path with its NUL when this process knows it, so that a reference
+// read back in another process still resolves.
+std::string flatten_entry_ref(const entry_ref& ref);
+
+// Reads that form, with or without the folder's path; outside input, so it never
+// reads past size. A folder path that names an existing folder wins over the
+// stored numbers (device numbers need not survive a restart).
+status_t unflatten_entry_ref(const void* data, size_t size, entry_ref* ref);
+
+} // namespace kit

@@ -114,7 +114,8 @@ TEST(MessageEditing, CopiesAreIndependent)
     EXPECT_FALSE(original.HasString("extra"));
     EXPECT_EQ(original.what, uint32('samp'));
 
-    assigned = assigned;
+    const BMessage& same = assigned;
+    assigned = same;
     EXPECT_TRUE(assigned.HasString("extra"));
 }
 

@@ -1,0 +1,30 @@
+#include <cstdlib>
+#include <string>
+
+#include "lyrics/LyricsReader.h"
+#include "lyrics/LyricsWriter.h"
+
+// The whole reading path of a lyrics file's bytes: detection or a fixed encoding
+// (the first byte chooses), line ends, conversion and splitting; then writing the
+// lines back in the encoding that was found.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const int32 readEncodings[] = {4, 0, 1, 2, 7};
+    int32 readEncoding = readEncodings[data[0] % 5];
+    const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    std::list<std::string> lines;
+    int32 crType = -1;
+    int32 encoding = -1;
+    decode_lyrics(bytes, readEncoding, &lines, &crType, &encoding);
+    if (crType < 0 || crType > 2)
+        std::abort();
+    for (const std::string& line : lines) {
+        if (line.find('\n') != std::string::npos || line.find('\0') != std::string::npos)
+            std::abort();
+    }
+    encode_lyrics(lines, crType, encoding);
+    return 0;
+}

@@ -1,0 +1,16 @@
+#include <interface/Screen.h>
+
+#include <interface/display/DisplayBackend.h>
+
+BScreen::BScreen(screen_id id) : fValid(id.id == B_MAIN_SCREEN_ID.id)
+{
+}
+
+BScreen::BScreen(BWindow*) : fValid(true)
+{
+}
+
+BRect BScreen::Frame() const
+{
+    return kit::display().ScreenFrame();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <interface/Rect.h>
+#include <interface/display/DisplayEvent.h>
+
+namespace kit {
+
+class ImageSurface;
+
+// What a window tells the display about how it should appear.
+struct WindowStyle {
+    uint32 look = 1;
+    uint32 feel = 0;
+    uint32 flags = 0;
+    uint32 workspaces = 0xffffffff;
+};
+
+// The window's side of a display window: the display reports input and window
+// notices to it, on the display's own thread.
+class DisplayClient {
+public:
+    virtual ~DisplayClient() = default;
+    virtual void DisplayEventArrived(const DisplayEvent& event) = 0;
+};
+
+// One window on the display. Frames are the content area in screen coordinates.
+class NativeWindow {
+public:
+    virtual ~NativeWindow() = default;
+
+    virtual void SetTitle(const std::string& title) = 0;
+    virtual void SetFrame(BRect frame) = 0;
+    virtual void SetStyle(const WindowStyle& style) = 0;
+    virtual void SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight) = 0;
+    virtual void SetVisible(bool visible) = 0;
+    virtual void SetMinimized(bool minimized) = 0;
+    virtual void Activate() = 0;
+    // Hands over a finished image of the whole window; dirty is the part that
+    // changed since the last one.
+    virtual void Present(const ImageSurface& image, BRect dirty) = 0;
+    // The pointer's place in window coordinates and the buttons held.
+    virtual void GetPointer(BPoint* where, uint32* buttons) = 0;
+};
+
+// A display: the screen, its workspaces and its windows. One per process,
+// chosen when it is first needed (see display()).
+class DisplayBackend {
+public:
+    virtual ~DisplayBackend() = default;
+
+    virtual const char* Name() const = 0;
+    virtual BRect ScreenFrame() = 0;
+    virtual int32 CountWorkspaces() = 0;
+    virtual int32 CurrentWorkspace() = 0;
+    virtual void ActivateWorkspace(int32 workspace) = 0;
+    virtual std::unique_ptr<NativeWindow> CreateWindow(DisplayClient* client, const std::string& title,
+        BRect frame, const WindowStyle& style) = 0;
+};
+
+// The process's display: headless when KIT_DISPLAY is "headless" or there is no
+// DISPLAY; X11 otherwise (headless again when the X server cannot be reached).
+DisplayBackend& display();
+
+} // namespace kit

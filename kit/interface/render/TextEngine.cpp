@@ -1,0 +1,130 @@
+#include <interface/render/TextEngine.h>
+
+#include <algorithm>
+#include <pango/pangocairo.h>
+
+namespace kit {
+
+namespace {
+
+PangoContext* make_context(cairo_antialias_t antialias)
+{
+    PangoFontMap* fontMap = pango_cairo_font_map_new();
+    PangoContext* context = pango_font_map_create_context(fontMap);
+    g_object_unref(fontMap);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, antialias);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_language(context, pango_language_from_string("ja"));
+    pango_context_set_round_glyph_positions(context, FALSE);
+    return context;
+}
+
+bool is_smooth(const BFont& font)
+{
+    return (font.Flags() & B_DISABLE_ANTIALIASING) == 0;
+}
+
+} // namespace
+
+TextEngine& TextEngine::Instance()
+{
+    static TextEngine* sInstance = new TextEngine;
+    return *sInstance;
+}
+
+TextEngine::TextEngine()
+    : fSmooth(make_context(CAIRO_ANTIALIAS_GRAY)), fSharp(make_context(CAIRO_ANTIALIAS_NONE))
+{
+}
+
+TextEngine::~TextEngine()
+{
+    g_object_unref(fSmooth);
+    g_object_unref(fSharp);
+}
+
+std::string TextEngine::Describe(const BFont& font)
+{
+    std::string description = font.Family();
+    description += '|';
+    description += std::to_string(font.Face());
+    description += '|';
+    description += std::to_string(font.Size());
+    return description;
+}
+
+PangoLayout* TextEngine::MakeLayout(const BFont& font, const char* text, int32 length, bool smooth)
+{
+    PangoLayout* layout = pango_layout_new(smooth ? fSmooth : fSharp);
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family(description, font.Family());
+    pango_font_description_set_weight(description,
+        (font.Face() & B_BOLD_FACE) != 0 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(description,
+        (font.Face() & B_ITALIC_FACE) != 0 ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_absolute_size(description, font.Size() * PANGO_SCALE);
+    pango_layout_set_font_description(layout, description);
+    pango_font_description_free(description);
+    pango_layout_set_single_paragraph_mode(layout, TRUE);
+    if (text != nullptr)
+        pango_layout_set_text(layout, text, length);
+    return layout;
+}
+
+font_height TextEngine::Metrics(const BFont& font)
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    std::string key = Describe(font);
+    auto found = fMetrics.find(key);
+    if (found != fMetrics.end())
+        return found->second;
+
+    PangoLayout* layout = MakeLayout(font, nullptr, 0, true);
+    PangoFontMetrics* metrics = pango_context_get_metrics(fSmooth,
+        pango_layout_get_font_description(layout), pango_language_from_string("ja"));
+    font_height height;
+    height.ascent = float(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE;
+    height.descent = float(pango_font_metrics_get_descent(metrics)) / PANGO_SCALE;
+    float lineHeight = float(pango_font_metrics_get_height(metrics)) / PANGO_SCALE;
+    height.leading = std::max(0.0f, lineHeight - height.ascent - height.descent);
+    pango_font_metrics_unref(metrics);
+    g_object_unref(layout);
+    fMetrics.emplace(key, height);
+    return height;
+}
+
+float TextEngine::Width(const BFont& font, const char* text, int32 length)
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    PangoLayout* layout = MakeLayout(font, text, length, true);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    g_object_unref(layout);
+    return float(logical.width) / PANGO_SCALE;
+}
+
+void TextEngine::Draw(cairo_t* cr, const BFont& font, const char* text, int32 length, double x,
+    double y)
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    bool smooth = is_smooth(font);
+    PangoLayout* layout = MakeLayout(font, text, length, smooth);
+    double baseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+    cairo_save(cr);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, smooth ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+    cairo_move_to(cr, x, y - baseline);
+    pango_cairo_show_layout(cr, layout);
+    cairo_restore(cr);
+    g_object_unref(layout);
+}
+
+} // namespace kit

@@ -1,0 +1,59 @@
+#include <storage/NodePathCache.h>
+
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+#include <utility>
+
+namespace kit {
+
+namespace {
+
+struct Cache {
+    std::mutex lock;
+    std::map<std::pair<dev_t, ino_t>, std::string> paths;
+};
+
+Cache& cache()
+{
+    static Cache instance;
+    return instance;
+}
+
+bool is_node(const std::string& path, dev_t device, ino_t node)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && st.st_dev == device && st.st_ino == node;
+}
+
+} // namespace
+
+void NodePathCache::Remember(dev_t device, ino_t node, const std::string& path)
+{
+    std::lock_guard<std::mutex> guard(cache().lock);
+    cache().paths[{device, node}] = path;
+}
+
+bool NodePathCache::Find(dev_t device, ino_t node, std::string* path)
+{
+    std::string found;
+    {
+        std::lock_guard<std::mutex> guard(cache().lock);
+        auto entry = cache().paths.find({device, node});
+        if (entry == cache().paths.end())
+            return false;
+        found = entry->second;
+    }
+    // The node may have moved or gone since; a stale path is forgotten.
+    if (!is_node(found, device, node)) {
+        std::lock_guard<std::mutex> guard(cache().lock);
+        auto entry = cache().paths.find({device, node});
+        if (entry != cache().paths.end() && entry->second == found)
+            cache().paths.erase(entry);
+        return false;
+    }
+    *path = found;
+    return true;
+}
+
+} // namespace kit

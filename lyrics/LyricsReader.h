@@ -1,0 +1,18 @@
+#pragma once
+
+#include <list>
+#include <string>
+#include <support/SupportDefs.h>
+
+struct entry_ref;
+
+// Reads a whole lyrics file into lines. readEncoding is the reading preference
+// ("REnc"): 4 detects the encoding, any other value is taken as the encoding.
+// False only when the file cannot be opened for reading; then lines and both
+// outputs are untouched. The text ends at the first zero byte.
+bool load_lyrics(const entry_ref& ref, std::list<std::string>* lines, int32* crType,
+    int32* encoding, int32 readEncoding);
+
+// The same for bytes already in memory; always fills all three outputs.
+void decode_lyrics(const std::string& bytes, int32 readEncoding, std::list<std::string>* lines,
+    int32* crType, int32* encoding);

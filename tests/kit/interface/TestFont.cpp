@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <interface/Font.h>
+#include <interface/render/ImageSurface.h>
+#include <interface/render/Painter.h>
+
+namespace {
+
+const rgb_color kWhite = make_color(255, 255, 255);
+
+std::unique_ptr<kit::ImageSurface> draw_text(const BFont& font, const char* text)
+{
+    auto image = std::make_unique<kit::ImageSurface>(300, 40);
+    kit::Painter painter(*image);
+    painter.SetHighColor(kWhite);
+    painter.FillRect(image->Bounds());
+    painter.SetHighColor(make_color(0, 0, 0));
+    painter.DrawString(text, int32(std::strlen(text)), BPoint(2, 28), font);
+    return image;
+}
+
+// Pixels that are neither the background nor the ink: the smoothed edges.
+int32 count_gray(const kit::ImageSurface& image)
+{
+    int32 gray = 0;
+    for (int32 y = 0; y < image.Height(); y++)
+        for (int32 x = 0; x < image.Width(); x++) {
+            uint8 r = image.PixelAt(x, y).red;
+            gray += r != 0 && r != 255;
+        }
+    return gray;
+}
+
+int32 count_ink(const kit::ImageSurface& image)
+{
+    int32 ink = 0;
+    for (int32 y = 0; y < image.Height(); y++)
+        for (int32 x = 0; x < image.Width(); x++)
+            ink += image.PixelAt(x, y) != kWhite;
+    return ink;
+}
+
+} // namespace
+
+TEST(Font, FamilyStyleFaceAndSize)
+{
+    BFont font(be_plain_font);
+    font.SetFamilyAndFace("Haru", B_REGULAR_FACE);
+    font.SetSize(16);
+    font_family family;
+    font_style style;
+    font.GetFamilyAndStyle(&family, &style);
+    EXPECT_STREQ(family, "Haru");
+    EXPECT_EQ(font.Face(), B_REGULAR_FACE);
+    EXPECT_EQ(font.Size(), 16);
+
+    font.SetFamilyAndStyle(nullptr, "Bold");
+    EXPECT_EQ(font.Face(), B_BOLD_FACE);
+    EXPECT_STREQ(font.Family(), "Haru");
+
+    std::string longName(200, 'x');
+    font.SetFamilyAndFace(longName.c_str(), B_REGULAR_FACE);
+    EXPECT_EQ(std::strlen(font.Family()), size_t(B_FONT_FAMILY_LENGTH));
+}
+
+TEST(Font, MetricsAndWidthsFollowSizeAndText)
+{
+    BFont small(be_plain_font), large(be_plain_font);
+    small.SetSize(10);
+    large.SetSize(20);
+    font_height smallHeight, largeHeight;
+    small.GetHeight(&smallHeight);
+    large.GetHeight(&largeHeight);
+    EXPECT_GT(smallHeight.ascent, 5);
+    EXPECT_GT(smallHeight.descent, 0);
+    EXPECT_GE(smallHeight.leading, 0);
+    EXPECT_GT(largeHeight.ascent, smallHeight.ascent * 1.7f);
+
+    EXPECT_EQ(small.StringWidth(""), 0);
+    EXPECT_EQ(small.StringWidth(nullptr), 0);
+    EXPECT_GT(small.StringWidth("WW"), small.StringWidth("W"));
+    EXPECT_GT(large.StringWidth("W"), small.StringWidth("W") * 1.7f);
+    EXPECT_LT(small.StringWidth("WWW", 1), small.StringWidth("WWW"));
+}
+
+TEST(Font, JapaneseShowsInAFamilyThatDoesNotExist)
+{
+    BFont font(be_plain_font);
+    font.SetFamilyAndFace("Haru", B_REGULAR_FACE);
+    font.SetSize(20);
+    EXPECT_GT(font.StringWidth("歌詞"), 20 * 1.5f);
+    EXPECT_GT(count_ink(*draw_text(font, "歌詞")), 60);
+}
+
+TEST(Font, ForcedAndDisabledAntiAliasingDifferInPixels)
+{
+    BFont smooth(be_plain_font), sharp(be_plain_font);
+    smooth.SetSize(18);
+    sharp.SetSize(18);
+    smooth.SetFlags(B_FORCE_ANTIALIASING);
+    sharp.SetFlags(B_DISABLE_ANTIALIASING);
+    const char* text = "歌詞 [01:23:45] Aa";
+    auto smoothImage = draw_text(smooth, text);
+    auto sharpImage = draw_text(sharp, text);
+    EXPECT_GT(count_gray(*smoothImage), 50);
+    EXPECT_EQ(count_gray(*sharpImage), 0);
+    EXPECT_GT(count_ink(*sharpImage), 50);
+}
