@@ -1,0 +1,2 @@
+# INI files and language files: the texts the add-on reads from disk and resources.
+add_fuzz_target(fuzz_ini ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_ini.cpp framework kit)
