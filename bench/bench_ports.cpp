@@ -82,19 +82,19 @@ BENCHMARK(BM_ThreadPingPong);
 void BM_RemoteWrite(benchmark::State& state)
 {
     port_id port = create_port(100, "bench target");
-    std::string folder = kit::port_socket::folder();
+    std::string folder = kit::kernel::port_socket::folder();
     std::string path;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         path = entry.path();
-    kit::port_socket::Hello hello;
+    kit::kernel::port_socket::Hello hello;
     bool stale = false;
-    int socket = kit::port_socket::connect_to(path, &hello, &stale);
+    int socket = kit::kernel::port_socket::connect_to(path, &hello, &stale);
     close(socket);
-    kit::PortProxy proxy(path, hello);
+    kit::kernel::PortProxy proxy(path, hello);
     std::vector<char> bytes(size_t(state.range(0)), 'x');
     int32 code;
     for (auto _ : state) {
-        proxy.Write(1, bytes.data(), bytes.size(), kit::Deadline::Infinite());
+        proxy.Write(1, bytes.data(), bytes.size(), kit::kernel::Deadline::Infinite());
         read_port(port, &code, bytes.data(), bytes.size());
     }
     state.SetBytesProcessed(int64(state.iterations()) * state.range(0));

@@ -1,5 +1,6 @@
 #include "framework/TVLString.h"
 
+#include <cstring>
 #include <textencoding/UTF8.h>
 
 namespace {
@@ -29,11 +30,13 @@ namespace tovali {
 
 int32 detect_cr_type(const char* text)
 {
+    // Counting over a known length lets the compiler vectorise the loop.
+    const size_t length = std::strlen(text);
     size_t lf = 0;
     size_t cr = 0;
-    for (const char* p = text; *p != '\0'; p++) {
-        lf += *p == kLF;
-        cr += *p == kCR;
+    for (size_t i = 0; i < length; i++) {
+        lf += text[i] == kLF;
+        cr += text[i] == kCR;
     }
     if (cr > lf)
         return 2;
@@ -47,7 +50,8 @@ uint32 detect_charset(const char* text)
     size_t escapes = 0;
     size_t bad = 0;
     const uint8* p = reinterpret_cast<const uint8*>(text);
-    while (*p != 0) {
+    const uint8* end = p + std::strlen(text);
+    while (p < end) {
         uint8 byte = *p++;
         if (byte < 0x80) {
             escapes += byte == kESC;
@@ -57,8 +61,9 @@ uint32 detect_charset(const char* text)
             bad++;
             continue;
         }
+        // The terminating zero is not a continuation byte, and ends the scan.
         for (int announced = announced_bytes(byte); announced > 0; announced--) {
-            if (*p == 0) {
+            if (p == end) {
                 bad++;
                 break;
             }

@@ -15,9 +15,14 @@ public:
 
     BPoint operator+(const BPoint& other) const { return BPoint(x + other.x, y + other.y); }
     BPoint operator-(const BPoint& other) const { return BPoint(x - other.x, y - other.y); }
+    BPoint operator-() const { return BPoint(-x, -y); }
     BPoint& operator+=(const BPoint& other) { x += other.x; y += other.y; return *this; }
     BPoint& operator-=(const BPoint& other) { x -= other.x; y -= other.y; return *this; }
     bool operator==(const BPoint& other) const = default;
+    bool operator!=(const BPoint& other) const = default;
+
+    // Limits the point to a rectangle.
+    void ConstrainTo(const class BRect& rect);
 };
 
 constexpr BPoint B_ORIGIN(0, 0);

@@ -60,4 +60,14 @@ public:
             std::max(bottom, r.bottom));
     }
     bool operator==(const BRect& other) const = default;
+    bool operator!=(const BRect& other) const = default;
+    BRect& operator&=(const BRect& r) { return *this = *this & r; }
+    BRect& operator|=(const BRect& r) { return *this = *this | r; }
+    BPoint Center() const { return BPoint((left + right) / 2, (top + bottom) / 2); }
 };
+
+inline void BPoint::ConstrainTo(const BRect& rect)
+{
+    x = std::clamp(x, rect.left, std::max(rect.left, rect.right));
+    y = std::clamp(y, rect.top, std::max(rect.top, rect.bottom));
+}

@@ -27,7 +27,7 @@ status_t BLocker::LockWithTimeout(bigtime_t timeout)
         fCount++;
         return B_OK;
     }
-    status_t status = kit::Deadline(B_RELATIVE_TIMEOUT, timeout)
+    status_t status = kit::kernel::Deadline(B_RELATIVE_TIMEOUT, timeout)
         .Wait(fReleased, lock, [&] { return fCount == 0; });
     if (status != B_OK)
         return status;

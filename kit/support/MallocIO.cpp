@@ -10,7 +10,7 @@ ssize_t BMallocIO::ReadAt(off_t position, void* buffer, size_t size)
 {
     if (position < 0 || (buffer == nullptr && size > 0))
         return B_BAD_VALUE;
-    size_t count = kit::bytes_below(position, size, fBuffer.size());
+    size_t count = kit::kernel::bytes_below(position, size, fBuffer.size());
     if (count > 0)
         std::memcpy(buffer, fBuffer.data() + position, count);
     return ssize_t(count);
@@ -18,7 +18,7 @@ ssize_t BMallocIO::ReadAt(off_t position, void* buffer, size_t size)
 
 ssize_t BMallocIO::WriteAt(off_t position, const void* buffer, size_t size)
 {
-    if ((buffer == nullptr && size > 0) || !kit::is_valid_range(position, size)
+    if ((buffer == nullptr && size > 0) || !kit::kernel::is_valid_range(position, size)
         || size > size_t(SSIZE_MAX))
         return B_BAD_VALUE;
     if (size == 0)
@@ -37,7 +37,7 @@ ssize_t BMallocIO::WriteAt(off_t position, const void* buffer, size_t size)
 
 off_t BMallocIO::Seek(off_t position, uint32 seekMode)
 {
-    off_t target = kit::seek_target(fPosition, off_t(fBuffer.size()), position, seekMode);
+    off_t target = kit::kernel::seek_target(fPosition, off_t(fBuffer.size()), position, seekMode);
     if (target >= 0)
         fPosition = target;
     return target;

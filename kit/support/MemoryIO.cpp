@@ -20,7 +20,7 @@ ssize_t BMemoryIO::ReadAt(off_t position, void* buffer, size_t size)
 {
     if (position < 0 || (buffer == nullptr && size > 0))
         return B_BAD_VALUE;
-    size_t count = kit::bytes_below(position, size, fLength);
+    size_t count = kit::kernel::bytes_below(position, size, fLength);
     if (count > 0)
         std::memcpy(buffer, fBuffer + position, count);
     return ssize_t(count);
@@ -32,7 +32,7 @@ ssize_t BMemoryIO::WriteAt(off_t position, const void* buffer, size_t size)
         return B_NOT_ALLOWED;
     if (position < 0 || (buffer == nullptr && size > 0))
         return B_BAD_VALUE;
-    size_t count = kit::bytes_below(position, size, fCapacity);
+    size_t count = kit::kernel::bytes_below(position, size, fCapacity);
     if (count > 0) {
         std::memmove(fWritable + position, buffer, count);
         fLength = std::max(fLength, size_t(position) + count);
@@ -42,7 +42,7 @@ ssize_t BMemoryIO::WriteAt(off_t position, const void* buffer, size_t size)
 
 off_t BMemoryIO::Seek(off_t position, uint32 seekMode)
 {
-    off_t target = kit::seek_target(fPosition, off_t(fLength), position, seekMode);
+    off_t target = kit::kernel::seek_target(fPosition, off_t(fLength), position, seekMode);
     if (target >= 0)
         fPosition = target;
     return target;

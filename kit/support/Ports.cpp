@@ -8,9 +8,9 @@
 
 #include <unistd.h>
 
-using kit::Deadline;
-using kit::PortEntry;
-using kit::PortTable;
+using kit::kernel::Deadline;
+using kit::kernel::PortEntry;
+using kit::kernel::PortTable;
 
 namespace {
 
@@ -19,13 +19,13 @@ PortEntry entry_of(port_id port)
     return port > 0 ? PortTable::Default().Get(port) : PortEntry{};
 }
 
-port_id proxy_for(const kit::PublishedPort& published)
+port_id proxy_for(const kit::kernel::PublishedPort& published)
 {
     port_id existing = PortTable::Default().FindProxy(published.path);
     if (existing > 0)
         return existing;
     PortEntry entry;
-    entry.proxy = std::make_shared<kit::PortProxy>(published.path, published.hello);
+    entry.proxy = std::make_shared<kit::kernel::PortProxy>(published.path, published.hello);
     return PortTable::Default().Add(std::move(entry));
 }
 
@@ -33,14 +33,14 @@ port_id proxy_for(const kit::PublishedPort& published)
 
 port_id create_port(int32 capacity, const char* name)
 {
-    if (capacity <= 0 || capacity > kit::PortQueue::kMaxCapacity)
+    if (capacity <= 0 || capacity > kit::kernel::PortQueue::kMaxCapacity)
         return B_BAD_VALUE;
     PortEntry entry;
-    entry.queue = std::make_shared<kit::PortQueue>(capacity, kit::kernel_name(name, "unnamed port"));
+    entry.queue = std::make_shared<kit::kernel::PortQueue>(capacity, kit::kernel::kernel_name(name, "unnamed port"));
     // A port without a name cannot be found, so only named ones are published.
     // Publishing may fail (no safe folder); the port then still works here.
     if (name != nullptr && name[0] != '\0')
-        entry.publisher = kit::PortPublisher::Publish(entry.queue);
+        entry.publisher = kit::kernel::PortPublisher::Publish(entry.queue);
     return PortTable::Default().Add(std::move(entry));
 }
 
@@ -50,12 +50,12 @@ port_id find_port(const char* name)
 {
     if (name == nullptr)
         return B_BAD_VALUE;
-    std::string wanted = kit::kernel_name(name, "");
+    std::string wanted = kit::kernel::kernel_name(name, "");
     port_id local = PortTable::Default().FindQueue(wanted);
     if (local > 0)
         return local;
     port_id found = B_NAME_NOT_FOUND;
-    kit::scan_published_ports([&](const kit::PublishedPort& published) {
+    kit::kernel::scan_published_ports([&](const kit::kernel::PublishedPort& published) {
         if (published.hello.name != wanted)
             return true;
         found = proxy_for(published);
@@ -133,11 +133,11 @@ status_t get_port_info(port_id port, port_info* info)
     info->port = port;
     if (entry.queue != nullptr) {
         info->team = getpid();
-        kit::copy_kernel_name(info->name, entry.queue->Name());
+        kit::kernel::copy_kernel_name(info->name, entry.queue->Name());
         entry.queue->Info(info);
     } else {
         info->team = entry.proxy->Owner();
-        kit::copy_kernel_name(info->name, entry.proxy->Name());
+        kit::kernel::copy_kernel_name(info->name, entry.proxy->Name());
         info->capacity = entry.proxy->Capacity();
     }
     return B_OK;

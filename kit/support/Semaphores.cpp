@@ -68,7 +68,7 @@ sem_id create_sem(int32 count, const char* name)
         return B_BAD_VALUE;
     auto semaphore = std::make_shared<Semaphore>();
     semaphore->count = count;
-    semaphore->name = kit::kernel_name(name, "unnamed semaphore");
+    semaphore->name = kit::kernel::kernel_name(name, "unnamed semaphore");
     return SemaphoreTable::Default().Add(std::move(semaphore));
 }
 
@@ -97,7 +97,7 @@ status_t acquire_sem_etc(sem_id sem, int32 count, uint32 flags, bigtime_t timeou
     auto semaphore = SemaphoreTable::Default().Get(sem);
     if (semaphore == nullptr)
         return B_BAD_SEM_ID;
-    kit::Deadline deadline(flags, timeout);
+    kit::kernel::Deadline deadline(flags, timeout);
     thread_id caller = find_thread(nullptr);
 
     std::unique_lock<std::mutex> lock(semaphore->lock);
@@ -159,7 +159,7 @@ status_t get_sem_info(sem_id sem, sem_info* info)
     *info = sem_info{};
     info->sem = sem;
     info->team = getpid();
-    kit::copy_kernel_name(info->name, semaphore->name);
+    kit::kernel::copy_kernel_name(info->name, semaphore->name);
     info->count = semaphore->count;
     info->latest_holder = semaphore->latestHolder;
     return B_OK;

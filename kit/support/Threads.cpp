@@ -5,8 +5,8 @@
 
 #include <unistd.h>
 
-using kit::ThreadRecord;
-using kit::ThreadTable;
+using kit::kernel::ThreadRecord;
+using kit::kernel::ThreadTable;
 
 namespace {
 
@@ -26,7 +26,7 @@ public:
     {
         {
             std::lock_guard<std::mutex> guard(fRecord->lock);
-            fRecord->exitValue = kit::current_exit_value();
+            fRecord->exitValue = kit::kernel::calling_thread_exit_value();
             fRecord->exited = true;
             if (!fRecord->joinClaimed) {
                 pthread_detach(pthread_self());
@@ -49,23 +49,23 @@ void* thread_start(void* argument)
         static_cast<std::shared_ptr<ThreadRecord>*>(argument));
     std::shared_ptr<ThreadRecord> record = std::move(*holder);
     holder.reset();
-    kit::set_current_thread(record);
+    kit::kernel::set_calling_thread(record);
 
     bool killed = false;
     {
         std::unique_lock<std::mutex> lock(record->lock);
         record->tid = gettid();
         set_kernel_name(pthread_self(), record->name);
-        kit::apply_thread_priority(record->tid, record->priority);
+        kit::kernel::apply_thread_priority(record->tid, record->priority);
         record->changed.wait(lock, [&] { return record->started || record->killed; });
         killed = record->killed;
     }
     ExitGuard guard(record);
     if (killed) {
-        kit::current_exit_value() = B_ERROR;
+        kit::kernel::calling_thread_exit_value() = B_ERROR;
         return nullptr;
     }
-    kit::current_exit_value() = record->function(record->data);
+    kit::kernel::calling_thread_exit_value() = record->function(record->data);
     return nullptr;
 }
 
@@ -76,7 +76,7 @@ std::shared_ptr<ThreadRecord> live_thread(thread_id id)
 
 bool is_caller(const ThreadRecord& record)
 {
-    auto current = kit::current_thread();
+    auto current = kit::kernel::calling_thread();
     return current != nullptr && current->id == record.id;
 }
 
@@ -90,7 +90,7 @@ thread_id spawn_thread(thread_func function, const char* name, int32 priority, v
     record->spawned = true;
     record->function = function;
     record->data = data;
-    record->name = kit::kernel_name(name, "thread");
+    record->name = kit::kernel::kernel_name(name, "thread");
     record->priority = priority;
     thread_id id = ThreadTable::Default().Add(record);
     if (id < 0)
@@ -214,7 +214,7 @@ status_t rename_thread(thread_id thread, const char* name)
     std::lock_guard<std::mutex> guard(record->lock);
     if (record->exited)
         return B_BAD_THREAD_ID;
-    record->name = kit::kernel_name(name, "thread");
+    record->name = kit::kernel::kernel_name(name, "thread");
     if (record->tid != 0)
         set_kernel_name(record->handle, record->name);
     return B_OK;
@@ -232,17 +232,17 @@ status_t set_thread_priority(thread_id thread, int32 priority)
         return B_BAD_THREAD_ID;
     int32 previous = record->priority;
     record->priority = priority;
-    kit::apply_thread_priority(record->tid, priority);
+    kit::kernel::apply_thread_priority(record->tid, priority);
     return previous;
 }
 
 thread_id find_thread(const char* name)
 {
     if (name == nullptr) {
-        auto current = kit::current_thread();
+        auto current = kit::kernel::calling_thread();
         return current != nullptr ? current->id : B_NO_MORE_THREADS;
     }
-    return ThreadTable::Default().FindByName(kit::kernel_name(name, ""));
+    return ThreadTable::Default().FindByName(kit::kernel::kernel_name(name, ""));
 }
 
 status_t get_thread_info(thread_id thread, thread_info* info)
@@ -258,7 +258,7 @@ status_t get_thread_info(thread_id thread, thread_info* info)
     *info = thread_info{};
     info->thread = record->id;
     info->team = getpid();
-    kit::copy_kernel_name(info->name, record->name);
+    kit::kernel::copy_kernel_name(info->name, record->name);
     info->state = (!record->started || record->suspended) ? B_THREAD_SUSPENDED : B_THREAD_RUNNING;
     info->priority = record->priority;
     info->sem = -1;
@@ -267,7 +267,7 @@ status_t get_thread_info(thread_id thread, thread_info* info)
 
 void exit_thread(status_t exitValue)
 {
-    kit::current_thread();
-    kit::current_exit_value() = exitValue;
+    kit::kernel::calling_thread();
+    kit::kernel::calling_thread_exit_value() = exitValue;
     pthread_exit(nullptr);
 }

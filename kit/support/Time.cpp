@@ -7,7 +7,7 @@
 bigtime_t system_time()
 {
     return std::chrono::duration_cast<std::chrono::microseconds>(
-        kit::Deadline::Clock::now().time_since_epoch()).count();
+        kit::kernel::Deadline::Clock::now().time_since_epoch()).count();
 }
 
 status_t snooze(bigtime_t microseconds)
@@ -21,7 +21,7 @@ status_t snooze_until(bigtime_t time, int timebase)
 {
     if (timebase != B_SYSTEM_TIMEBASE)
         return B_BAD_VALUE;
-    kit::Deadline deadline = kit::Deadline::At(time);
+    kit::kernel::Deadline deadline = kit::kernel::Deadline::At(time);
     while (deadline.IsInfinite())
         std::this_thread::sleep_for(std::chrono::hours(24));
     std::this_thread::sleep_until(deadline.When());

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <interface/display/headless/HeadlessDisplay.h>
+#include <interface/display/x11/X11Display.h>
 
 namespace kit {
 
@@ -10,6 +11,14 @@ namespace {
 
 std::unique_ptr<DisplayBackend> open_display()
 {
+    const char* wanted = std::getenv("KIT_DISPLAY");
+    const char* server = std::getenv("DISPLAY");
+    bool headless = (wanted != nullptr && std::strcmp(wanted, "headless") == 0)
+        || ((wanted == nullptr || wanted[0] == '\0') && (server == nullptr || server[0] == '\0'));
+    if (!headless) {
+        if (std::unique_ptr<X11Display> x11 = X11Display::Open())
+            return x11;
+    }
     return std::make_unique<HeadlessDisplay>();
 }
 

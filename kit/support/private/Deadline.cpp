@@ -1,6 +1,6 @@
 #include "support/private/Deadline.h"
 
-namespace kit {
+namespace kit::kernel {
 
 Deadline::Deadline(uint32 flags, bigtime_t timeout)
 {
@@ -37,4 +37,4 @@ bigtime_t Deadline::Time() const
     return std::chrono::duration_cast<std::chrono::microseconds>(fWhen.time_since_epoch()).count();
 }
 
-} // namespace kit
+} // namespace kit::kernel

@@ -6,7 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
-namespace kit {
+namespace kit::kernel {
 
 // When a blocking call gives up, from the flags and timeout of an _etc call: never
 // (no timeout flag, or an infinite one), at once (a relative timeout of 0 or less:
@@ -50,4 +50,4 @@ private:
     Clock::time_point fWhen{};
 };
 
-} // namespace kit
+} // namespace kit::kernel

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace kit {
+namespace kit::kernel {
 
 namespace {
 
@@ -33,4 +33,4 @@ void copy_kernel_name(char (&field)[B_OS_NAME_LENGTH], const std::string& name)
     field[length] = '\0';
 }
 
-} // namespace kit
+} // namespace kit::kernel

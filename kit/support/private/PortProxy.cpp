@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <unistd.h>
 
-namespace kit {
+namespace kit::kernel {
 
 PortProxy::PortProxy(std::string path, const port_socket::Hello& hello)
     : fPath(std::move(path)), fName(hello.name), fOwner(hello.owner), fCapacity(hello.capacity)
@@ -94,4 +94,4 @@ status_t PortProxy::Send(int32 code, const void* buffer, size_t size, const Dead
     return status;
 }
 
-} // namespace kit
+} // namespace kit::kernel

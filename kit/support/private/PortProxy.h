@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-namespace kit {
+namespace kit::kernel {
 
 // The local stand-in for a named port of another process: writes travel over one
 // connection to the owner, which answers each with the result of queueing it.
@@ -44,4 +44,4 @@ private:
     int fSocket = -1;
 };
 
-} // namespace kit
+} // namespace kit::kernel

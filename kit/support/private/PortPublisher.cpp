@@ -4,10 +4,11 @@
 #include "support/private/PublishedFiles.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace kit {
+namespace kit::kernel {
 
 std::shared_ptr<PortPublisher> PortPublisher::Publish(std::shared_ptr<PortQueue> queue)
 {
@@ -67,7 +68,11 @@ void PortPublisher::Accept()
         if (socket < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
-            return;
+            if (errno != EMFILE && errno != ENFILE && errno != ENOBUFS && errno != ENOMEM)
+                return;
+            // Out of descriptors for now: the port stays published and tries again.
+            snooze(kRetryDelay);
+            continue;
         }
         if (port_socket::same_user_peer(socket) < 0
             || !port_socket::send_all(socket, helloBytes.data(), helloBytes.size())) {
@@ -130,4 +135,4 @@ bool PortPublisher::ServeFrame(int socket)
     return port_socket::send_all(socket, &status, sizeof(status));
 }
 
-} // namespace kit
+} // namespace kit::kernel

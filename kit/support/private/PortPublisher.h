@@ -6,7 +6,7 @@
 #include <memory>
 #include <thread>
 
-namespace kit {
+namespace kit::kernel {
 
 // Makes a named queue of this process reachable from the user's other processes:
 // listens on a socket in the user's port folder, and puts every frame a peer of
@@ -32,6 +32,8 @@ private:
         bool done = false;
     };
 
+    static constexpr bigtime_t kRetryDelay = 10000;
+
     PortPublisher(std::shared_ptr<PortQueue> queue, std::string path, int listener);
 
     void Accept();
@@ -49,4 +51,4 @@ private:
     bool fStopped = false;
 };
 
-} // namespace kit
+} // namespace kit::kernel

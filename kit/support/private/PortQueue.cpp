@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace kit {
+namespace kit::kernel {
 
 PortQueue::PortQueue(int32 capacity, std::string name)
     : fName(std::move(name)), fCapacity(capacity)
@@ -109,4 +109,4 @@ void PortQueue::Delete()
     fWritable.notify_all();
 }
 
-} // namespace kit
+} // namespace kit::kernel

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace kit {
+namespace kit::kernel {
 
 // The queue of one port of this process: messages of (code, bytes) in arrival
 // order, at most capacity of them. Writers wait while it is full, readers while it
@@ -52,4 +52,4 @@ private:
     bool fDeleted = false;
 };
 
-} // namespace kit
+} // namespace kit::kernel

@@ -4,7 +4,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
-namespace kit {
+namespace kit::kernel {
 
 namespace {
 
@@ -37,7 +37,7 @@ void scan_published_ports(const std::function<bool(const PublishedPort&)>& visit
         bool stale = false;
         int socket = port_socket::connect_to(port.path, &port.hello, &stale);
         if (socket < 0) {
-            if (stale)
+            if (stale && !port_socket::maker_may_run(name))
                 unlink(port.path.c_str());
             continue;
         }
@@ -47,4 +47,4 @@ void scan_published_ports(const std::function<bool(const PublishedPort&)>& visit
     }
 }
 
-} // namespace kit
+} // namespace kit::kernel

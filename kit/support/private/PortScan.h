@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace kit {
+namespace kit::kernel {
 
 struct PublishedPort {
     std::string path;
@@ -16,4 +16,4 @@ struct PublishedPort {
 // removed on the way.
 void scan_published_ports(const std::function<bool(const PublishedPort&)>& visit);
 
-} // namespace kit
+} // namespace kit::kernel

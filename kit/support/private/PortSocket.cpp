@@ -9,12 +9,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace kit::port_socket {
+namespace kit::kernel::port_socket {
 
 namespace {
 
@@ -86,6 +87,15 @@ std::string socket_path(const std::string& folder)
 bool is_own_socket(const std::string& fileName)
 {
     return fileName.rfind(own_prefix(), 0) == 0;
+}
+
+bool maker_may_run(const std::string& fileName)
+{
+    char* end = nullptr;
+    long pid = std::strtol(fileName.c_str(), &end, 10);
+    if (end == fileName.c_str() || *end != '-' || pid <= 0 || pid > INT32_MAX)
+        return false;
+    return kill(pid_t(pid), 0) == 0 || errno != ESRCH;
 }
 
 std::vector<char> encode_hello(const Hello& hello)
@@ -233,4 +243,4 @@ bool receive_all(int socket, void* bytes, size_t size, const Deadline& deadline)
     return true;
 }
 
-} // namespace kit::port_socket
+} // namespace kit::kernel::port_socket

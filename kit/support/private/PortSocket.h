@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace kit {
+namespace kit::kernel {
 
 // The wire form of named ports between processes of one user. A port's owner
 // listens on a Unix-domain socket in the user's port folder; on every connection
@@ -39,6 +39,9 @@ std::string folder();
 // goes into it.
 std::string socket_path(const std::string& folder);
 bool is_own_socket(const std::string& fileName);
+// True when the process that made the socket file may still run; a file that
+// nobody listens on is only removed when its maker is gone.
+bool maker_may_run(const std::string& fileName);
 
 std::vector<char> encode_hello(const Hello& hello);
 bool decode_hello(const char* bytes, Hello* hello);
@@ -58,4 +61,4 @@ bool send_all(int socket, const void* bytes, size_t size);
 bool receive_all(int socket, void* bytes, size_t size, const Deadline& deadline);
 
 } // namespace port_socket
-} // namespace kit
+} // namespace kit::kernel

@@ -2,7 +2,7 @@
 
 #include "support/private/PortProxy.h"
 
-namespace kit {
+namespace kit::kernel {
 
 PortTable& PortTable::Default()
 {
@@ -68,4 +68,4 @@ port_id PortTable::FindProxy(const std::string& path) const
     return B_NAME_NOT_FOUND;
 }
 
-} // namespace kit
+} // namespace kit::kernel

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-namespace kit {
+namespace kit::kernel {
 
 class PortProxy;
 class PortPublisher;
@@ -41,4 +41,4 @@ private:
     std::map<port_id, PortEntry> fPorts;
 };
 
-} // namespace kit
+} // namespace kit::kernel

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-namespace kit {
+namespace kit::kernel {
 
 PublishedFiles& PublishedFiles::Default()
 {
@@ -37,4 +37,4 @@ void PublishedFiles::RemoveAll()
     files.fPaths.clear();
 }
 
-} // namespace kit
+} // namespace kit::kernel

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-namespace kit {
+namespace kit::kernel {
 
 // The socket files this process publishes, removed when the process exits so that
 // other processes stop finding its ports at once. Files of a process that died
@@ -24,4 +24,4 @@ private:
     std::set<std::string> fPaths;
 };
 
-} // namespace kit
+} // namespace kit::kernel

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <limits>
 
-namespace kit {
+namespace kit::kernel {
 
 off_t seek_target(off_t current, off_t size, off_t offset, uint32 seekMode)
 {
@@ -33,4 +33,4 @@ bool is_valid_range(off_t position, size_t size)
     return position >= 0 && size <= uint64(std::numeric_limits<off_t>::max() - position);
 }
 
-} // namespace kit
+} // namespace kit::kernel

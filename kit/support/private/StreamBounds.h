@@ -2,7 +2,7 @@
 
 #include <support/SupportDefs.h>
 
-namespace kit {
+namespace kit::kernel {
 
 // The position a seek leads to from current, in a stream of size bytes; B_BAD_VALUE
 // for an unknown mode, a negative result or an overflow.
@@ -14,4 +14,4 @@ size_t bytes_below(off_t position, size_t size, size_t limit);
 // True when a transfer of size bytes at position ends at a representable offset.
 bool is_valid_range(off_t position, size_t size);
 
-} // namespace kit
+} // namespace kit::kernel

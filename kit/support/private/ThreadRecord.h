@@ -8,7 +8,7 @@
 #include <pthread.h>
 #include <string>
 
-namespace kit {
+namespace kit::kernel {
 
 // What the kit knows of one thread. A spawned thread lives through: created
 // (waiting to be resumed), running, possibly suspended by itself, exited, and
@@ -39,4 +39,4 @@ struct ThreadRecord {
 // Applies a priority as the niceness of a kernel thread; failing to is not an error.
 void apply_thread_priority(pid_t tid, int32 priority);
 
-} // namespace kit
+} // namespace kit::kernel

@@ -4,7 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-namespace kit {
+namespace kit::kernel {
 
 namespace {
 
@@ -98,7 +98,7 @@ thread_id ThreadTable::FindByName(const std::string& name) const
     return B_NAME_NOT_FOUND;
 }
 
-std::shared_ptr<ThreadRecord> current_thread()
+std::shared_ptr<ThreadRecord> calling_thread()
 {
     if (tCurrent.record != nullptr)
         return tCurrent.record;
@@ -114,14 +114,14 @@ std::shared_ptr<ThreadRecord> current_thread()
     return record;
 }
 
-void set_current_thread(std::shared_ptr<ThreadRecord> record)
+void set_calling_thread(std::shared_ptr<ThreadRecord> record)
 {
     tCurrent.record = std::move(record);
 }
 
-status_t& current_exit_value()
+status_t& calling_thread_exit_value()
 {
     return tCurrent.exitValue;
 }
 
-} // namespace kit
+} // namespace kit::kernel

@@ -5,7 +5,7 @@
 #include <deque>
 #include <map>
 
-namespace kit {
+namespace kit::kernel {
 
 // The process's threads by id. Ids count up from 1 and are never reused. Records of
 // exited threads stay until a waiter collects their exit value; only the most
@@ -32,9 +32,9 @@ private:
 };
 
 // The calling thread's record, adopting the thread when the kit did not spawn it.
-std::shared_ptr<ThreadRecord> current_thread();
+std::shared_ptr<ThreadRecord> calling_thread();
 // Makes record the calling thread's own record; exitValue receives exit_thread's value.
-void set_current_thread(std::shared_ptr<ThreadRecord> record);
-status_t& current_exit_value();
+void set_calling_thread(std::shared_ptr<ThreadRecord> record);
+status_t& calling_thread_exit_value();
 
-} // namespace kit
+} // namespace kit::kernel

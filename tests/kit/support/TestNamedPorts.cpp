@@ -199,16 +199,16 @@ TEST(NamedPorts, HostileFramesAreDroppedAndThePortKeepsWorking)
     std::string path = own_socket_file();
     ASSERT_FALSE(path.empty());
 
-    kit::port_socket::FrameHeader oversized;
+    kit::kernel::port_socket::FrameHeader oversized;
     oversized.size = 0xFFFFFFF0u;
-    kit::port_socket::FrameHeader truncated;
+    kit::kernel::port_socket::FrameHeader truncated;
     truncated.size = 100;
-    std::vector<char> badMode = kit::port_socket::encode_frame_header(truncated);
+    std::vector<char> badMode = kit::kernel::port_socket::encode_frame_header(truncated);
     badMode[8] = 9;
     std::vector<std::vector<char>> frames = {
         std::vector<char>(64, 'x'),
-        kit::port_socket::encode_frame_header(oversized),
-        kit::port_socket::encode_frame_header(truncated),
+        kit::kernel::port_socket::encode_frame_header(oversized),
+        kit::kernel::port_socket::encode_frame_header(truncated),
         badMode,
         std::vector<char>(3, 'K'),
     };
@@ -216,7 +216,7 @@ TEST(NamedPorts, HostileFramesAreDroppedAndThePortKeepsWorking)
     for (const std::vector<char>& frame : frames) {
         int socket = raw_connect(path);
         ASSERT_GE(socket, 0);
-        char hello[kit::port_socket::kHelloSize];
+        char hello[kit::kernel::port_socket::kHelloSize];
         ASSERT_EQ(recv(socket, hello, sizeof(hello), MSG_WAITALL), ssize_t(sizeof(hello)));
         send(socket, frame.data(), frame.size(), MSG_NOSIGNAL);
         shutdown(socket, SHUT_WR);

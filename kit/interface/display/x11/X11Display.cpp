@@ -1,0 +1,418 @@
+#include <interface/display/x11/X11Display.h>
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+#include <interface/InterfaceDefs.h>
+#include <interface/display/KeyCodes.h>
+#include <interface/display/x11/X11Window.h>
+#include <support/OS.h>
+
+namespace kit {
+
+namespace {
+
+uint32 modifiers_of_state(unsigned int state)
+{
+    uint32 held = 0;
+    if (state & ShiftMask)
+        held |= B_SHIFT_KEY | B_LEFT_SHIFT_KEY;
+    if (state & ControlMask)
+        held |= B_COMMAND_KEY | B_CONTROL_KEY | B_LEFT_COMMAND_KEY | B_LEFT_CONTROL_KEY;
+    if (state & (Mod1Mask | Mod4Mask))
+        held |= B_OPTION_KEY | B_LEFT_OPTION_KEY;
+    if (state & LockMask)
+        held |= B_CAPS_LOCK;
+    if (state & Mod2Mask)
+        held |= B_NUM_LOCK;
+    return held;
+}
+
+// The bit a modifier key itself adds, so that the state reads right the moment
+// the key goes down.
+uint32 modifier_of_keysym(KeySym sym)
+{
+    switch (sym) {
+    case XK_Shift_L:
+    case XK_Shift_R: return B_SHIFT_KEY;
+    case XK_Control_L:
+    case XK_Control_R: return B_COMMAND_KEY | B_CONTROL_KEY;
+    case XK_Alt_L:
+    case XK_Alt_R:
+    case XK_Super_L:
+    case XK_Super_R:
+    case XK_Meta_L:
+    case XK_Meta_R: return B_OPTION_KEY;
+    default: return 0;
+    }
+}
+
+uint32 buttons_of_state(unsigned int state)
+{
+    return ((state & Button1Mask) ? 1u : 0u) | ((state & Button3Mask) ? 2u : 0u)
+        | ((state & Button2Mask) ? 4u : 0u);
+}
+
+uint32 button_bit(unsigned int button)
+{
+    switch (button) {
+    case Button1: return B_PRIMARY_MOUSE_BUTTON;
+    case Button3: return B_SECONDARY_MOUSE_BUTTON;
+    case Button2: return B_TERTIARY_MOUSE_BUTTON;
+    default: return 0;
+    }
+}
+
+// The character a key stands for: a special key's code, or the code point.
+int32 char_of_keysym(KeySym sym, int32* key)
+{
+    *key = 0;
+    if (sym >= XK_F1 && sym <= XK_F12) {
+        *key = B_F1_KEY + int32(sym - XK_F1);
+        return B_FUNCTION_KEY;
+    }
+    switch (sym) {
+    case XK_BackSpace: return B_BACKSPACE;
+    case XK_Return:
+    case XK_KP_Enter: return B_ENTER;
+    case XK_Tab:
+    case XK_ISO_Left_Tab: return B_TAB;
+    case XK_Escape: return B_ESCAPE;
+    case XK_Left:
+    case XK_KP_Left: return B_LEFT_ARROW;
+    case XK_Right:
+    case XK_KP_Right: return B_RIGHT_ARROW;
+    case XK_Up:
+    case XK_KP_Up: return B_UP_ARROW;
+    case XK_Down:
+    case XK_KP_Down: return B_DOWN_ARROW;
+    case XK_Delete:
+    case XK_KP_Delete: return B_DELETE;
+    case XK_Insert: return B_INSERT;
+    case XK_Home: return B_HOME;
+    case XK_End: return B_END;
+    case XK_Prior: return B_PAGE_UP;
+    case XK_Next: return B_PAGE_DOWN;
+    case XK_KP_Space: return B_SPACE;
+    default: break;
+    }
+    if ((sym >= 0x20 && sym <= 0x7e) || (sym >= 0xa0 && sym <= 0xff))
+        return int32(sym);
+    if ((sym & 0xff000000) == 0x01000000)
+        return int32(sym & 0x00ffffff);
+    if (sym >= XK_KP_0 && sym <= XK_KP_9)
+        return int32('0' + (sym - XK_KP_0));
+    return 0;
+}
+
+} // namespace
+
+std::unique_ptr<X11Display> X11Display::Open()
+{
+    static bool sThreadsReady = XInitThreads() != 0;
+    if (!sThreadsReady)
+        return nullptr;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return nullptr;
+    return std::unique_ptr<X11Display>(new X11Display(display));
+}
+
+X11Display::X11Display(Display* display) : fDisplay(display)
+{
+    if (pipe2(fWake, O_CLOEXEC) != 0)
+        fWake[0] = fWake[1] = -1;
+    XSelectInput(fDisplay, DefaultRootWindow(fDisplay), PropertyChangeMask);
+    fWorkspace = int32(RootCardinal("_NET_CURRENT_DESKTOP", 0));
+    fThread = std::thread([this] { EventLoop(); });
+}
+
+X11Display::~X11Display()
+{
+    if (fWake[1] >= 0) {
+        char byte = 0;
+        (void)!write(fWake[1], &byte, 1);
+    }
+    if (fThread.joinable())
+        fThread.join();
+    XCloseDisplay(fDisplay);
+    for (int fd : fWake)
+        if (fd >= 0)
+            close(fd);
+}
+
+unsigned long X11Display::AtomFor(const char* name)
+{
+    {
+        std::lock_guard<std::mutex> lock(fLock);
+        auto found = fAtoms.find(name);
+        if (found != fAtoms.end())
+            return found->second;
+    }
+    ::Atom atom = XInternAtom(fDisplay, name, False);
+    std::lock_guard<std::mutex> lock(fLock);
+    fAtoms[name] = atom;
+    return atom;
+}
+
+BRect X11Display::ScreenFrame()
+{
+    int screen = DefaultScreen(fDisplay);
+    return BRect(0, 0, float(DisplayWidth(fDisplay, screen) - 1),
+        float(DisplayHeight(fDisplay, screen) - 1));
+}
+
+long X11Display::RootCardinal(const char* property, long fallback)
+{
+    ::Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long value = fallback;
+    if (XGetWindowProperty(fDisplay, DefaultRootWindow(fDisplay), AtomFor(property), 0, 1, False,
+            XA_CARDINAL, &type, &format, &count, &after, &data) == Success
+        && data != nullptr && count == 1 && format == 32)
+        value = *reinterpret_cast<long*>(data);
+    if (data != nullptr)
+        XFree(data);
+    return value;
+}
+
+int32 X11Display::CountWorkspaces()
+{
+    return int32(std::max(1L, RootCardinal("_NET_NUMBER_OF_DESKTOPS", 1)));
+}
+
+int32 X11Display::CurrentWorkspace()
+{
+    return int32(RootCardinal("_NET_CURRENT_DESKTOP", 0));
+}
+
+void X11Display::ActivateWorkspace(int32 workspace)
+{
+    SendRootMessage(DefaultRootWindow(fDisplay), "_NET_CURRENT_DESKTOP", workspace, CurrentTime);
+}
+
+void X11Display::SendRootMessage(unsigned long xid, const char* type, long d0, long d1, long d2)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = xid;
+    event.xclient.message_type = AtomFor(type);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = d0;
+    event.xclient.data.l[1] = d1;
+    event.xclient.data.l[2] = d2;
+    XSendEvent(fDisplay, DefaultRootWindow(fDisplay), False,
+        SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(fDisplay);
+}
+
+std::unique_ptr<NativeWindow> X11Display::CreateWindow(DisplayClient* client,
+    const std::string& title, BRect frame, const WindowStyle& style)
+{
+    auto window = std::make_unique<X11Window>(*this, client, title, frame, style);
+    std::lock_guard<std::mutex> lock(fLock);
+    fWindows[window->XID()] = window.get();
+    return window;
+}
+
+void X11Display::Unregister(unsigned long xid)
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    fWindows.erase(xid);
+}
+
+void X11Display::EventLoop()
+{
+    pollfd fds[2] = {{ConnectionNumber(fDisplay), POLLIN, 0}, {fWake[0], POLLIN, 0}};
+    for (;;) {
+        XLockDisplay(fDisplay);
+        while (XPending(fDisplay) > 0) {
+            XEvent event;
+            XNextEvent(fDisplay, &event);
+            Handle(event);
+        }
+        XUnlockDisplay(fDisplay);
+        if (poll(fds, fWake[0] >= 0 ? 2 : 1, -1) < 0)
+            continue;
+        if (fds[1].revents != 0)
+            return;
+    }
+}
+
+void X11Display::Handle(XEvent& event)
+{
+    if (event.type == PropertyNotify && event.xproperty.window == DefaultRootWindow(fDisplay)) {
+        if (event.xproperty.atom == AtomFor("_NET_CURRENT_DESKTOP"))
+            HandleWorkspaceChange();
+        return;
+    }
+    std::lock_guard<std::mutex> lock(fLock);
+    auto found = fWindows.find(event.xany.window);
+    if (found == fWindows.end())
+        return;
+    X11Window* window = found->second;
+    DisplayEvent out;
+    out.when = system_time();
+    switch (event.type) {
+    case Expose:
+        window->Repaint(BRect(float(event.xexpose.x), float(event.xexpose.y),
+            float(event.xexpose.x + event.xexpose.width - 1),
+            float(event.xexpose.y + event.xexpose.height - 1)));
+        return;
+    case MapNotify:
+        window->Mapped();
+        return;
+    case KeyPress:
+    case KeyRelease:
+        HandleKey(window, event);
+        return;
+    case ButtonPress:
+    case ButtonRelease:
+        HandleButton(window, event);
+        return;
+    case MotionNotify:
+        out.kind = DisplayEvent::Kind::MouseMoved;
+        out.where = BPoint(float(event.xmotion.x), float(event.xmotion.y));
+        out.screenWhere = BPoint(float(event.xmotion.x_root), float(event.xmotion.y_root));
+        out.buttons = buttons_of_state(event.xmotion.state);
+        out.modifiers = modifiers_of_state(event.xmotion.state);
+        break;
+    case ConfigureNotify: {
+        ::Window child;
+        int x = 0, y = 0;
+        XTranslateCoordinates(fDisplay, window->XID(), DefaultRootWindow(fDisplay), 0, 0, &x, &y,
+            &child);
+        BRect known = window->KnownFrame();
+        BRect now(float(x), float(y), float(x + event.xconfigure.width - 1),
+            float(y + event.xconfigure.height - 1));
+        bool moved = int32(known.left) != x || int32(known.top) != y;
+        bool resized = int32(known.Width()) != int32(now.Width())
+            || int32(known.Height()) != int32(now.Height());
+        if (!moved && !resized)
+            return;
+        window->SetKnownFrame(now);
+        out.frame = now;
+        if (moved) {
+            out.kind = DisplayEvent::Kind::WindowMoved;
+            window->Client()->DisplayEventArrived(out);
+        }
+        if (resized) {
+            out.kind = DisplayEvent::Kind::WindowResized;
+            window->Client()->DisplayEventArrived(out);
+        }
+        return;
+    }
+    case FocusIn:
+    case FocusOut:
+        if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab)
+            return;
+        out.kind = event.type == FocusIn ? DisplayEvent::Kind::Activated
+                                         : DisplayEvent::Kind::Deactivated;
+        break;
+    case ClientMessage:
+        if (event.xclient.message_type != AtomFor("WM_PROTOCOLS")
+            || ::Atom(event.xclient.data.l[0]) != AtomFor("WM_DELETE_WINDOW"))
+            return;
+        out.kind = DisplayEvent::Kind::CloseRequested;
+        break;
+    default:
+        return;
+    }
+    window->Client()->DisplayEventArrived(out);
+}
+
+void X11Display::HandleKey(X11Window* window, XEvent& event)
+{
+    bool down = event.type == KeyPress;
+    KeySym shifted = NoSymbol;
+    char ignored[16];
+    XLookupString(&event.xkey, ignored, sizeof(ignored), &shifted, nullptr);
+    KeySym plain = XkbKeycodeToKeysym(fDisplay, KeyCode(event.xkey.keycode), 0, 0);
+
+    uint32 held = modifiers_of_state(event.xkey.state);
+    uint32 own = modifier_of_keysym(plain);
+    held = down ? (held | own) : (held & ~own);
+    set_display_modifiers(held);
+    if (own != 0) {
+        DisplayEvent changed;
+        changed.kind = DisplayEvent::Kind::ModifiersChanged;
+        changed.when = system_time();
+        changed.modifiers = held;
+        window->Client()->DisplayEventArrived(changed);
+        return;
+    }
+
+    DisplayEvent out;
+    out.kind = down ? DisplayEvent::Kind::KeyDown : DisplayEvent::Kind::KeyUp;
+    out.when = system_time();
+    out.modifiers = held;
+    int32 functionKey = 0, plainKey = 0;
+    int32 character = char_of_keysym(shifted, &functionKey);
+    int32 rawChar = char_of_keysym(plain, &plainKey);
+    if (character == 0)
+        character = rawChar;
+    out.rawChar = rawChar != 0 ? rawChar : character;
+    if (character != 0)
+        out.bytes = utf8_of(uint32(character));
+    out.key = functionKey != 0 ? functionKey : key_code_for_char(out.rawChar);
+    if (out.key == 0)
+        out.key = int32(event.xkey.keycode);
+    window->Client()->DisplayEventArrived(out);
+}
+
+void X11Display::HandleButton(X11Window* window, XEvent& event)
+{
+    DisplayEvent out;
+    out.when = system_time();
+    out.where = BPoint(float(event.xbutton.x), float(event.xbutton.y));
+    out.screenWhere = BPoint(float(event.xbutton.x_root), float(event.xbutton.y_root));
+    out.modifiers = modifiers_of_state(event.xbutton.state);
+    unsigned int button = event.xbutton.button;
+    if (button == Button4 || button == Button5) {
+        if (event.type != ButtonPress)
+            return;
+        out.kind = DisplayEvent::Kind::WheelChanged;
+        out.wheelY = button == Button4 ? -1 : 1;
+        window->Client()->DisplayEventArrived(out);
+        return;
+    }
+    uint32 before = buttons_of_state(event.xbutton.state);
+    if (event.type == ButtonPress) {
+        out.kind = DisplayEvent::Kind::MouseDown;
+        out.buttons = before | button_bit(button);
+        out.clicks = fClicks.Press(out.buttons, out.screenWhere, out.when);
+    } else {
+        out.kind = DisplayEvent::Kind::MouseUp;
+        out.buttons = before & ~button_bit(button);
+    }
+    window->Client()->DisplayEventArrived(out);
+}
+
+void X11Display::HandleWorkspaceChange()
+{
+    int32 now = int32(RootCardinal("_NET_CURRENT_DESKTOP", 0));
+    std::lock_guard<std::mutex> lock(fLock);
+    int32 previous = fWorkspace;
+    if (now == previous)
+        return;
+    fWorkspace = now;
+    for (auto& [xid, window] : fWindows) {
+        for (int32 ws : {previous, now}) {
+            DisplayEvent event;
+            event.kind = DisplayEvent::Kind::WorkspaceActivated;
+            event.when = system_time();
+            event.workspace = ws;
+            event.buttons = ws == now ? 1 : 0;
+            window->Client()->DisplayEventArrived(event);
+        }
+    }
+}
+
+} // namespace kit

@@ -1,0 +1,293 @@
+#include <interface/display/x11/X11Window.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <interface/display/x11/X11Display.h>
+#include <interface/render/ImageSurface.h>
+
+namespace kit {
+
+namespace {
+
+// Looks of the platform that have no title tab.
+bool is_undecorated(uint32 look)
+{
+    return look == 20 || look == 19;
+}
+
+bool is_floating(uint32 feel)
+{
+    return feel == 4 || feel == 5 || feel == 6;
+}
+
+int32 pixels(float length)
+{
+    return std::max<int32>(1, int32(std::floor(length)) + 1);
+}
+
+} // namespace
+
+X11Window::X11Window(X11Display& display, DisplayClient* client, const std::string& title,
+    BRect frame, const WindowStyle& style)
+    : fDisplay(display), fClient(client), fFrame(frame), fStyle(style)
+{
+    Display* x = fDisplay.Connection();
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = WhitePixel(x, DefaultScreen(x));
+    attributes.override_redirect = is_undecorated(style.look) ? True : False;
+    attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask
+        | ButtonReleaseMask | PointerMotionMask | StructureNotifyMask | FocusChangeMask
+        | PropertyChangeMask;
+    fXID = XCreateWindow(x, DefaultRootWindow(x), int(std::floor(frame.left)),
+        int(std::floor(frame.top)), unsigned(pixels(frame.Width())), unsigned(pixels(frame.Height())),
+        0, CopyFromParent, InputOutput, CopyFromParent,
+        CWBackPixel | CWOverrideRedirect | CWEventMask, &attributes);
+    ::Atom protocols[] = {fDisplay.AtomFor("WM_DELETE_WINDOW")};
+    XSetWMProtocols(x, fXID, protocols, 1);
+    SetTitle(title);
+    ApplyStyle();
+    ApplyHints();
+}
+
+X11Window::~X11Window()
+{
+    fDisplay.Unregister(fXID);
+    XDestroyWindow(fDisplay.Connection(), fXID);
+    XFlush(fDisplay.Connection());
+}
+
+void X11Window::SetTitle(const std::string& title)
+{
+    Display* x = fDisplay.Connection();
+    XChangeProperty(x, fXID, fDisplay.AtomFor("_NET_WM_NAME"), fDisplay.AtomFor("UTF8_STRING"), 8,
+        PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()), int(title.size()));
+    XStoreName(x, fXID, title.c_str());
+    XFlush(x);
+}
+
+void X11Window::SetFrame(BRect frame)
+{
+    {
+        std::lock_guard<std::mutex> lock(fLock);
+        fFrame = frame;
+    }
+    XMoveResizeWindow(fDisplay.Connection(), fXID, int(std::floor(frame.left)),
+        int(std::floor(frame.top)), unsigned(pixels(frame.Width())), unsigned(pixels(frame.Height())));
+    XFlush(fDisplay.Connection());
+}
+
+BRect X11Window::KnownFrame()
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    return fFrame;
+}
+
+void X11Window::SetKnownFrame(BRect frame)
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    fFrame = frame;
+}
+
+void X11Window::SetStyle(const WindowStyle& style)
+{
+    {
+        std::lock_guard<std::mutex> lock(fLock);
+        fStyle = style;
+    }
+    ApplyStyle();
+    ApplyHints();
+}
+
+void X11Window::ApplyStyle()
+{
+    Display* x = fDisplay.Connection();
+    WindowStyle style;
+    bool mapped;
+    {
+        std::lock_guard<std::mutex> lock(fLock);
+        style = fStyle;
+        mapped = fMapped;
+    }
+    const char* type = is_undecorated(style.look) ? "_NET_WM_WINDOW_TYPE_POPUP_MENU"
+        : is_floating(style.feel)                 ? "_NET_WM_WINDOW_TYPE_UTILITY"
+                                                  : "_NET_WM_WINDOW_TYPE_NORMAL";
+    ::Atom typeAtom = fDisplay.AtomFor(type);
+    XChangeProperty(x, fXID, fDisplay.AtomFor("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+        reinterpret_cast<unsigned char*>(&typeAtom), 1);
+
+    ::Atom above = fDisplay.AtomFor("_NET_WM_STATE_ABOVE");
+    bool floating = is_floating(style.feel);
+    if (mapped)
+        fDisplay.SendRootMessage(fXID, "_NET_WM_STATE", floating ? 1 : 0, long(above));
+    else if (floating)
+        XChangeProperty(x, fXID, fDisplay.AtomFor("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+            reinterpret_cast<unsigned char*>(&above), 1);
+    else
+        XDeleteProperty(x, fXID, fDisplay.AtomFor("_NET_WM_STATE"));
+
+    long desktop = style.workspaces == 0xffffffff ? 0xffffffffL : 0;
+    for (int32 i = 0; i < 32 && desktop == 0; i++)
+        if (style.workspaces & (1u << i)) {
+            desktop = i;
+            break;
+        }
+    if (mapped)
+        fDisplay.SendRootMessage(fXID, "_NET_WM_DESKTOP", desktop, 1);
+    XChangeProperty(x, fXID, fDisplay.AtomFor("_NET_WM_DESKTOP"), XA_CARDINAL, 32, PropModeReplace,
+        reinterpret_cast<unsigned char*>(&desktop), 1);
+    XFlush(x);
+}
+
+void X11Window::SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight)
+{
+    {
+        std::lock_guard<std::mutex> lock(fLock);
+        fMinWidth = minWidth;
+        fMaxWidth = maxWidth;
+        fMinHeight = minHeight;
+        fMaxHeight = maxHeight;
+    }
+    ApplyHints();
+}
+
+void X11Window::ApplyHints()
+{
+    XSizeHints hints{};
+    {
+        std::lock_guard<std::mutex> lock(fLock);
+        hints.flags = PMinSize | PMaxSize | PPosition;
+        hints.x = int(std::floor(fFrame.left));
+        hints.y = int(std::floor(fFrame.top));
+        bool fixedWidth = (fStyle.flags & (0x2 | 0x4)) != 0;
+        bool fixedHeight = (fStyle.flags & (0x2 | 0x8)) != 0;
+        hints.min_width = fixedWidth ? pixels(fFrame.Width()) : pixels(fMinWidth);
+        hints.max_width = fixedWidth ? pixels(fFrame.Width()) : pixels(fMaxWidth);
+        hints.min_height = fixedHeight ? pixels(fFrame.Height()) : pixels(fMinHeight);
+        hints.max_height = fixedHeight ? pixels(fFrame.Height()) : pixels(fMaxHeight);
+    }
+    XSetWMNormalHints(fDisplay.Connection(), fXID, &hints);
+    XFlush(fDisplay.Connection());
+}
+
+void X11Window::SetVisible(bool visible)
+{
+    Display* x = fDisplay.Connection();
+    if (visible)
+        XMapRaised(x, fXID);
+    else
+        XUnmapWindow(x, fXID);
+    XFlush(x);
+}
+
+void X11Window::SetMinimized(bool minimized)
+{
+    Display* x = fDisplay.Connection();
+    if (minimized)
+        XIconifyWindow(x, fXID, DefaultScreen(x));
+    else
+        XMapRaised(x, fXID);
+    XFlush(x);
+}
+
+void X11Window::Activate()
+{
+    Display* x = fDisplay.Connection();
+    bool mapped;
+    {
+        std::lock_guard<std::mutex> lock(fLock);
+        fWantFocus = true;
+        mapped = fMapped;
+    }
+    XRaiseWindow(x, fXID);
+    fDisplay.SendRootMessage(fXID, "_NET_ACTIVE_WINDOW", 1, CurrentTime);
+    // Without a window manager nobody answers that request; focus the window
+    // directly once the server shows it.
+    if (mapped)
+        XSetInputFocus(x, fXID, RevertToParent, CurrentTime);
+    XFlush(x);
+}
+
+void X11Window::Mapped()
+{
+    bool focus;
+    {
+        std::lock_guard<std::mutex> lock(fLock);
+        fMapped = true;
+        focus = fWantFocus;
+    }
+    if (focus)
+        XSetInputFocus(fDisplay.Connection(), fXID, RevertToParent, CurrentTime);
+    Repaint(BRect(0, 0, 32767, 32767));
+}
+
+void X11Window::Present(const ImageSurface& image, BRect dirty)
+{
+    Display* x = fDisplay.Connection();
+    XLockDisplay(x);
+    {
+        std::lock_guard<std::mutex> lock(fLock);
+        fPixelWidth = image.Width();
+        fPixelHeight = image.Height();
+        size_t rowBytes = size_t(fPixelWidth) * 4;
+        fPixels.resize(rowBytes * size_t(fPixelHeight));
+        const uint8* from = image.Data();
+        for (int32 y = 0; y < fPixelHeight; y++)
+            std::memcpy(fPixels.data() + y * rowBytes, from + y * image.Stride(), rowBytes);
+        PutImage(dirty);
+    }
+    XFlush(x);
+    XUnlockDisplay(x);
+}
+
+void X11Window::Repaint(BRect area)
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    PutImage(area);
+    XFlush(fDisplay.Connection());
+}
+
+void X11Window::PutImage(BRect area)
+{
+    if (fPixels.empty())
+        return;
+    Display* x = fDisplay.Connection();
+    int screen = DefaultScreen(x);
+    if (DefaultDepth(x, screen) < 24)
+        return;
+    int32 left = std::clamp<int32>(int32(area.left), 0, fPixelWidth - 1);
+    int32 top = std::clamp<int32>(int32(area.top), 0, fPixelHeight - 1);
+    int32 right = std::clamp<int32>(int32(area.right), 0, fPixelWidth - 1);
+    int32 bottom = std::clamp<int32>(int32(area.bottom), 0, fPixelHeight - 1);
+    XImage* image = XCreateImage(x, DefaultVisual(x, screen), unsigned(DefaultDepth(x, screen)),
+        ZPixmap, 0, reinterpret_cast<char*>(fPixels.data()), unsigned(fPixelWidth),
+        unsigned(fPixelHeight), 32, fPixelWidth * 4);
+    if (image == nullptr)
+        return;
+    image->byte_order = LSBFirst;
+    GC gc = DefaultGC(x, screen);
+    XPutImage(x, fXID, gc, image, left, top, left, top, unsigned(right - left + 1),
+        unsigned(bottom - top + 1));
+    // The pixels belong to this window, not to the image.
+    image->data = nullptr;
+    XDestroyImage(image);
+}
+
+void X11Window::GetPointer(BPoint* where, uint32* buttons)
+{
+    Display* x = fDisplay.Connection();
+    ::Window root, child;
+    int rootX, rootY, winX = 0, winY = 0;
+    unsigned int mask = 0;
+    XQueryPointer(x, fXID, &root, &child, &rootX, &rootY, &winX, &winY, &mask);
+    if (where != nullptr)
+        *where = BPoint(float(winX), float(winY));
+    if (buttons != nullptr)
+        *buttons = ((mask & Button1Mask) ? 1u : 0u) | ((mask & Button3Mask) ? 2u : 0u)
+            | ((mask & Button2Mask) ? 4u : 0u);
+}
+
+} // namespace kit

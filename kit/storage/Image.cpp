@@ -1,0 +1,239 @@
+#include <storage/Image.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
+#include <map>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct AddOn {
+    void* handle;
+    uintptr_t base;
+    int32 loads;
+};
+
+// Image ids by the load address of their image, and the add-ons loaded through
+// load_add_on with how often each was loaded.
+struct Registry {
+    std::mutex lock;
+    std::map<uintptr_t, image_id> ids;
+    std::map<image_id, AddOn> addOns;
+    image_id nextId = 1;
+
+    image_id IdFor(uintptr_t base)
+    {
+        auto found = ids.find(base);
+        if (found != ids.end())
+            return found->second;
+        image_id id = nextId++;
+        ids.emplace(base, id);
+        return id;
+    }
+};
+
+Registry& registry()
+{
+    static Registry instance;
+    return instance;
+}
+
+std::string canonical(const char* path)
+{
+    char* resolved = realpath(path, nullptr);
+    if (resolved == nullptr)
+        return "";
+    std::string result = resolved;
+    std::free(resolved);
+    return result;
+}
+
+struct LoadedImage {
+    image_info info;
+    uintptr_t base;
+};
+
+int collect(struct dl_phdr_info* phdr, size_t, void* data)
+{
+    auto* images = static_cast<std::vector<LoadedImage>*>(data);
+    bool program = images->empty() && phdr->dlpi_name[0] == '\0';
+    std::string path = canonical(program ? "/proc/self/exe" : phdr->dlpi_name);
+    // Images without a file of their own (the kernel's vDSO) are left out.
+    if (path.empty() || path.size() >= sizeof(image_info::name))
+        return 0;
+    LoadedImage image = {};
+    image_info& info = image.info;
+    image.base = phdr->dlpi_addr;
+    info.type = program ? B_APP_IMAGE : B_LIBRARY_IMAGE;
+    std::memcpy(info.name, path.c_str(), path.size() + 1);
+    struct stat st;
+    if (stat(info.name, &st) == 0) {
+        info.device = st.st_dev;
+        info.node = st.st_ino;
+    }
+    for (int i = 0; i < phdr->dlpi_phnum; i++) {
+        const ElfW(Phdr)& segment = phdr->dlpi_phdr[i];
+        if (segment.p_type != PT_LOAD)
+            continue;
+        void* start = reinterpret_cast<void*>(phdr->dlpi_addr + segment.p_vaddr);
+        if ((segment.p_flags & PF_X) != 0 && info.text == nullptr) {
+            info.text = start;
+            info.text_size = int32(segment.p_memsz);
+        } else if ((segment.p_flags & PF_W) != 0 && info.data == nullptr) {
+            info.data = start;
+            info.data_size = int32(segment.p_memsz);
+        }
+    }
+    info.sequence = int32(images->size());
+    info.init_order = info.sequence;
+    images->push_back(image);
+    return 0;
+}
+
+// Every image of this process, with its id.
+std::vector<LoadedImage> loaded_images()
+{
+    std::vector<LoadedImage> images;
+    dl_iterate_phdr(collect, &images);
+    Registry& r = registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    for (LoadedImage& image : images) {
+        image.info.id = r.IdFor(image.base);
+        if (r.addOns.count(image.info.id) != 0)
+            image.info.type = B_ADD_ON_IMAGE;
+    }
+    return images;
+}
+
+bool is_elf_file(const char* path)
+{
+    int descriptor = open(path, O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    char magic[4];
+    bool elf = read(descriptor, magic, sizeof(magic)) == 4 && std::memcmp(magic, "\177ELF", 4) == 0;
+    close(descriptor);
+    return elf;
+}
+
+uintptr_t base_of(void* handle)
+{
+    struct link_map* map = nullptr;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr)
+        return 0;
+    return map->l_addr;
+}
+
+bool symbol_matches(void* address, int32 symbolType)
+{
+    if (symbolType == B_SYMBOL_TYPE_ANY)
+        return true;
+    Dl_info where;
+    void* entry = nullptr;
+    if (dladdr1(address, &where, &entry, RTLD_DL_SYMENT) == 0 || entry == nullptr)
+        return false;
+    const auto* symbol = static_cast<const ElfW(Sym)*>(entry);
+    int kind = ELF64_ST_TYPE(symbol->st_info);
+    if (symbolType == B_SYMBOL_TYPE_TEXT)
+        return kind == STT_FUNC || kind == STT_GNU_IFUNC;
+    if (symbolType == B_SYMBOL_TYPE_DATA)
+        return kind == STT_OBJECT || kind == STT_TLS || kind == STT_COMMON;
+    return false;
+}
+
+} // namespace
+
+status_t get_next_image_info(team_id team, int32* cookie, image_info* info)
+{
+    if (cookie == nullptr || info == nullptr || *cookie < 0)
+        return B_BAD_VALUE;
+    if (team != 0 && team != team_id(getpid()))
+        return B_BAD_TEAM_ID;
+    std::vector<LoadedImage> images = loaded_images();
+    if (size_t(*cookie) >= images.size())
+        return B_BAD_VALUE;
+    *info = images[size_t(*cookie)].info;
+    ++*cookie;
+    return B_OK;
+}
+
+status_t get_image_info(image_id image, image_info* info)
+{
+    if (info == nullptr)
+        return B_BAD_VALUE;
+    for (const LoadedImage& loaded : loaded_images()) {
+        if (loaded.info.id == image) {
+            *info = loaded.info;
+            return B_OK;
+        }
+    }
+    return B_BAD_IMAGE_ID;
+}
+
+image_id load_add_on(const char* path)
+{
+    if (path == nullptr || path[0] == '\0')
+        return B_BAD_VALUE;
+    struct stat st;
+    if (stat(path, &st) != 0)
+        return B_ENTRY_NOT_FOUND;
+    if (!S_ISREG(st.st_mode) || !is_elf_file(path))
+        return B_NOT_AN_EXECUTABLE;
+    void* handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr)
+        return B_MISSING_LIBRARY;
+    uintptr_t base = base_of(handle);
+    Registry& r = registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    image_id id = r.IdFor(base);
+    auto found = r.addOns.find(id);
+    if (found != r.addOns.end()) {
+        // dlopen counted this load; the one handle is closed once per load.
+        found->second.loads++;
+        return id;
+    }
+    r.addOns.emplace(id, AddOn{handle, base, 1});
+    return id;
+}
+
+status_t unload_add_on(image_id image)
+{
+    void* handle;
+    {
+        Registry& r = registry();
+        std::lock_guard<std::mutex> guard(r.lock);
+        auto found = r.addOns.find(image);
+        if (found == r.addOns.end())
+            return B_BAD_IMAGE_ID;
+        handle = found->second.handle;
+        if (--found->second.loads == 0) {
+            r.ids.erase(found->second.base);
+            r.addOns.erase(found);
+        }
+    }
+    return dlclose(handle) == 0 ? B_OK : B_ERROR;
+}
+
+status_t get_image_symbol(image_id image, const char* name, int32 symbolType, void** location)
+{
+    if (name == nullptr || location == nullptr)
+        return B_BAD_VALUE;
+    // The lock keeps the add-on loaded while its symbol is looked up.
+    Registry& r = registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    auto found = r.addOns.find(image);
+    if (found == r.addOns.end())
+        return B_BAD_IMAGE_ID;
+    void* address = dlsym(found->second.handle, name);
+    if (address == nullptr || !symbol_matches(address, symbolType))
+        return B_MISSING_SYMBOL;
+    *location = address;
+    return B_OK;
+}
