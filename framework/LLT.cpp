@@ -1,6 +1,7 @@
 #include "framework/LLT.h"
 
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 #include <storage/Directory.h>
 #include <storage/Entry.h>
@@ -9,7 +10,6 @@
 #include <storage/Path.h>
 #include <storage/Resources.h>
 #include <support/DataIO.h>
-#include <support/List.h>
 
 #include "framework/IniFile.h"
 
@@ -43,6 +43,17 @@ bool read_text(TIniFile* ini, const char* key, std::string* text)
         return false;
     *text = value.data();
     return true;
+}
+
+// Keys of an INI file match without regard to the case of ASCII letters.
+std::string upper_case(const char* text)
+{
+    std::string result(text);
+    for (char& c : result) {
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    }
+    return result;
 }
 
 size_t hashes_before(const std::string& text, size_t position)
@@ -94,17 +105,21 @@ status_t TLLT::Load(TIniFile* ini)
     read_text(ini, "SpecialThanks", &fSpecialThanks);
 
     ini->ChangeSection("Data");
-    BList keys;
-    ini->EnumKeys(&keys);
-    for (int32 i = 0; i < keys.CountItems(); i++) {
-        const char* key = static_cast<const char*>(keys.ItemAt(i));
-        std::string text;
-        read_text(ini, key, &text);
+    const TIniFileSection* data = ini->FindSection("Data");
+    // A key read from the file takes the value of its first match, as a lookup by
+    // key would give it; gathering the first values once keeps a large file from
+    // costing a search per key.
+    std::unordered_map<std::string, const char*> firstValues;
+    for (int i = 0; i < data->CountPairs(); i++)
+        firstValues.try_emplace(upper_case(data->PairAt(i)->Key()), data->PairAt(i)->Value());
+    for (int i = 0; i < data->CountPairs(); i++) {
+        const char* key = data->PairAt(i)->Key();
+        std::string text = firstValues[upper_case(key)];
         Decode(&text, "#n", "\n");
         Decode(&text, "#t", "\t");
         Decode(&text, "#s", " ");
         Decode(&text, "##", "#");
-        fTextMap[key] = text;
+        fTextMap[key] = std::move(text);
     }
     ExpandReferences();
     return B_OK;

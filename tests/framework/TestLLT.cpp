@@ -94,6 +94,14 @@ TEST(LLT, OneReferencePerTextIsExpandedOncePerLoad)
     EXPECT_STREQ(table.Text("E_Single"), "one @ only");
 }
 
+TEST(LLT, AKeyWrittenTwiceTakesItsFirstValue)
+{
+    TLLT table;
+    ASSERT_EQ(load_text(&table, llt_text(header_and(), "K = first\nk = second\nK = third")), B_OK);
+    EXPECT_STREQ(table.Text("K"), "first");
+    EXPECT_STREQ(table.Text("k"), "first");
+}
+
 TEST(LLT, OnlyTheExactHeaderIsAccepted)
 {
     const char* const rejected[] = {
