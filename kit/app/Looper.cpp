@@ -26,8 +26,10 @@ struct QuitObservers {
 
 QuitObservers& quit_observers()
 {
-    static QuitObservers siObservers;
-    return siObservers;
+    // Never destroyed: loopers, runners and threads may still use it while the
+    // process exits.
+    static QuitObservers* siObservers = new QuitObservers;
+    return *siObservers;
 }
 
 BMessageFilter* filter_at(BList* filters, int32 index)

@@ -27,8 +27,10 @@ struct Slots {
 
 Slots& slots()
 {
-    static Slots siSlots;
-    return siSlots;
+    // Never destroyed: loopers, runners and threads may still use it while the
+    // process exits.
+    static Slots* siSlots = new Slots;
+    return *siSlots;
 }
 
 constexpr int32 kReplyPortCapacity = 16;
