@@ -1,9 +1,9 @@
 // Reads the resources of arbitrary bytes taken for a program or add-on file:
 // whatever the headers and the section claim, nothing is read outside the file
 // and every resource handed out lies inside what was read.
-#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <storage/File.h>
@@ -11,29 +11,24 @@
 
 namespace {
 
-const std::string& scratch_path()
+// The bytes live in a memory file, reached by its descriptor's path, so that
+// nothing is left on disk however the run ends.
+int scratch_descriptor()
 {
-    static const std::string path = [] {
-        const char* folder = std::getenv("TMPDIR");
-        std::string scratch = std::string(folder != nullptr ? folder : "/tmp")
-            + "/fuzz_resources." + std::to_string(getpid());
-        std::atexit([] { unlink(scratch_path().c_str()); });
-        return scratch;
-    }();
-    return path;
+    static const int descriptor = memfd_create("fuzz_resources", MFD_CLOEXEC);
+    return descriptor;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FILE* out = std::fopen(scratch_path().c_str(), "wb");
-    if (out == nullptr)
+    int descriptor = scratch_descriptor();
+    if (descriptor < 0 || ftruncate(descriptor, 0) != 0
+        || pwrite(descriptor, data, size, 0) != ssize_t(size))
         return 0;
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
-
-    BFile file(scratch_path().c_str(), B_READ_ONLY);
+    std::string path = "/proc/self/fd/" + std::to_string(descriptor);
+    BFile file(path.c_str(), B_READ_ONLY);
     BResources resources(&file);
     for (int32 index = 0; index < resources.CountResources(); index++) {
         type_code type;
@@ -44,11 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         size_t loaded = 0;
         const void* bytes = resources.LoadResource(type, id, &loaded);
-        if (bytes == nullptr || length > size)
+        if (bytes == nullptr || length > size || loaded != length)
             std::abort();
-        volatile char sink = 0;
-        for (size_t i = 0; i < loaded; i++)
-            sink ^= static_cast<const char*>(bytes)[i];
+        // Copying reads every byte, which the address sanitizer checks.
+        std::string copy(static_cast<const char*>(bytes), loaded);
+        if (copy.size() != length)
+            std::abort();
     }
     return 0;
 }
