@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -89,9 +90,9 @@ public:
 
 protected:
     // For the application, which runs its loop on the thread that calls Run.
+    void SetLoopOnCallingThread() { fLoopOnCaller = true; }
     void RunLoopOnCallingThread();
     bool IsQuitting() const { return fQuitting; }
-    void EndLoop();
 
 private:
     static status_t ThreadEntry(void* looper);
@@ -100,8 +101,10 @@ private:
     void Deliver(std::unique_ptr<BMessage> message);
     BHandler* ResolveTarget(BMessage* message);
     BHandler* ApplyFilters(BMessage* message, BHandler* target);
+    BHandler* ResolveSpecifiers(BMessage* message, BHandler* target);
     void DeleteFilters(BList* filters);
-    bool QuitFromOtherThread();
+    void QuitFromOtherThread();
+    void NotifyQuit();
 
     std::shared_ptr<kit::LooperCore> fCore;
     int32 fPriority;
@@ -111,9 +114,10 @@ private:
     BList* fCommonFilters = nullptr;
     BMessage* fCurrentMessage = nullptr;
     std::unique_ptr<BMessage> fCurrentOwned;
-    bool fQuitting = false;
+    std::atomic<bool> fQuitting{false};
     bool fRunning = false;
     bool fLoopOnCaller = false;
+    bool fQuitNoticed = false;
 };
 
 namespace kit {

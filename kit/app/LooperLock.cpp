@@ -5,7 +5,7 @@
 
 namespace kit {
 
-thread_id current_thread()
+thread_id calling_thread()
 {
     thread_local thread_id tId = find_thread(nullptr);
     return tId;
@@ -13,7 +13,7 @@ thread_id current_thread()
 
 status_t LooperLock::Acquire(bigtime_t timeout)
 {
-    thread_id self = current_thread();
+    thread_id self = calling_thread();
     std::unique_lock lock(fMutex);
     if (fDead)
         return B_BAD_VALUE;
@@ -41,7 +41,7 @@ status_t LooperLock::Acquire(bigtime_t timeout)
 void LooperLock::Release()
 {
     std::lock_guard lock(fMutex);
-    if (fOwner != current_thread() || fCount == 0)
+    if (fOwner != calling_thread() || fCount == 0)
         return;
     if (--fCount == 0) {
         fOwner = -1;
@@ -52,7 +52,7 @@ void LooperLock::Release()
 int32 LooperLock::ReleaseAll()
 {
     std::lock_guard lock(fMutex);
-    if (fOwner != current_thread())
+    if (fOwner != calling_thread())
         return 0;
     int32 held = fCount;
     fCount = 0;
@@ -71,7 +71,7 @@ void LooperLock::Kill()
 bool LooperLock::IsHeldByCaller() const
 {
     std::lock_guard lock(fMutex);
-    return fOwner == current_thread() && fCount > 0;
+    return fOwner == calling_thread() && fCount > 0;
 }
 
 thread_id LooperLock::Owner() const

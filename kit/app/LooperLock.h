@@ -7,7 +7,7 @@
 namespace kit {
 
 // The calling thread's id, looked up once per thread.
-thread_id current_thread();
+thread_id calling_thread();
 
 // The lock of a looper: recursive, with a timeout, and able to die. Once the
 // looper is being deleted the lock is marked dead, and every waiter and every

@@ -70,13 +70,12 @@ private:
 // it on the way. Kept apart from the fields so that copying a message's fields
 // never copies a pending reply obligation by accident.
 //
-// A copy or assignment of a message keeps the routing exactly as it is, and so
-// does flattening: the copy can still be answered or forwarded. The message itself
-// owes nothing when it is destroyed: it never sends a reply on its own. Whoever
-// delivers a message from a synchronous sender (the looper) keeps the obligation
-// and sends B_NO_REPLY when the delivered message was not answered; a reply marks
-// replied on the message it answers, so replying through a copy does not mark the
-// original.
+// A copy or assignment of a message keeps the routing data exactly as it is, and
+// so does flattening: the copy can still be answered or forwarded. The duty to
+// answer a waiting sender is the one part that is not copied: the looper that
+// takes such a message in arms its obligation, and the message sends B_NO_REPLY
+// when it is deleted unanswered. A reply marks replied on the message it answers,
+// so replying through a copy does not mark the original.
 struct MessageRouting {
     // Target inside the receiving looper: a handler token, or -1 with
     // preferredTarget for the looper's preferred handler.
