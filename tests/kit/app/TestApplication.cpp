@@ -231,9 +231,8 @@ TEST(Roster, BroadcastReachesEveryApplicationAndRemoteRepliesComeBack)
     ASSERT_EQ(echo.SendMessage('ping', &reply), B_OK);
     EXPECT_EQ(reply.what, uint32('pong'));
 
-    // The child may end before its port confirms the delivery, so the result of
-    // this send is not looked at; the child's quitting shows that it arrived.
-    echo.SendMessage(B_QUIT_REQUESTED);
+    // The child ends as soon as it reads this; the send still reports success.
+    EXPECT_EQ(echo.SendMessage(B_QUIT_REQUESTED), B_OK);
     EXPECT_EQ(test::wait_child(child), 0);
     EXPECT_FALSE(be_roster->IsRunning(kChildSignature));
     EXPECT_FALSE(echo.IsValid());
