@@ -65,6 +65,8 @@ BLooper::BLooper(const char* name, int32 priority, int32 portCapacity)
     fCore->port = fPort;
     SetLooper(this);
     fHandlers.push_back(this);
+    fCore->lock.Acquire();
+    fConstructor = kit::calling_thread();
     kit::looper_registry::add(fCore);
 }
 
@@ -207,6 +209,7 @@ thread_id BLooper::Run()
         return thread;
     fRunning = true;
     fCore->thread = thread;
+    ReleaseConstructionLock();
     resume_thread(thread);
     return thread;
 }
@@ -220,6 +223,9 @@ void BLooper::Quit()
     }
     if (!fRunning || fCore->thread.load() == kit::calling_thread()) {
         fQuitting = true;
+        // Nobody may take the lock of a looper that is about to be deleted.
+        if (!fLoopOnCaller)
+            fCore->lock.Kill();
         fCore->queue.Wake();
         return;
     }
@@ -234,6 +240,8 @@ void BLooper::QuitFromOtherThread()
     fQuitting = true;
     thread_id thread = core->thread.load();
     bool ownThread = !fLoopOnCaller;
+    if (ownThread)
+        core->lock.Kill();
     core->queue.Wake();
     // From here on the looper may be deleted at any moment: only locals are used.
     core->lock.ReleaseAll();
@@ -342,6 +350,7 @@ void BLooper::RunLoopOnCallingThread()
     fLoopOnCaller = true;
     fRunning = true;
     fCore->thread = kit::calling_thread();
+    ReleaseConstructionLock();
     Loop();
 }
 
@@ -350,7 +359,6 @@ status_t BLooper::ThreadEntry(void* looper)
     BLooper* self = static_cast<BLooper*>(looper);
     self->Loop();
     // The thread ends the looper it ran: observers first, while it is intact.
-    self->fCore->lock.Acquire();
     self->NotifyQuit();
     delete self;
     return B_OK;
@@ -380,9 +388,9 @@ void BLooper::DispatchBatch(std::deque<std::unique_ptr<BMessage>>& batch)
             Deliver(std::move(message));
         message.reset();
         fCore->lock.Release();
+        fCore->batch = int32(batch.size());
         kit::idle_done(1);
     }
-    fCore->batch = int32(batch.size());
 }
 
 void BLooper::Deliver(std::unique_ptr<BMessage> message)
@@ -462,6 +470,14 @@ void BLooper::DeleteFilters(BList* filters)
     for (int32 i = 0; i < filters->CountItems(); i++)
         delete filter_at(filters, i);
     delete filters;
+}
+
+void BLooper::ReleaseConstructionLock()
+{
+    if (fConstructor < 0)
+        return;
+    fCore->lock.ReleaseHeldBy(fConstructor);
+    fConstructor = -1;
 }
 
 void BLooper::NotifyQuit()
