@@ -1,7 +1,6 @@
 #include "lyrics/TimeTag.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -17,6 +16,13 @@ int32 read_field(const std::string& text, size_t at)
     if (!is_digit(text[at]))
         return 0;
     return 10 * (text[at] - '0') + (int8(text[at + 1]) - '0');
+}
+
+// Two zero-filled digits; the bounded time keeps every field below 100.
+void append_field(std::string* text, int32 value)
+{
+    *text += char('0' + value / 10);
+    *text += char('0' + value % 10);
 }
 
 } // namespace
@@ -41,13 +47,16 @@ bool time_to_time_tag(int32 time, std::string* tag, bool extended)
     int32 rest = time - minutes * 60000;
     int32 seconds = rest / 1000;
     int32 hundredths = (rest - seconds * 1000) / 10;
-    char buffer[16];
-    if (extended)
-        std::snprintf(buffer, sizeof buffer, "[%02d:%02d:%02d]", int(minutes), int(seconds),
-            int(hundredths));
-    else
-        std::snprintf(buffer, sizeof buffer, "[%02d:%02d]", int(minutes), int(seconds));
-    *tag = buffer;
+    std::string text = "[";
+    append_field(&text, minutes);
+    text += ':';
+    append_field(&text, seconds);
+    if (extended) {
+        text += ':';
+        append_field(&text, hundredths);
+    }
+    text += ']';
+    *tag = std::move(text);
     return true;
 }
 
