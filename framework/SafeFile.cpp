@@ -6,6 +6,7 @@
 #include <storage/File.h>
 #include <storage/NodeInfo.h>
 #include <storage/Path.h>
+#include <storage/StorageDefs.h>
 #include <string>
 #include <unistd.h>
 
@@ -15,14 +16,32 @@ namespace {
 
 constexpr int kTempAttempts = 100;
 
-// A hidden name beside the target that no other writer uses.
+// Room in a file name for the temporary name's dot, process id, counter and
+// suffix.
+constexpr size_t kTempNameExtra = 40;
+
+// The head of leaf that leaves room for the rest of a temporary name, cut before
+// a character that would not fit whole.
+std::string_view temp_name_head(std::string_view leaf)
+{
+    const size_t room = size_t(B_FILE_NAME_LENGTH) - 1 - kTempNameExtra;
+    if (leaf.size() <= room)
+        return leaf;
+    size_t length = room;
+    while (length > 0 && (uint8(leaf[length]) & 0xC0) == 0x80)
+        length--;
+    return leaf.substr(0, length);
+}
+
+// A hidden name beside the target that no other writer uses, short enough for
+// the file system even when the target's own name is as long as it allows.
 std::string temp_path_beside(const BPath& target)
 {
     static std::atomic<uint32> sCounter = 0;
     BPath folder;
     target.GetParent(&folder);
-    return std::string(folder.Path()) + "/." + target.Leaf() + "." + std::to_string(getpid())
-        + "-" + std::to_string(sCounter++) + ".tmp";
+    return std::string(folder.Path()) + "/." + std::string(temp_name_head(target.Leaf())) + "."
+        + std::to_string(getpid()) + "-" + std::to_string(sCounter++) + ".tmp";
 }
 
 status_t write_all(BFile* file, std::string_view bytes)

@@ -169,6 +169,21 @@ TEST(WriteLyrics, WritesThroughALinkToItsFile)
     EXPECT_TRUE(S_ISLNK(info.st_mode));
 }
 
+TEST(WriteLyrics, SavesAFileWhoseNameIsAsLongAsTheFileSystemAllows)
+{
+    // 83 three-byte characters and the extension: 253 bytes.
+    std::string name;
+    for (int i = 0; i < 83; i++)
+        name += "\xE6\xAD\x8C";
+    const std::string folder = in_home("long");
+    mkdir(folder.c_str(), 0777);
+    const std::string path = folder + "/" + name + ".lrc";
+    write_bytes(path, "old\n");
+    ASSERT_EQ(write_lyrics({"new"}, info_for(path, 0, 0)), B_OK);
+    EXPECT_EQ(file_bytes(path), "new\n");
+    EXPECT_EQ(folder_entries(folder), std::vector<std::string>{name + ".lrc"});
+}
+
 TEST(WriteLyrics, AFailedWriteReportsItAndLeavesEverythingAsItWas)
 {
     const std::string folder = in_home("songs");
