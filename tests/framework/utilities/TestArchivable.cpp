@@ -146,6 +146,25 @@ TEST(Archivable, ReadersKeepDefaultsForMissingKeysAndOtherTypes)
     EXPECT_EQ(nested.what, uint32('keep'));
 }
 
+TEST(Archivable, AFileLackingKeysChangesOnlyTheKeysItHolds)
+{
+    const std::string path = path_in_home("partial.arc");
+    BMessage archive;
+    archive.AddString("text", "partial");
+    archive.AddInt32("int32", 42);
+    std::string flat(size_t(archive.FlattenedSize()), '\0');
+    ASSERT_EQ(archive.Flatten(flat.data(), flat.size()), B_OK);
+    std::ofstream(path, std::ios::binary) << flat;
+
+    TRecord record;
+    EXPECT_FALSE(record.Load(BEntry(path.c_str())));
+    EXPECT_EQ(record.text, "partial");
+    EXPECT_EQ(record.int32Value, 42);
+    record.text = TRecord().text;
+    record.int32Value = TRecord().int32Value;
+    expect_defaults(record);
+}
+
 TEST(Archivable, ReadersTakeTheIndexedValue)
 {
     BMessage archive;
