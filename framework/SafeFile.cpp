@@ -1,6 +1,7 @@
 #include "framework/SafeFile.h"
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <storage/Entry.h>
 #include <storage/File.h>
@@ -8,6 +9,7 @@
 #include <storage/Path.h>
 #include <storage/StorageDefs.h>
 #include <string>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace tovali {
@@ -15,6 +17,7 @@ namespace tovali {
 namespace {
 
 constexpr int kTempAttempts = 100;
+constexpr const char* kUserPrefix = "user.";
 
 // Room in a file name for the temporary name's dot, process id, counter and
 // suffix.
@@ -55,17 +58,37 @@ status_t write_all(BFile* file, std::string_view bytes)
     return B_OK;
 }
 
-// The old file's type, or defaultType for a file that had none. A file system
-// without types keeps none, which is no failure.
-void carry_over_type(const char* oldPath, BFile* file, const char* defaultType)
+// Every user attribute of the old file (its type among them) goes onto the new
+// one, so that replacing the file loses none of what other programs stored on
+// it. A file system without user attributes keeps none, which is no failure.
+void carry_over_attributes(const char* oldPath, const std::string& newPath)
+{
+    ssize_t size = llistxattr(oldPath, nullptr, 0);
+    if (size <= 0)
+        return;
+    std::string names(size_t(size), '\0');
+    size = llistxattr(oldPath, names.data(), names.size());
+    names.resize(size > 0 ? size_t(size) : 0);
+    for (size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+        const char* name = names.c_str() + at;
+        ssize_t length = std::strncmp(name, kUserPrefix, std::strlen(kUserPrefix)) == 0
+            ? lgetxattr(oldPath, name, nullptr, 0)
+            : -1;
+        if (length < 0)
+            continue;
+        std::string value(size_t(length), '\0');
+        length = lgetxattr(oldPath, name, value.data(), value.size());
+        if (length >= 0)
+            setxattr(newPath.c_str(), name, value.data(), size_t(length), 0);
+    }
+}
+
+// A file that had no type gets defaultType, when one is given.
+void give_default_type(BFile* file, const char* defaultType)
 {
     char type[B_MIME_TYPE_LENGTH] = "";
-    BNode old(oldPath);
-    bool hadType = old.InitCheck() == B_OK && BNodeInfo(&old).GetType(type) == B_OK;
     BNodeInfo info(file);
-    if (hadType)
-        info.SetType(type);
-    else if (defaultType != nullptr)
+    if (defaultType != nullptr && info.GetType(type) != B_OK)
         info.SetType(defaultType);
 }
 
@@ -108,7 +131,8 @@ status_t replace_file(const char* path, std::string_view bytes, const char* defa
         return status;
     status = write_all(&file, bytes);
     if (status == B_OK) {
-        carry_over_type(target.Path(), &file, defaultType);
+        carry_over_attributes(target.Path(), tempPath);
+        give_default_type(&file, defaultType);
         carry_over_permissions(target.Path(), tempPath);
         status = file.Sync();
     }

@@ -140,12 +140,17 @@ TEST(WriteLyrics, CreatesAMissingFileTypedAsPlainText)
     EXPECT_EQ(type_of(path), "text/plain");
 }
 
-TEST(WriteLyrics, KeepsTheFilesTypeAndPermissions)
+TEST(WriteLyrics, KeepsTheFilesAttributesAndPermissions)
 {
     const std::string path = in_home("typed.lrc");
     write_bytes(path, "old\n");
     chmod(path.c_str(), 0640);
     bool typed = set_type(path, "text/x-lyrics");
+    BNode node(path.c_str());
+    const char rating[] = "5 stars";
+    node.WriteAttr("rating", B_STRING_TYPE, 0, rating, sizeof rating);
+    node.Unset();
+
     ASSERT_EQ(write_lyrics({"new"}, info_for(path, 0, 0)), B_OK);
     EXPECT_EQ(file_bytes(path), "new\n");
     struct stat info;
@@ -153,6 +158,11 @@ TEST(WriteLyrics, KeepsTheFilesTypeAndPermissions)
     EXPECT_EQ(info.st_mode & 0777, 0640u);
     if (typed) {
         EXPECT_EQ(type_of(path), "text/x-lyrics");
+        char kept[sizeof rating] = "";
+        BNode written(path.c_str());
+        EXPECT_EQ(written.ReadAttr("rating", B_STRING_TYPE, 0, kept, sizeof kept),
+            ssize_t(sizeof rating));
+        EXPECT_STREQ(kept, rating);
     }
 }
 
