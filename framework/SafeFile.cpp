@@ -58,6 +58,17 @@ status_t write_all(BFile* file, std::string_view bytes)
     return B_OK;
 }
 
+void copy_attribute(const char* oldPath, const std::string& newPath, const char* name)
+{
+    ssize_t length = lgetxattr(oldPath, name, nullptr, 0);
+    if (length < 0)
+        return;
+    std::string value(size_t(length), '\0');
+    length = lgetxattr(oldPath, name, value.data(), value.size());
+    if (length >= 0)
+        setxattr(newPath.c_str(), name, value.data(), size_t(length), 0);
+}
+
 // Every user attribute of the old file (its type among them) goes onto the new
 // one, so that replacing the file loses none of what other programs stored on
 // it. A file system without user attributes keeps none, which is no failure.
@@ -69,17 +80,10 @@ void carry_over_attributes(const char* oldPath, const std::string& newPath)
     std::string names(size_t(size), '\0');
     size = llistxattr(oldPath, names.data(), names.size());
     names.resize(size > 0 ? size_t(size) : 0);
-    for (size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+    for (size_t at = 0; at < names.size(); at += std::strlen(names.c_str() + at) + 1) {
         const char* name = names.c_str() + at;
-        ssize_t length = std::strncmp(name, kUserPrefix, std::strlen(kUserPrefix)) == 0
-            ? lgetxattr(oldPath, name, nullptr, 0)
-            : -1;
-        if (length < 0)
-            continue;
-        std::string value(size_t(length), '\0');
-        length = lgetxattr(oldPath, name, value.data(), value.size());
-        if (length >= 0)
-            setxattr(newPath.c_str(), name, value.data(), size_t(length), 0);
+        if (std::strncmp(name, kUserPrefix, std::strlen(kUserPrefix)) == 0)
+            copy_attribute(oldPath, newPath, name);
     }
 }
 
