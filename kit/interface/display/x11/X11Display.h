@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -36,6 +37,9 @@ public:
     // Sends a window-manager request about a window (an EWMH client message).
     void SendRootMessage(unsigned long xid, const char* type, long d0, long d1 = 0, long d2 = 0);
     long RootCardinal(const char* property, long fallback);
+    // Makes the event thread look at events that another thread's X call may
+    // have read off the connection already.
+    void Wake();
 
 private:
     explicit X11Display(Display* display);
@@ -45,8 +49,13 @@ private:
     void HandleButton(X11Window* window, _XEvent& event);
     void HandleWorkspaceChange();
 
+    static int IOErrorHandler(Display* display);
+    static void ConnectionLost(Display* display, void* self);
+
     Display* fDisplay;
     int fWake[2] = {-1, -1};
+    std::atomic<bool> fQuitting{false};
+    std::atomic<bool> fLost{false};
     std::mutex fLock;
     std::map<unsigned long, X11Window*> fWindows;
     std::map<std::string, unsigned long> fAtoms;

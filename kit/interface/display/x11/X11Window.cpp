@@ -58,6 +58,7 @@ X11Window::~X11Window()
     fDisplay.Unregister(fXID);
     XDestroyWindow(fDisplay.Connection(), fXID);
     XFlush(fDisplay.Connection());
+    fDisplay.Wake();
 }
 
 void X11Window::SetTitle(const std::string& title)
@@ -67,6 +68,7 @@ void X11Window::SetTitle(const std::string& title)
         PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()), int(title.size()));
     XStoreName(x, fXID, title.c_str());
     XFlush(x);
+    fDisplay.Wake();
 }
 
 void X11Window::SetFrame(BRect frame)
@@ -78,6 +80,7 @@ void X11Window::SetFrame(BRect frame)
     XMoveResizeWindow(fDisplay.Connection(), fXID, int(std::floor(frame.left)),
         int(std::floor(frame.top)), unsigned(pixels(frame.Width())), unsigned(pixels(frame.Height())));
     XFlush(fDisplay.Connection());
+    fDisplay.Wake();
 }
 
 BRect X11Window::KnownFrame()
@@ -140,6 +143,7 @@ void X11Window::ApplyStyle()
     XChangeProperty(x, fXID, fDisplay.AtomFor("_NET_WM_DESKTOP"), XA_CARDINAL, 32, PropModeReplace,
         reinterpret_cast<unsigned char*>(&desktop), 1);
     XFlush(x);
+    fDisplay.Wake();
 }
 
 void X11Window::SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight)
@@ -171,6 +175,7 @@ void X11Window::ApplyHints()
     }
     XSetWMNormalHints(fDisplay.Connection(), fXID, &hints);
     XFlush(fDisplay.Connection());
+    fDisplay.Wake();
 }
 
 void X11Window::SetVisible(bool visible)
@@ -181,6 +186,7 @@ void X11Window::SetVisible(bool visible)
     else
         XUnmapWindow(x, fXID);
     XFlush(x);
+    fDisplay.Wake();
 }
 
 void X11Window::SetMinimized(bool minimized)
@@ -191,6 +197,7 @@ void X11Window::SetMinimized(bool minimized)
     else
         XMapRaised(x, fXID);
     XFlush(x);
+    fDisplay.Wake();
 }
 
 void X11Window::Activate()
@@ -209,6 +216,7 @@ void X11Window::Activate()
     if (mapped)
         XSetInputFocus(x, fXID, RevertToParent, CurrentTime);
     XFlush(x);
+    fDisplay.Wake();
 }
 
 void X11Window::Mapped()
@@ -240,6 +248,7 @@ void X11Window::Present(const ImageSurface& image, BRect dirty)
         PutImage(dirty);
     }
     XFlush(x);
+    fDisplay.Wake();
     XUnlockDisplay(x);
 }
 
@@ -248,6 +257,7 @@ void X11Window::Repaint(BRect area)
     std::lock_guard<std::mutex> lock(fLock);
     PutImage(area);
     XFlush(fDisplay.Connection());
+    fDisplay.Wake();
 }
 
 void X11Window::PutImage(BRect area)
@@ -283,6 +293,7 @@ void X11Window::GetPointer(BPoint* where, uint32* buttons)
     int rootX, rootY, winX = 0, winY = 0;
     unsigned int mask = 0;
     XQueryPointer(x, fXID, &root, &child, &rootX, &rootY, &winX, &winY, &mask);
+    fDisplay.Wake();
     if (where != nullptr)
         *where = BPoint(float(winX), float(winY));
     if (buttons != nullptr)
