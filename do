@@ -25,10 +25,28 @@ install_missing() {
 
 jobs=$(nproc)
 
-configure_and_build() {
+configure() {
   local dir=$1; shift
+  mkdir -p "$dir"
   cmake -S . -B "$dir" -G Ninja "$@" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
-  cmake --build "$dir" -j "$jobs"
+}
+
+configure_and_build() {
+  configure "$@"
+  cmake --build "$1" -j "$jobs"
+}
+
+# Builds only the targets of DIR whose names match REGEX (all when none match),
+# so that a sanitizer run of a few test programs stays short on a small machine.
+build_matching() {
+  local dir=$1 regex=$2 targets
+  targets=$(ninja -C "$dir" -t targets all | sed -n 's/^\([A-Za-z0-9_]*\): .*/\1/p' | grep -E "$regex" | sort -u || true)
+  if [ -n "$targets" ]; then
+    # shellcheck disable=SC2086
+    cmake --build "$dir" -j "$jobs" --target $targets
+  else
+    cmake --build "$dir" -j "$jobs"
+  fi
 }
 
 run_tests() {
@@ -38,8 +56,8 @@ run_tests() {
     tsan) dir=build-tsan; flags=(-DCMAKE_BUILD_TYPE=Debug -DKIT_SANITIZE=thread -DKIT_BENCH=OFF); shift ;;
   esac
   label=${1:-}
-  mkdir -p "$dir"
-  configure_and_build "$dir" "${flags[@]}"
+  configure "$dir" "${flags[@]}"
+  if [ -n "$label" ]; then build_matching "$dir" "$label"; else cmake --build "$dir" -j "$jobs"; fi
   export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1"
   export ASAN_OPTIONS="detect_leaks=1"
   export UBSAN_OPTIONS="print_stacktrace=1"
@@ -50,7 +68,6 @@ run_tests() {
 }
 
 run_program() {
-  mkdir -p build
   configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
   if [ ! -x build/host/orbeat ]; then
     echo "The stand-in host player is not built yet: there is nothing to run."
@@ -60,7 +77,6 @@ run_program() {
 }
 
 run_bench() {
-  mkdir -p build-bench
   configure_and_build build-bench -DCMAKE_BUILD_TYPE=Release
   for b in build-bench/bench/bench_*; do
     [ -x "$b" ] && "$b" "$@"
@@ -69,9 +85,9 @@ run_bench() {
 
 run_fuzz() {
   local seconds=${1:-30}
-  mkdir -p build-fuzz
-  configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=Debug -DKIT_FUZZ=ON -DKIT_BENCH=OFF \
+  configure build-fuzz -DCMAKE_BUILD_TYPE=Debug -DKIT_FUZZ=ON -DKIT_BENCH=OFF \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKIT_SANITIZE=address
+  build_matching build-fuzz '^fuzz_' 
   local work
   work=$(mktemp -d)
   trap "rm -rf '$work'" EXIT

@@ -2,7 +2,13 @@
 
 #include <app/Message.h>
 #include <interface/Rect.h>
+#include <storage/Entry.h>
 #include <storage/EntryRef.h>
+#include <storage/File.h>
+#include <storage/Path.h>
+#include <string>
+
+#include "framework/SafeFile.h"
 
 namespace tovali {
 
@@ -30,6 +36,39 @@ bool TArchivable::Archive(BMessage*)
 bool TArchivable::Unarchive(const BMessage&)
 {
     return true;
+}
+
+bool TArchivable::Load(const BEntry& file)
+{
+    // The file is outside input: it is read whole and unflattened within its size.
+    BFile stream(&file, B_READ_ONLY);
+    off_t size = 0;
+    if (stream.InitCheck() != B_OK || stream.GetSize(&size) != B_OK || size <= 0)
+        return false;
+    std::string flat(size_t(size), '\0');
+    if (stream.ReadAt(0, flat.data(), flat.size()) != ssize_t(flat.size()))
+        return false;
+    BMessage archive;
+    if (archive.Unflatten(flat.data(), ssize_t(flat.size())) != B_OK)
+        return false;
+    return Unarchive(archive);
+}
+
+bool TArchivable::Save(const BEntry& file)
+{
+    // The record is archived and flattened before the file is touched, so a
+    // record that refuses leaves the earlier file as it was.
+    BMessage archive;
+    if (!Archive(&archive))
+        return false;
+    ssize_t size = archive.FlattenedSize();
+    if (size < 0)
+        return false;
+    std::string flat(size_t(size), '\0');
+    if (archive.Flatten(flat.data(), size) != B_OK)
+        return false;
+    BPath path;
+    return file.GetPath(&path) == B_OK && replace_file(path.Path(), flat) == B_OK;
 }
 
 status_t TArchivable::FindString(const BMessage& archive, const char* name,

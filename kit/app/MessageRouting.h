@@ -1,21 +1,81 @@
 #pragma once
 
 #include <interface/Point.h>
+#include <memory>
 #include <support/SupportDefs.h>
 
+class BMessage;
+
 namespace kit {
+
+// Sends B_NO_REPLY to a synchronous sender waiting on (team, port) for the reply
+// numbered token.
+void send_no_reply(team_id team, port_id port, int32 token);
+
+// The duty of a delivered message from a synchronous sender to answer it. Armed
+// by the looper that takes the message in; disarmed by the reply. Destroying an
+// armed obligation (the message is deleted unanswered) sends B_NO_REPLY, so the
+// sender never waits for a message that is gone. A copy owes nothing, and copying
+// onto an obligation keeps it; moving hands it over.
+class ReplyObligation {
+public:
+    ReplyObligation() = default;
+    ReplyObligation(const ReplyObligation&) {}
+    ReplyObligation& operator=(const ReplyObligation&) { return *this; }
+    ReplyObligation(ReplyObligation&& other) noexcept { Take(other); }
+    ReplyObligation& operator=(ReplyObligation&& other) noexcept
+    {
+        if (this != &other) {
+            Fire();
+            Take(other);
+        }
+        return *this;
+    }
+    ~ReplyObligation() { Fire(); }
+
+    void Arm(team_id team, port_id port, int32 token)
+    {
+        fTeam = team;
+        fPort = port;
+        fToken = token;
+        fArmed = true;
+    }
+    void Disarm() { fArmed = false; }
+    bool IsArmed() const { return fArmed; }
+
+private:
+    void Take(ReplyObligation& other)
+    {
+        fTeam = other.fTeam;
+        fPort = other.fPort;
+        fToken = other.fToken;
+        fArmed = other.fArmed;
+        other.fArmed = false;
+    }
+    void Fire()
+    {
+        if (fArmed) {
+            fArmed = false;
+            send_no_reply(fTeam, fPort, fToken);
+        }
+    }
+
+    team_id fTeam = -1;
+    port_id fPort = -1;
+    int32 fToken = -1;
+    bool fArmed = false;
+};
 
 // Delivery data of a message: its target, its return address and what happened to
 // it on the way. Kept apart from the fields so that copying a message's fields
 // never copies a pending reply obligation by accident.
 //
-// A copy or assignment of a message keeps the routing exactly as it is, and so
-// does flattening: the copy can still be answered or forwarded. The message itself
-// owes nothing when it is destroyed: it never sends a reply on its own. Whoever
-// delivers a message from a synchronous sender (the looper) keeps the obligation
-// and sends B_NO_REPLY when the delivered message was not answered; a reply marks
-// replied on the message it answers, so replying through a copy does not mark the
-// original.
+// A copy or assignment of a message keeps the routing data exactly as it is, and
+// so does flattening: the copy can still be answered or forwarded. The duty to
+// answer a waiting sender is the one part that is not copied: the looper that
+// takes such a message in arms its obligation, and the message sends B_NO_REPLY
+// when it is deleted unanswered. A reply marks replied on the message it answers,
+// so replying through a copy does not mark the original.
 struct MessageRouting {
     // Target inside the receiving looper: a handler token, or -1 with
     // preferredTarget for the looper's preferred handler.
@@ -43,6 +103,11 @@ struct MessageRouting {
     bool dropped = false;
     BPoint dropPoint;
     BPoint dropOffset;
+
+    // Neither part is flattened: the message this one replies to (kept in this
+    // process only), and the pending duty to answer a waiting sender.
+    std::shared_ptr<const BMessage> previous;
+    ReplyObligation obligation;
 };
 
 } // namespace kit

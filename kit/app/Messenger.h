@@ -1,10 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <support/SupportDefs.h>
 
 class BHandler;
 class BLooper;
 class BMessage;
+
+namespace kit {
+struct MessageRouting;
+}
 
 // An address of a handler or looper, in this process or another one: the target's
 // team (process id), the port of its looper in that team, and the handler's token
@@ -50,6 +55,9 @@ public:
     bool IsPreferredTarget() const { return fPreferred; }
 
 private:
+    void Address(kit::MessageRouting& routing) const;
+    status_t Deliver(std::unique_ptr<BMessage> message, bigtime_t timeout) const;
+
     team_id fTeam = -1;
     port_id fPort = -1;
     int32 fHandlerToken = -1;

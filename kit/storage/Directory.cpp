@@ -69,7 +69,7 @@ status_t BDirectory::SetTo(const BEntry* entry)
     if (entry->InitCheck() != B_OK)
         return SetStatus(entry->InitCheck());
     BEntry target(entry->PathString().c_str(), true);
-    status_t status = Open(target, O_RDONLY | O_DIRECTORY);
+    status_t status = Open(target, O_RDONLY | O_DIRECTORY, 0, true);
     if (status != B_OK)
         return status;
     struct stat st;

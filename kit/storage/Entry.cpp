@@ -73,6 +73,9 @@ status_t BEntry::SetTo(const char* path, bool traverse)
     status_t status = kit::canonical_folder(folder, &canonical);
     if (status != B_OK)
         return fStatus = status;
+    // In a folder that cannot be searched, nothing can be said of the entry.
+    if (faccessat(AT_FDCWD, canonical.c_str(), X_OK, AT_EACCESS) != 0)
+        return fStatus = kit::status_for_errno(errno);
     fPath = leaf.empty() ? canonical : kit::join_path(canonical, leaf);
     return fStatus = B_OK;
 }
@@ -139,15 +142,13 @@ status_t BEntry::GetRef(entry_ref* ref) const
         return fStatus;
     std::string folder, leaf;
     kit::split_path(fPath, &folder, &leaf);
-    if (leaf.empty()) {
-        folder = fPath;
-        leaf = ".";
-    }
+    // The root is the entry "." of itself.
+    const std::string& holder = leaf.empty() ? fPath : folder;
     struct stat st;
-    if (stat(folder.c_str(), &st) != 0)
+    if (stat(holder.c_str(), &st) != 0)
         return kit::status_for_errno(errno);
-    kit::NodePathCache::Remember(st.st_dev, st.st_ino, folder);
-    entry_ref made(st.st_dev, st.st_ino, leaf.c_str());
+    kit::NodePathCache::Remember(st.st_dev, st.st_ino, holder);
+    entry_ref made(st.st_dev, st.st_ino, leaf.empty() ? "." : leaf.c_str());
     if (made.name == nullptr)
         return B_NO_MEMORY;
     *ref = made;

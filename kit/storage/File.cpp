@@ -87,7 +87,7 @@ status_t BFile::SetTo(const BEntry* entry, uint32 openMode)
         return SetStatus(B_BAD_VALUE);
     if (entry->InitCheck() != B_OK)
         return SetStatus(entry->InitCheck());
-    status_t status = Open(*entry, open_flags(openMode), 0666);
+    status_t status = Open(*entry, open_flags(openMode), 0666, false);
     if (status != B_OK)
         return status;
     struct stat st;

@@ -70,7 +70,7 @@ status_t BNode::SetTo(const BEntry* entry)
         return fStatus = B_BAD_VALUE;
     if (entry->InitCheck() != B_OK)
         return fStatus = entry->InitCheck();
-    return Open(*entry, O_RDONLY);
+    return Open(*entry, O_RDONLY, 0, true);
 }
 
 status_t BNode::SetTo(const BDirectory* dir, const char* path)
@@ -89,15 +89,14 @@ void BNode::Unset()
     fStatus = B_NO_INIT;
 }
 
-status_t BNode::Open(const BEntry& entry, int flags, mode_t mode)
+status_t BNode::Open(const BEntry& entry, int flags, mode_t mode, bool pathOnly)
 {
     Unset();
     if (entry.InitCheck() != B_OK)
         return fStatus = entry.InitCheck();
     const std::string& path = entry.PathString();
     fDescriptor = open(path.c_str(), flags | O_CLOEXEC, mode);
-    if (fDescriptor < 0 && (errno == EACCES || errno == EPERM) && (flags & O_ACCMODE) == O_RDONLY
-        && (flags & O_CREAT) == 0) {
+    if (fDescriptor < 0 && pathOnly && (errno == EACCES || errno == EPERM)) {
         fDescriptor = open(path.c_str(), O_PATH | O_CLOEXEC);
         fPathOnly = fDescriptor >= 0;
     }

@@ -48,10 +48,9 @@ public:
     int Descriptor() const { return fDescriptor; }
 
 protected:
-    // Opens the node at an entry's path with open(2) flags; a node that cannot
-    // be read is still opened for its status and attributes where that is
-    // allowed.
-    status_t Open(const BEntry& entry, int flags, mode_t mode = 0644);
+    // Opens the node at an entry's path with open(2) flags. With pathOnly, a node
+    // that cannot be read is still opened for its status and attributes.
+    status_t Open(const BEntry& entry, int flags, mode_t mode, bool pathOnly);
     status_t SetStatus(status_t status) { return fStatus = status; }
 
 private:

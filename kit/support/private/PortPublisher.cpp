@@ -131,7 +131,17 @@ bool PortPublisher::ServeFrame(int socket)
     Deadline deadline = header.infinite ? Deadline::Infinite()
         : header.isTry ? Deadline(B_RELATIVE_TIMEOUT, 0)
         : Deadline::At(header.deadline);
-    status_t status = fQueue->Write(header.code, bytes.data(), bytes.size(), deadline);
+    // Success is answered before the message becomes readable: an owner that reads
+    // it and ends its process at once must not make the writer see a failure.
+    bool answered = false;
+    bool answerSent = false;
+    status_t status = fQueue->Write(header.code, bytes.data(), bytes.size(), deadline, [&] {
+        const status_t ok = B_OK;
+        answered = true;
+        answerSent = port_socket::send_all(socket, &ok, sizeof(ok));
+    });
+    if (answered)
+        return answerSent;
     return port_socket::send_all(socket, &status, sizeof(status));
 }
 

@@ -12,6 +12,12 @@ PortQueue::PortQueue(int32 capacity, std::string name)
 
 status_t PortQueue::Write(int32 code, const void* buffer, size_t size, const Deadline& deadline)
 {
+    return Write(code, buffer, size, deadline, [] {});
+}
+
+status_t PortQueue::Write(int32 code, const void* buffer, size_t size, const Deadline& deadline,
+    const std::function<void()>& accepted)
+{
     if ((buffer == nullptr && size > 0) || size > kMaxMessageSize)
         return B_BAD_VALUE;
     Message message{code, std::vector<char>(size)};
@@ -26,6 +32,7 @@ status_t PortQueue::Write(int32 code, const void* buffer, size_t size, const Dea
         return B_BAD_PORT_ID;
     if (status != B_OK)
         return status;
+    accepted();
     fMessages.push_back(std::move(message));
     fTotalCount++;
     lock.unlock();

@@ -3,6 +3,7 @@
 #include "support/private/Deadline.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ public:
     int32 Capacity() const { return fCapacity; }
 
     status_t Write(int32 code, const void* buffer, size_t size, const Deadline& deadline);
+    // As Write, but calls accepted (with the queue locked) once the message is
+    // sure to be queued and before any reader can see it, so a remote writer learns
+    // of its success even when the reader ends its process right after reading.
+    status_t Write(int32 code, const void* buffer, size_t size, const Deadline& deadline,
+        const std::function<void()>& accepted);
     // Copies at most size bytes of the next message and removes it; returns the
     // number of bytes copied.
     ssize_t Read(int32* code, void* buffer, size_t size, const Deadline& deadline);

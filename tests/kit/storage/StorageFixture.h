@@ -39,7 +39,5 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    static bool IsRoot() { return geteuid() == 0; }
-
     std::string fRoot;
 };

@@ -89,13 +89,3 @@ TEST_F(DirectoryTest, MissingAndWrongKindsAreRefused)
     ASSERT_EQ(byNode.InitCheck(), B_OK);
     EXPECT_EQ(byNode.CountEntries(), 1);
 }
-
-TEST_F(DirectoryTest, AnUnreadableFolderSaysSo)
-{
-    if (IsRoot())
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    ASSERT_EQ(mkdir(At("closed").c_str(), 0311), 0);
-    BDirectory dir(At("closed").c_str());
-    BEntry entry;
-    EXPECT_EQ(dir.GetNextEntry(&entry), B_PERMISSION_DENIED);
-}

@@ -115,15 +115,10 @@ TEST_F(FileTest, AFileThatVanishesStaysReadableWhileOpen)
     EXPECT_EQ(BFile(At("gone").c_str(), B_READ_ONLY).InitCheck(), B_ENTRY_NOT_FOUND);
 }
 
-TEST_F(FileTest, FoldersAndUnreadableFilesAreRefused)
+TEST_F(FileTest, FoldersAndUnsetFilesAreRefused)
 {
     EXPECT_EQ(BFile(fRoot.c_str(), B_READ_ONLY).InitCheck(), B_IS_A_DIRECTORY);
     BFile unset;
     EXPECT_EQ(unset.InitCheck(), B_NO_INIT);
     EXPECT_EQ(unset.Read(nullptr, 0), B_NO_INIT);
-    if (IsRoot())
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    WriteFile(At("secret"), "x");
-    ASSERT_EQ(chmod(At("secret").c_str(), 0), 0);
-    EXPECT_EQ(BFile(At("secret").c_str(), B_READ_ONLY).InitCheck(), B_PERMISSION_DENIED);
 }

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+#include <interface/GraphicsDefs.h>
+#include <storage/File.h>
+#include <support/SupportDefs.h>
+
+#include "framework/IniFileSection.h"
+
+class BDirectory;
+class BEntry;
+class BList;
+class BPositionIO;
+struct entry_ref;
+
+// A whole INI-style text held in memory as an ordered list of sections. Key
+// operations address the current section; names and keys match without regard to
+// ASCII case, the first match winning. A change marks the file modified, and a
+// modified file is written back in canonical form when it is flushed, detached or
+// destroyed. n, the line length, is the most bytes a line, name, key, value or
+// comment may have; output buffers of callers hold n+1 bytes.
+class TIniFile {
+public:
+    explicit TIniFile(int n);
+    TIniFile(const entry_ref* ref, uint32 openMode, int n);
+    TIniFile(const BEntry* entry, uint32 openMode, int n);
+    TIniFile(const char* path, uint32 openMode, int n);
+    TIniFile(const BDirectory* dir, const char* name, uint32 openMode, int n);
+    TIniFile(BPositionIO* stream, int n);
+    virtual ~TIniFile();
+
+    TIniFile(const TIniFile&) = delete;
+    TIniFile& operator=(const TIniFile&) = delete;
+
+    virtual bool ChangeSection(const char* name);
+    virtual bool DeleteKey(const char* key);
+    virtual bool DeleteSection(const char* name);
+    virtual void EnumKeys(BList* out);
+    virtual void EnumSections(BList* out);
+    virtual bool Flush(bool force);
+    virtual bool KeyExists(const char* key);
+    virtual bool ReadComment(char* buf);
+    virtual bool ReadValue(const char* key, char* out);
+    virtual bool ReadValue(const char* key, bool* out);
+    virtual bool ReadValue(const char* key, int32* out);
+    virtual bool ReadValue(const char* key, int64* out);
+    virtual bool ReadValue(const char* key, float* out);
+    virtual bool ReadValue(const char* key, rgb_color* out);
+    virtual bool SectionExists(const char* name);
+    virtual status_t SetTo(const entry_ref* ref, uint32 openMode, int n);
+    virtual status_t SetTo(const BEntry* entry, uint32 openMode, int n);
+    virtual status_t SetTo(const char* path, uint32 openMode, int n);
+    virtual status_t SetTo(const BDirectory* dir, const char* name, uint32 openMode, int n);
+    virtual status_t SetTo(BPositionIO* stream, int n);
+    virtual void Unset();
+    virtual void WriteComment(const char* text);
+    virtual void WriteValue(const char* key, const char* value);
+    virtual void WriteValue(const char* key, bool value);
+    virtual void WriteValue(const char* key, int32 value);
+    virtual void WriteValue(const char* key, int64 value);
+    virtual void WriteValue(const char* key, float value);
+    virtual void WriteValue(const char* key, rgb_color value);
+
+    int LineLength() const { return fLineLength; }
+
+    void Init(int n);
+    void Load();
+    void DestroyVar();
+    TIniFileSection* FindSection(const char* name) const;
+    TIniFileSection* CreateSection(const char* name, int index);
+    // Reads one line into buf (size bytes with the terminating zero); returns the
+    // bytes taken from the stream, 0 only at its end.
+    int ReadLine(char* buf, int size);
+    void WriteLine(const char* text);
+
+private:
+    template <typename Open> status_t AttachFile(int n, Open open);
+    bool StreamIsDirectory() const;
+    void ParseLine(char* line, TIniFileSection** receiving);
+    const char* FindValue(const char* key) const;
+    TIniFilePair* PairForWrite(const char* key);
+    bool ReadByte(char* byte);
+
+    bool fModified = false;
+    int fLineLength;
+    BFile fFile;
+    std::vector<std::unique_ptr<TIniFileSection>> fSections;
+    BPositionIO* fStream = nullptr;
+    TIniFileSection* fCurrent = nullptr;
+
+    // Bytes read ahead of the line reader; only ever filled from the start of the
+    // stream by Load.
+    std::vector<char> fReadAhead;
+    size_t fReadAheadPos = 0;
+};

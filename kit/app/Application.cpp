@@ -1,0 +1,178 @@
+#include "app/Application.h"
+
+#include <app/AppDefs.h>
+#include <app/Message.h>
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/AppRegistry.h"
+#include "app/LooperRegistry.h"
+#include "app/RemotePorts.h"
+
+BApplication* be_app = nullptr;
+BMessenger be_app_messenger;
+
+namespace {
+
+std::atomic<bool> sApplicationExists{false};
+
+std::vector<BLooper*> windows()
+{
+    std::vector<BLooper*> found;
+    for (const kit::LooperCoreRef& core : kit::looper_registry::all()) {
+        BLooper* looper = core->looper.load();
+        if (looper != nullptr && looper->IsWindowLooper())
+            found.push_back(looper);
+    }
+    return found;
+}
+
+} // namespace
+
+BApplication::BApplication(const char* signature) : BApplication(signature, nullptr) {}
+
+BApplication::BApplication(const char* signature, status_t* error)
+    : BLooper(signature), fSignature(signature != nullptr ? signature : "")
+{
+    SetLoopOnCallingThread();
+    if (fSignature.empty() || fSignature.size() >= size_t(B_MIME_TYPE_LENGTH)
+        || fSignature.find('\n') != std::string::npos)
+        fInitStatus = B_BAD_VALUE;
+    else if (sApplicationExists.exchange(true))
+        fInitStatus = B_NOT_ALLOWED;
+    else
+        fInitStatus = Register();
+    if (error != nullptr)
+        *error = fInitStatus;
+}
+
+BApplication::~BApplication()
+{
+    if (be_app != this)
+        return;
+    kit::app_registry::remove(Team());
+    be_app_messenger = BMessenger();
+    be_app = nullptr;
+    sApplicationExists = false;
+}
+
+status_t BApplication::Register()
+{
+    be_app = this;
+    be_app_messenger = BMessenger(this);
+    status_t status = kit::remote::publish_looper(Core());
+    if (status != B_OK)
+        return status;
+    kit::app_registry::Entry entry;
+    entry.signature = fSignature;
+    entry.team = Team();
+    entry.thread = find_thread(nullptr);
+    entry.port = Port();
+    return kit::app_registry::add(entry);
+}
+
+thread_id BApplication::Run()
+{
+    PostMessage(B_READY_TO_RUN, this);
+    RunLoopOnCallingThread();
+    return Thread();
+}
+
+bool BApplication::QuitRequested()
+{
+    std::vector<BLooper*> open = windows();
+    for (BLooper* window : open) {
+        if (!window->Lock())
+            continue;
+        bool agrees = window->QuitRequested();
+        window->Unlock();
+        if (!agrees)
+            return false;
+    }
+    for (BLooper* window : open) {
+        if (window->Lock())
+            window->Quit();
+    }
+    return true;
+}
+
+void BApplication::ReadyToRun() {}
+
+void BApplication::ArgvReceived(int32, char**) {}
+
+void BApplication::RefsReceived(BMessage*) {}
+
+void BApplication::AboutRequested() {}
+
+void BApplication::DispatchMessage(BMessage* message, BHandler* handler)
+{
+    if (handler != this) {
+        BLooper::DispatchMessage(message, handler);
+        return;
+    }
+    switch (message->what) {
+        case B_READY_TO_RUN:
+            ReadyToRun();
+            break;
+        case B_ARGV_RECEIVED: {
+            std::vector<std::string> words;
+            const char* word = nullptr;
+            for (int32 i = 0; message->FindString("argv", i, &word) == B_OK; i++)
+                words.emplace_back(word);
+            std::vector<char*> argv;
+            for (std::string& w : words)
+                argv.push_back(w.data());
+            argv.push_back(nullptr);
+            ArgvReceived(int32(words.size()), argv.data());
+            break;
+        }
+        case B_REFS_RECEIVED:
+            RefsReceived(message);
+            break;
+        case B_ABOUT_REQUESTED:
+            AboutRequested();
+            break;
+        default:
+            BLooper::DispatchMessage(message, handler);
+    }
+}
+
+int32 BApplication::CountLoopers() const
+{
+    return kit::looper_registry::count();
+}
+
+BLooper* BApplication::LooperAt(int32 index) const
+{
+    return kit::looper_registry::at(index);
+}
+
+int32 BApplication::CountWindows() const
+{
+    return int32(windows().size());
+}
+
+BWindow* BApplication::WindowAt(int32 index) const
+{
+    std::vector<BLooper*> open = windows();
+    if (index < 0 || size_t(index) >= open.size())
+        return nullptr;
+    // A window is a looper and nothing else first: the pointer is the same.
+    return reinterpret_cast<BWindow*>(open[index]);
+}
+
+status_t BApplication::GetAppInfo(app_info* info) const
+{
+    if (info == nullptr)
+        return B_BAD_VALUE;
+    if (fInitStatus != B_OK)
+        return fInitStatus;
+    *info = app_info();
+    info->thread = Thread() >= 0 ? Thread() : find_thread(nullptr);
+    info->team = Team();
+    info->port = Port();
+    std::strncpy(info->signature, fSignature.c_str(), sizeof(info->signature) - 1);
+    return B_OK;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <support/SupportDefs.h>
+
+class BList;
+class BLooper;
+class BMessage;
+class BMessageFilter;
+
+// Something that handles messages inside a looper. Every handler has a token,
+// unique in the process, by which messages and messengers name it; a token whose
+// handler has been deleted names nothing, so messages to it are dropped.
+class BHandler {
+public:
+    explicit BHandler(const char* name = nullptr);
+    virtual ~BHandler();
+    BHandler(const BHandler&) = delete;
+    BHandler& operator=(const BHandler&) = delete;
+
+    // Default: passes the message to the next handler; at the end of the chain a
+    // waiting sender gets B_MESSAGE_NOT_UNDERSTOOD.
+    virtual void MessageReceived(BMessage* message);
+    // Default: this handler, which knows no special properties.
+    virtual BHandler* ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier,
+        int32 what, const char* property);
+    virtual status_t GetSupportedSuites(BMessage* data);
+
+    BLooper* Looper() const { return fLooper; }
+    const char* Name() const { return fName.c_str(); }
+    void SetName(const char* name);
+
+    // The next handler must be in the same looper (or null).
+    void SetNextHandler(BHandler* handler);
+    BHandler* NextHandler() const { return fNextHandler; }
+
+    // The handler owns its filters and deletes them with itself. Call with the
+    // looper locked.
+    void AddFilter(BMessageFilter* filter);
+    bool RemoveFilter(BMessageFilter* filter);
+    void SetFilterList(BList* filters);
+    BList* FilterList();
+
+    bool LockLooper();
+    status_t LockLooperWithTimeout(bigtime_t timeout);
+    void UnlockLooper();
+
+    // Kit-internal: the token that messages and messengers carry.
+    int32 Token() const { return fToken; }
+
+private:
+    friend class BLooper;
+
+    void SetLooper(BLooper* looper);
+
+    std::string fName;
+    int32 fToken;
+    BLooper* fLooper = nullptr;
+    BHandler* fNextHandler = nullptr;
+    BList* fFilters = nullptr;
+};
+
+namespace kit {
+
+// The handler that holds this token now, or null.
+BHandler* handler_for_token(int32 token);
+
+} // namespace kit

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+#include <app/Handler.h>
+#include <support/OS.h>
+
+class BMessage;
+class BMessageQueue;
+
+namespace kit {
+struct LooperCore;
+}
+
+constexpr int32 B_LOOPER_PORT_DEFAULT_CAPACITY = 200;
+
+// A handler with its own thread, queue and port. Run starts the thread, which is
+// named as the looper; messages posted to the looper are dispatched there one at
+// a time, in order, with the looper locked. Handlers added to the looper run on
+// that thread too. Other threads touch a looper only by posting to it or while
+// holding its lock.
+class BLooper : public BHandler {
+public:
+    explicit BLooper(const char* name = nullptr, int32 priority = B_NORMAL_PRIORITY,
+        int32 portCapacity = B_LOOPER_PORT_DEFAULT_CAPACITY);
+    ~BLooper() override;
+
+    // The message is copied; the caller keeps it. B_BAD_HANDLER when the handler
+    // is not this looper's. Waits while the queue is full.
+    status_t PostMessage(uint32 command);
+    status_t PostMessage(BMessage* message, BHandler* handler = nullptr, BHandler* replyTo = nullptr);
+    status_t PostMessage(uint32 command, BHandler* handler, BHandler* replyTo = nullptr);
+
+    virtual void DispatchMessage(BMessage* message, BHandler* handler);
+    void MessageReceived(BMessage* message) override;
+    BMessage* CurrentMessage() const { return fCurrentMessage; }
+    // The caller owns the current message from then on.
+    BMessage* DetachCurrentMessage();
+    BMessageQueue* MessageQueue() const;
+    bool IsMessageWaiting() const;
+
+    // The looper itself is always its handler 0. Call with the looper locked.
+    void AddHandler(BHandler* handler);
+    bool RemoveHandler(BHandler* handler);
+    int32 CountHandlers() const { return int32(fHandlers.size()); }
+    BHandler* HandlerAt(int32 index) const;
+    int32 IndexOf(BHandler* handler) const;
+    BHandler* PreferredHandler() const { return fPreferred; }
+    void SetPreferredHandler(BHandler* handler);
+
+    // Starts the thread and returns its id.
+    virtual thread_id Run();
+    // On the looper's thread the looper ends after the current message and deletes
+    // itself; from a thread that holds the lock it ends the thread, waits for it
+    // and the looper is deleted; a looper that never ran is deleted at once.
+    virtual void Quit();
+    virtual bool QuitRequested();
+
+    // A lock on a looper that is gone or going fails instead of touching it.
+    bool Lock();
+    void Unlock();
+    status_t LockWithTimeout(bigtime_t timeout);
+    bool IsLocked() const;
+    thread_id LockingThread() const;
+    int32 CountLocks() const;
+    int32 CountLockRequests() const;
+
+    thread_id Thread() const;
+    team_id Team() const;
+    static BLooper* LooperForThread(thread_id thread);
+
+    // Common filters see every message before the target handler's own filters.
+    // The looper owns them. Call with the looper locked.
+    void AddCommonFilter(BMessageFilter* filter);
+    bool RemoveCommonFilter(BMessageFilter* filter);
+    void SetCommonFilterList(BList* filters);
+    BList* CommonFilterList() const { return fCommonFilters; }
+
+    // Kit-internal.
+    // Windows answer true; the application lists them by it.
+    virtual bool IsWindowLooper() const { return false; }
+    // Nothing queued and nothing being dispatched.
+    bool IsIdle() const;
+    // The looper's address in its team, as messengers carry it.
+    port_id Port() const { return fPort; }
+    const std::shared_ptr<kit::LooperCore>& Core() const { return fCore; }
+
+protected:
+    // For the application, which runs its loop on the thread that calls Run.
+    void SetLoopOnCallingThread() { fLoopOnCaller = true; }
+    void RunLoopOnCallingThread();
+    bool IsQuitting() const { return fQuitting; }
+
+private:
+    static status_t ThreadEntry(void* looper);
+    void Loop();
+    void DispatchBatch(std::deque<std::unique_ptr<BMessage>>& batch);
+    void Deliver(std::unique_ptr<BMessage> message);
+    BHandler* ResolveTarget(BMessage* message);
+    BHandler* ApplyFilters(BMessage* message, BHandler* target);
+    BHandler* ResolveSpecifiers(BMessage* message, BHandler* target);
+    void DeleteFilters(BList* filters);
+    void QuitFromOtherThread();
+    void NotifyQuit();
+
+    std::shared_ptr<kit::LooperCore> fCore;
+    int32 fPriority;
+    port_id fPort = -1;
+    std::vector<BHandler*> fHandlers;
+    BHandler* fPreferred = nullptr;
+    BList* fCommonFilters = nullptr;
+    BMessage* fCurrentMessage = nullptr;
+    std::unique_ptr<BMessage> fCurrentOwned;
+    std::atomic<bool> fQuitting{false};
+    bool fRunning = false;
+    bool fLoopOnCaller = false;
+    bool fQuitNoticed = false;
+};
+
+namespace kit {
+
+// Looper-quit observers: each observer is called with a looper that is being
+// deleted, on the thread that deletes it, before its handlers leave it and while
+// the looper and its handlers are still intact. Services that keep work aimed at
+// a looper's handlers (node monitoring) end it there. Observers run in the order
+// added; an observer must not add or remove observers. Returns an id for removal.
+using LooperQuitObserver = std::function<void(BLooper* looper)>;
+int32 add_looper_quit_observer(LooperQuitObserver observer);
+void remove_looper_quit_observer(int32 id);
+
+} // namespace kit

@@ -1,0 +1,99 @@
+#include <app/Message.h>
+#include <app/MessageRunner.h>
+#include <app/Messenger.h>
+
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+#include "app/Idle.h"
+
+using apptest::eventually;
+using apptest::RecordingLooper;
+
+namespace {
+
+// Lets a runner that should have stopped show that it did not.
+void linger()
+{
+    snooze(60000);
+    kit::wait_for_idle(apptest::kPatience);
+}
+
+} // namespace
+
+TEST(MessageRunner, DeliversRepeatedlyUntilDeleted)
+{
+    RecordingLooper target;
+    BMessage tick('tick');
+    auto runner = std::make_unique<BMessageRunner>(BMessenger(target.recorder), &tick, 2000);
+    ASSERT_EQ(runner->InitCheck(), B_OK);
+    bigtime_t interval = 0;
+    int32 count = 0;
+    EXPECT_EQ(runner->GetInfo(&interval, &count), B_OK);
+    EXPECT_EQ(interval, 2000);
+    EXPECT_EQ(count, -1);
+
+    ASSERT_TRUE(target.recorder->WaitFor(5));
+    runner.reset();
+    kit::wait_for_idle(apptest::kPatience);
+    size_t atDeletion = target.recorder->Count();
+    linger();
+    EXPECT_EQ(target.recorder->Count(), atDeletion);
+    for (uint32 command : target.recorder->Commands())
+        EXPECT_EQ(command, uint32('tick'));
+}
+
+TEST(MessageRunner, SetIntervalReschedules)
+{
+    RecordingLooper target;
+    BMessageRunner runner(BMessenger(target.recorder), BMessage('slow'), 3600000000LL);
+    linger();
+    EXPECT_EQ(target.recorder->Count(), 0u);
+
+    ASSERT_EQ(runner.SetInterval(2000), B_OK);
+    ASSERT_TRUE(target.recorder->WaitFor(3));
+
+    ASSERT_EQ(runner.SetInterval(3600000000LL), B_OK);
+    kit::wait_for_idle(apptest::kPatience);
+    size_t afterChange = target.recorder->Count();
+    linger();
+    // At most the copy that was on its way while the interval changed.
+    EXPECT_LE(target.recorder->Count(), afterChange + 1);
+}
+
+TEST(MessageRunner, CountedRunnerStops)
+{
+    RecordingLooper target;
+    BMessageRunner runner(BMessenger(target.recorder), BMessage('once'), 1000, 3);
+    ASSERT_TRUE(target.recorder->WaitFor(3));
+    linger();
+    EXPECT_EQ(target.recorder->Count(), 3u);
+    EXPECT_EQ(runner.GetInfo(nullptr, nullptr), B_BAD_VALUE);
+
+    BMessageRunner soon(BMessenger(target.recorder), BMessage('now!'), 0, 1);
+    ASSERT_EQ(soon.InitCheck(), B_OK);
+    ASSERT_TRUE(target.recorder->WaitFor(4));
+}
+
+TEST(MessageRunner, RefusesSettingsThatMakeNoSense)
+{
+    BMessenger nowhere;
+    BMessage message('none');
+    struct Case {
+        const BMessage* message;
+        bigtime_t interval;
+        int32 count;
+    } cases[] = {{nullptr, 1000, 1}, {&message, -1, 1}, {&message, 1000, 0}, {&message, 1000, -2},
+        {&message, 0, -1}};
+    for (const Case& c : cases) {
+        BMessageRunner runner(nowhere, c.message, c.interval, c.count);
+        EXPECT_EQ(runner.InitCheck(), B_BAD_VALUE) << c.interval << " " << c.count;
+    }
+    BMessageRunner runner(nowhere, &message, 1000000, 2);
+    EXPECT_EQ(runner.SetCount(0), B_BAD_VALUE);
+    EXPECT_EQ(runner.SetInterval(-5), B_BAD_VALUE);
+    EXPECT_EQ(runner.SetCount(5), B_OK);
+    int32 count = 0;
+    EXPECT_EQ(runner.GetInfo(nullptr, &count), B_OK);
+    EXPECT_EQ(count, 5);
+}

@@ -1,0 +1,39 @@
+#include "plugin/ExitState.h"
+
+#include <app/Message.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ExitState, ArchivesItsThreeKeysInOrder)
+{
+    TExitState state;
+    state.mode = 1;
+    BMessage archive;
+    ASSERT_TRUE(state.Archive(&archive));
+    const std::pair<const char*, type_code> keys[] = {
+        {"Mode", B_INT32_TYPE}, {"_FPF", B_STRING_TYPE}, {"_WFr", B_RECT_TYPE}};
+    for (int32 i = 0; i < 3; i++) {
+        char* name = nullptr;
+        type_code type = 0;
+        ASSERT_EQ(archive.GetInfo(B_ANY_TYPE, i, &name, &type), B_OK);
+        EXPECT_STREQ(name, keys[i].first);
+        EXPECT_EQ(type, keys[i].second);
+    }
+    EXPECT_EQ(archive.CountNames(B_ANY_TYPE), 3);
+}
+
+TEST(ExitState, AbsentOrMistypedKeysLeaveTheirFields)
+{
+    BMessage archive;
+    archive.AddInt32("Mode", 2);
+    archive.AddInt32("_FPF", 5);
+    TExitState state;
+    const std::string home = state.filePanelFolder;
+    EXPECT_FALSE(state.Unarchive(archive));
+    EXPECT_EQ(state.mode, 2);
+    EXPECT_EQ(state.filePanelFolder, home);
+    EXPECT_EQ(state.windowFrame, BRect(5, 24, 400, 200));
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <storage/File.h>
+#include <storage/Resources.h>
+
+#include "framework/LLT.h"
+
+namespace {
+
+// Every key the add-on looks up, grouped as the language files group them.
+const std::set<std::string> kKeys = {
+    "Menu_File", "MItem_New", "MItem_Open_Cur", "Menu_Open", "MItem_Del_All_MRUF", "MItem_Save",
+    "MItem_Save_As", "MItem_Close",
+    "Menu_Edit", "MItem_Fine_Time_Tag", "MItem_Del_All_Time_Tag", "MItem_Cvt_Tag_Std_To_Ext",
+    "MItem_Cvt_Tag_Ext_To_Std",
+    "Menu_Mode", "Menu_Tag_Input_Mode", "MItem_Tag_Input_Ext_Mode", "MItem_Tag_Input_Std_Mode",
+    "MItem_Free_Edit_Mode",
+    "Menu_Tool", "MItem_Preferences", "MItem_TOVALI_Common_Preferences",
+    "Menu_Help", "MItem_Help", "MItem_Author_Web", "MItem_About",
+    "Button_Cancel", "Button_Del_All", "Button_Go", "Button_No", "Button_Open", "Button_Save",
+    "Button_Understand", "Button_Yes",
+    "Fine_Tag_Win_Title", "StrView_Delta_Time",
+    "About_Win_Button_OK", "About_Win_StrView_Used_By", "About_Win_StrView_User_Name",
+    "About_Win_StrView_User_Num", "About_Win_Win_Title_1", "About_Win_Win_Title_2",
+    "Zenvio_Info_Unreg_User_Name", "Zenvio_Info_Unreg_User_Num",
+    "MItem_CR_Type_0", "MItem_CR_Type_1", "MItem_CR_Type_2", "MItem_Encoding_0",
+    "MItem_Encoding_1", "MItem_Encoding_2", "Open_Panel_Title", "Save_Panel_Title",
+    "Ask_Create_New_1", "Ask_Create_New_2", "Ask_Cvt_Tag_1", "Ask_Cvt_Tag_2", "Ask_Cvt_Tag_3",
+    "Ask_Del_All_MRUF", "Ask_Del_All_Time_Tag", "Ask_Del_One_MRUF_1", "Ask_Del_One_MRUF_2",
+    "Ask_Save",
+    "Err_Cannot_Load_Lyrics", "Err_Cannot_Show_Pref_Win", "Err_Cannot_Show_User_Info_Win",
+    "Hint_Del_One_MRUF", "Hint_Need_VorlaneD",
+    "Default_StatBarStr_Free_Edit", "Default_StatBarStr_Tag_Input", "StatBarStr_Cvted_Tag_1",
+    "StatBarStr_Cvted_Tag_2", "StatBarStr_Cvted_Tag_3", "StatBarStr_Deled_All_Time_Tag",
+    "StatBarStr_Fined_One_Time_Tag", "StatBarStr_Fined_Time_Tag", "StatBarStr_Inserted_New_Tag",
+    "StatBarStr_Removed_Tag", "StatBarStr_Replaced_Tag_1", "StatBarStr_Replaced_Tag_2",
+    "StatBarStr_Replaced_Tag_3", "StatBarStr_Saved_Lyrics", "StatBarSymbol_CR_Type_0",
+    "StatBarSymbol_CR_Type_1", "StatBarSymbol_CR_Type_2", "StatBarSymbol_Encoding_0",
+    "StatBarSymbol_Encoding_1", "StatBarSymbol_Encoding_2", "StatBarSymbol_Free_Edit",
+    "StatBarSymbol_Tag_Input_Ext", "StatBarSymbol_Tag_Input_Std",
+    "Alert_Caption", "App_Author", "Ext_Time_Tag", "New_Lyrics", "Std_Time_Tag",
+};
+
+// The built-in texts as the program shows them, escapes decoded.
+const std::pair<const char*, const char*> kBuiltInTexts[] = {
+    { "MItem_Cvt_Tag_Std_To_Ext", "タグ変換 [xx:xx] → [xx:xx:xx]" },
+    { "MItem_Cvt_Tag_Ext_To_Std", "タグ変換 [xx:xx:xx] → [xx:xx]" },
+    { "StrView_Delta_Time", "ずらす時間 [ms]：" },
+    { "Ask_Create_New_1", "ファイルが存在しません：\n" },
+    { "Ask_Create_New_2", "\n\n新規作成しますか？" },
+    { "Ask_Cvt_Tag_1", "全ての " },
+    { "Ask_Cvt_Tag_2", " を " },
+    { "Ask_Cvt_Tag_3", " に変換します。\nよろしいですか？" },
+    { "Ask_Del_One_MRUF_1", "" },
+    { "Ask_Del_One_MRUF_2", " を履歴から削除してよろしいですか？" },
+    { "Ask_Save", " は変更されています。\n保存しますか？" },
+    { "Ask_Del_All_Time_Tag", "全てのタイムタグを削除します。\nよろしいですか？" },
+    { "Err_Cannot_Load_Lyrics", "歌詞ファイルを開けません：\n" },
+    { "StatBarStr_Removed_Tag", "タグを削除　行： " },
+    { "StatBarStr_Replaced_Tag_3", " [ms]" },
+    { "StatBarStr_Cvted_Tag_1", "全ての" },
+    { "StatBarStr_Cvted_Tag_2", "を" },
+    { "StatBarStr_Cvted_Tag_3", "に変換しました。" },
+    { "StatBarStr_Deled_All_Time_Tag", "全てのタイムタグを削除しました。" },
+    { "StatBarStr_Fined_Time_Tag", "全てのタイムタグの時間を変更：" },
+    { "StatBarStr_Saved_Lyrics", "保存しました。" },
+    { "StatBarSymbol_CR_Type_0", "LF" },
+    { "StatBarSymbol_CR_Type_1", "CRLF" },
+    { "StatBarSymbol_CR_Type_2", "CR" },
+    { "StatBarSymbol_Encoding_0", "UTF8" },
+    { "StatBarSymbol_Encoding_1", "SJIS" },
+    { "StatBarSymbol_Encoding_2", "JIS" },
+    { "StatBarSymbol_Free_Edit", "自由" },
+    { "StatBarSymbol_Tag_Input_Ext", "拡タ" },
+    { "StatBarSymbol_Tag_Input_Std", "秒タ" },
+    { "Default_StatBarStr_Free_Edit", "自由編集モード" },
+    { "Default_StatBarStr_Tag_Input", "スペースキー：タイムタグ入力　Delete キー：タイムタグ削除" },
+    { "MItem_Encoding_0", "UTF-8 ( BeOS )" },
+    { "MItem_Encoding_1", "Shift-JIS ( Windows )" },
+    { "MItem_Encoding_2", "JIS" },
+    { "MItem_CR_Type_0", "LF ( BeOS )" },
+    { "MItem_CR_Type_1", "CR-LF ( Windows )" },
+    { "MItem_CR_Type_2", "CR ( Mac OS )" },
+    { "About_Win_Win_Title_1", "" },
+    { "About_Win_Win_Title_2", "のバージョン情報" },
+    { "About_Win_Button_OK", "OK" },
+    { "About_Win_StrView_Used_By", "このソフトは次の方に使用されています。" },
+    { "About_Win_StrView_User_Name", "ユーザー名：" },
+    { "About_Win_StrView_User_Num", "Zenvioユーザー番号：" },
+    { "Zenvio_Info_Unreg_User_Name", "（未登録）" },
+    { "Zenvio_Info_Unreg_User_Num", "（未発行）" },
+    { "Alert_Caption", "★　Vorlane Editor　★" },
+    { "App_Author", "ＴＯＶＡＬＩ" },
+    { "New_Lyrics", "新規歌詞ファイル" },
+    { "Std_Time_Tag", "秒単位タイムタグ" },
+    { "Ext_Time_Tag", "拡張タイムタグ" },
+    { "Button_Yes", "はい" },
+    { "Button_No", "いいえ" },
+    { "Button_Cancel", "キャンセル" },
+    { "Button_Understand", "了解" },
+};
+
+// Menu keys with their accelerator letters; English menu texts begin with them.
+const std::pair<const char*, char> kMenuLetters[] = {
+    { "Menu_File", 'F' }, { "MItem_New", 'N' }, { "MItem_Open_Cur", 'L' }, { "Menu_Open", 'O' },
+    { "MItem_Del_All_MRUF", 'D' }, { "MItem_Save", 'S' }, { "MItem_Save_As", 'A' },
+    { "MItem_Close", 'W' }, { "Menu_Edit", 'E' }, { "MItem_Fine_Time_Tag", 'F' },
+    { "MItem_Del_All_Time_Tag", 'D' }, { "MItem_Cvt_Tag_Std_To_Ext", 'E' },
+    { "MItem_Cvt_Tag_Ext_To_Std", 'S' }, { "Menu_Mode", 'M' }, { "Menu_Tag_Input_Mode", 'T' },
+    { "MItem_Tag_Input_Ext_Mode", 'T' }, { "MItem_Tag_Input_Std_Mode", 'D' },
+    { "MItem_Free_Edit_Mode", 'E' }, { "Menu_Tool", 'T' }, { "MItem_Preferences", 'P' },
+    { "MItem_TOVALI_Common_Preferences", 'S' }, { "Menu_Help", 'H' }, { "MItem_Help", 'H' },
+    { "MItem_Author_Web", 'J' }, { "MItem_About", 'A' },
+};
+
+std::set<std::string> keys_of(const TLLT& table)
+{
+    std::set<std::string> keys;
+    for (const auto& entry : *table.TextMap())
+        keys.insert(entry.first);
+    return keys;
+}
+
+} // namespace
+
+TEST(AddOn, LoadsWithEverySymbolResolved)
+{
+    void* addOn = dlopen(ADDON_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(addOn, nullptr) << dlerror();
+    dlclose(addOn);
+}
+
+TEST(LanguageTables, TheAddOnCarriesTheBuiltInJapaneseTable)
+{
+    BFile addOn(ADDON_PATH, B_READ_ONLY);
+    ASSERT_EQ(addOn.InitCheck(), B_OK);
+    BResources resources(&addOn);
+    TLLT table;
+    ASSERT_EQ(table.Load(&resources, 3000), B_OK);
+
+    EXPECT_EQ(table.LanguageName(), "日本語 (Japanese)");
+    EXPECT_EQ(table.Writer(), "ＴＯＶＡＬＩ (TOVALI)");
+    EXPECT_EQ(table.SpecialThanks(), "");
+    EXPECT_EQ(keys_of(table), kKeys);
+    for (const auto& [key, text] : kBuiltInTexts)
+        EXPECT_STREQ(table.Text(key), text) << key;
+}
+
+TEST(LanguageTables, EnglishBesideTheAddOnHoldsEveryKey)
+{
+    TLLT table;
+    ASSERT_EQ(table.Load(ADDON_LANGUAGE_FOLDER "/English.llt"), B_OK);
+    EXPECT_EQ(table.LanguageName(), "English");
+    EXPECT_EQ(keys_of(table), kKeys);
+    for (const auto& [key, letter] : kMenuLetters)
+        EXPECT_EQ(table.Text(key)[0], letter) << key;
+    EXPECT_STREQ(table.Text("StatBarSymbol_Encoding_1"), "SJIS");
+    EXPECT_STREQ(table.Text("Ask_Save"), " has been changed.\nDo you want to save it?");
+}
