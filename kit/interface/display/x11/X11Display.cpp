@@ -7,6 +7,7 @@
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <thread>
 #include <unistd.h>
 #include <interface/InterfaceDefs.h>
 #include <interface/display/KeyCodes.h>
@@ -143,15 +144,17 @@ X11Display::X11Display(Display* display) : fDisplay(display)
     XSetIOErrorExitHandler(fDisplay, ConnectionLost, this);
     XSelectInput(fDisplay, DefaultRootWindow(fDisplay), PropertyChangeMask);
     fWorkspace = int32(RootCardinal("_NET_CURRENT_DESKTOP", 0));
-    fThread = std::thread([this] { EventLoop(); });
+    std::thread([this] { EventLoop(); }).detach();
 }
 
 X11Display::~X11Display()
 {
     fQuitting = true;
     Wake();
-    if (fThread.joinable())
-        fThread.join();
+    {
+        std::unique_lock<std::mutex> lock(fEndLock);
+        fEndSignal.wait(lock, [this] { return fLoopEnded; });
+    }
     XCloseDisplay(fDisplay);
     for (int fd : fWake)
         if (fd >= 0)
@@ -269,6 +272,9 @@ void X11Display::EventLoop()
             }
         }
     }
+    std::lock_guard<std::mutex> lock(fEndLock);
+    fLoopEnded = true;
+    fEndSignal.notify_all();
 }
 
 void X11Display::Handle(XEvent& event)
@@ -293,6 +299,9 @@ void X11Display::Handle(XEvent& event)
         return;
     case MapNotify:
         window->Mapped();
+        return;
+    case UnmapNotify:
+        window->Unmapped();
         return;
     case KeyPress:
     case KeyRelease:

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <interface/display/ClickCounter.h>
 #include <interface/display/DisplayBackend.h>
 
@@ -61,7 +61,10 @@ private:
     std::map<std::string, unsigned long> fAtoms;
     ClickCounter fClicks;
     int32 fWorkspace = 0;
-    std::thread fThread;
+    // The event thread runs detached: it may end on its own when the server goes.
+    std::mutex fEndLock;
+    std::condition_variable fEndSignal;
+    bool fLoopEnded = false;
 };
 
 } // namespace kit

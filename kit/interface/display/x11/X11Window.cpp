@@ -124,9 +124,11 @@ void X11Window::ApplyStyle()
 
     ::Atom above = fDisplay.AtomFor("_NET_WM_STATE_ABOVE");
     bool floating = is_floating(style.feel);
+    // A shown window asks the window manager; the property itself serves a
+    // window that is not shown and a desktop without a window manager.
     if (mapped)
         fDisplay.SendRootMessage(fXID, "_NET_WM_STATE", floating ? 1 : 0, long(above));
-    else if (floating)
+    if (floating)
         XChangeProperty(x, fXID, fDisplay.AtomFor("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
             reinterpret_cast<unsigned char*>(&above), 1);
     else
@@ -230,6 +232,12 @@ void X11Window::Mapped()
     if (focus)
         XSetInputFocus(fDisplay.Connection(), fXID, RevertToParent, CurrentTime);
     Repaint(BRect(0, 0, 32767, 32767));
+}
+
+void X11Window::Unmapped()
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    fMapped = false;
 }
 
 void X11Window::Present(const ImageSurface& image, BRect dirty)
