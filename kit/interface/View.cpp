@@ -682,7 +682,17 @@ void BView::FrameResized(float, float) {}
 void BView::MouseDown(BPoint) {}
 void BView::MouseUp(BPoint) {}
 void BView::MouseMoved(BPoint, uint32, const BMessage*) {}
-void BView::KeyDown(const char*, int32) {}
+void BView::KeyDown(const char* bytes, int32 numBytes)
+{
+    // Tab moves the focus on to the next navigable view, Shift+Tab back.
+    if (fWindow == nullptr || numBytes != 1 || bytes[0] != B_TAB)
+        return;
+    int32 held = 0;
+    if (BMessage* message = fWindow->CurrentMessage())
+        message->FindInt32("modifiers", &held);
+    if ((held & (B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) == 0)
+        fWindow->NavigateFocus((held & B_SHIFT_KEY) == 0);
+}
 void BView::KeyUp(const char*, int32) {}
 void BView::WindowActivated(bool) {}
 void BView::Pulse() {}

@@ -431,6 +431,29 @@ void BWindow::PointerState(BPoint* where, uint32* buttons, bool checkQueue)
     fNative->GetPointer(where, buttons);
 }
 
+void BWindow::NavigateFocus(bool forward)
+{
+    std::vector<BView*> navigable;
+    std::vector<BView*> pending{fTopView};
+    while (!pending.empty()) {
+        BView* view = pending.back();
+        pending.pop_back();
+        if (view->IsHidden(view))
+            continue;
+        if (view != fTopView && (view->Flags() & (B_NAVIGABLE | B_NAVIGABLE_JUMP)) != 0)
+            navigable.push_back(view);
+        for (int32 i = view->CountChildren() - 1; i >= 0; i--)
+            pending.push_back(view->ChildAt(i));
+    }
+    if (navigable.empty())
+        return;
+    auto at = std::find(navigable.begin(), navigable.end(), fFocus);
+    size_t count = navigable.size();
+    size_t index = at == navigable.end() ? (forward ? count - 1 : 0) : size_t(at - navigable.begin());
+    index = forward ? (index + 1) % count : (index + count - 1) % count;
+    navigable[index]->MakeFocus(true);
+}
+
 void BWindow::TrackPointerUntilRelease(BView* view, uint32)
 {
     fTracking = view;

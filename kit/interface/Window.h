@@ -94,6 +94,8 @@ public:
     BView* FindView(const char* name) const;
     BView* FindView(BPoint where) const;
     BView* CurrentFocus() const { return fFocus; }
+    // Gives the focus to the next (or previous) shown view that is navigable.
+    void NavigateFocus(bool forward);
     BView* LastMouseMovedView() const { return fLastMouseMoved; }
 
     virtual void Show();

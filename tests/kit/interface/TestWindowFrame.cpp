@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <app/AppDefs.h>
+#include <app/Application.h>
 #include <app/MessageFilter.h>
 #include <interface/Screen.h>
 #include <support/OS.h>
@@ -349,4 +350,20 @@ TEST(WindowFrame, ModifiersComeFromTheDisplayUnlessATestSetsASource)
     EXPECT_EQ(modifiers(), 0x47u);
     kit::set_modifiers_source(nullptr);
     EXPECT_EQ(modifiers(), uint32(B_SHIFT_KEY));
+}
+
+TEST(WindowFrame, TheApplicationListsItsWindows)
+{
+    BApplication application("application/x-vnd.kit-interface-test");
+    auto* first = new RecordingWindow("One");
+    auto* second = new RecordingWindow("Two");
+    ShownWindow shownFirst(first);
+    EXPECT_EQ(be_app->CountWindows(), 2);
+    std::vector<BWindow*> listed{be_app->WindowAt(0), be_app->WindowAt(1)};
+    EXPECT_NE(std::find(listed.begin(), listed.end(), first), listed.end());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), second), listed.end());
+    EXPECT_STREQ(be_app->WindowAt(0)->Title(), listed[0] == first ? "One" : "Two");
+    EXPECT_EQ(be_app->WindowAt(2), nullptr);
+    second->Lock();
+    second->Quit();
 }

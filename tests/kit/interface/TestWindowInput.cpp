@@ -205,3 +205,39 @@ TEST(WindowInput, ClicksAreCountedPerButton)
     EXPECT_EQ(view->seen, (std::vector<int32>{11, 12, 21, 21}));
     window->Unlock();
 }
+
+TEST(WindowInput, TabMovesTheFocusAmongNavigableShownViews)
+{
+    BWindow* window = make_window("Tabs");
+    auto* first = new BView(BRect(0, 0, 9, 9), "first", B_FOLLOW_NONE, B_NAVIGABLE);
+    auto* plain = new BView(BRect(10, 0, 19, 9), "plain", B_FOLLOW_NONE, 0);
+    auto* box = new BView(BRect(20, 0, 59, 9), "box", B_FOLLOW_NONE, 0);
+    auto* inner = new BView(BRect(0, 0, 9, 9), "inner", B_FOLLOW_NONE, B_NAVIGABLE);
+    auto* hidden = new BView(BRect(10, 0, 19, 9), "hidden", B_FOLLOW_NONE, B_NAVIGABLE);
+    window->AddChild(first);
+    window->AddChild(plain);
+    window->AddChild(box);
+    box->AddChild(inner);
+    box->AddChild(hidden);
+    window->Lock();
+    hidden->Hide();
+    first->MakeFocus();
+    window->Unlock();
+    ShownWindow shown(window);
+
+    auto focus_name = [&] {
+        EXPECT_EQ(wait_for_idle(), B_OK);
+        window->Lock();
+        std::string name = window->CurrentFocus() != nullptr ? window->CurrentFocus()->Name() : "";
+        window->Unlock();
+        return name;
+    };
+    press_key(window, B_TAB);
+    EXPECT_EQ(focus_name(), "inner");
+    press_key(window, B_TAB);
+    EXPECT_EQ(focus_name(), "first") << "round again, past the hidden view";
+    press_key(window, B_TAB, B_SHIFT_KEY);
+    EXPECT_EQ(focus_name(), "inner");
+    press_key(window, B_TAB, B_COMMAND_KEY | B_CONTROL_KEY);
+    EXPECT_EQ(focus_name(), "inner") << "Ctrl+Tab is left to the view";
+}
