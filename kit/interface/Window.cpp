@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <app/AppDefs.h>
+#include <app/LooperRegistry.h>
 #include <app/Message.h>
 #include <interface/InterfaceDefs.h>
 #include <interface/View.h>
@@ -580,7 +581,11 @@ void BWindow::DisplayEventArrived(const kit::DisplayEvent& event)
         message.AddBool("full", true);
         break;
     }
-    PostMessage(&message);
+    // Input never waits for room in a busy window's queue: the display's thread
+    // holds the display while it reports, and the window needs the display to
+    // present.
+    auto queued = std::make_unique<BMessage>(message);
+    Core()->queue.Push(queued, 0, true);
 }
 
 void BWindow::DispatchMessage(BMessage* message, BHandler* handler)

@@ -241,3 +241,21 @@ TEST(WindowInput, TabMovesTheFocusAmongNavigableShownViews)
     press_key(window, B_TAB, B_COMMAND_KEY | B_CONTROL_KEY);
     EXPECT_EQ(focus_name(), "inner") << "Ctrl+Tab is left to the view";
 }
+
+TEST(WindowInput, ABusyWindowTakesMoreInputThanItsQueueHolds)
+{
+    BWindow* window = make_window("Flood");
+    auto* view = new RecordingView(BRect(0, 0, 99, 99), "view");
+    window->AddChild(view);
+    window->Lock();
+    view->MakeFocus();
+    window->Unlock();
+    ShownWindow shown(window);
+
+    window->Lock();
+    for (int32 i = 0; i < B_LOOPER_PORT_DEFAULT_CAPACITY + 50; i++)
+        press_key(window, "k");
+    window->Unlock();
+    Log log = shown.Log(view);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "KeyDown k"), B_LOOPER_PORT_DEFAULT_CAPACITY + 50);
+}
