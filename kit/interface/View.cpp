@@ -571,10 +571,9 @@ status_t BView::SetMouseEventMask(uint32 mask, uint32 options)
     return B_OK;
 }
 
-status_t BView::SetEventMask(uint32 mask, uint32 options)
+status_t BView::SetEventMask(uint32 mask, uint32)
 {
     fEventMask = mask;
-    fEventOptions = options;
     return B_OK;
 }
 

@@ -266,6 +266,5 @@ private:
     BPoint fPenLocation;
     std::vector<State> fStates;
     uint32 fEventMask = 0;
-    uint32 fEventOptions = 0;
     kit::Painter* fPainter = nullptr;
 };

@@ -8,32 +8,29 @@
 #include <app/Message.h>
 #include <interface/InterfaceDefs.h>
 #include <interface/View.h>
+#include <interface/display/InputMessages.h>
 #include <interface/render/ImageSurface.h>
 #include <interface/render/Painter.h>
 
 namespace {
 
-// The window's own request to draw what became invalid.
-constexpr uint32 kUpdateRequest = '_UPD';
-// Marks window notices that report what the user did to the window, rather than
-// confirming what the window itself asked for.
-constexpr const char* kByDisplay = "kit:by_display";
+using kit::kByDisplay;
+using kit::kUpdateRequest;
 
 struct TypeStyle {
     window_look look;
     window_feel feel;
-    uint32 extraFlags;
 };
 
 TypeStyle style_of_type(window_type type)
 {
     switch (type) {
-    case B_MODAL_WINDOW: return {B_MODAL_WINDOW_LOOK, B_MODAL_APP_WINDOW_FEEL, 0};
-    case B_DOCUMENT_WINDOW: return {B_DOCUMENT_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0};
-    case B_BORDERED_WINDOW: return {B_BORDERED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0};
-    case B_FLOATING_WINDOW: return {B_FLOATING_WINDOW_LOOK, B_FLOATING_APP_WINDOW_FEEL, 0};
-    case B_UNTYPED_WINDOW: return {B_NO_BORDER_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0};
-    default: return {B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0};
+    case B_MODAL_WINDOW: return {B_MODAL_WINDOW_LOOK, B_MODAL_APP_WINDOW_FEEL};
+    case B_DOCUMENT_WINDOW: return {B_DOCUMENT_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL};
+    case B_BORDERED_WINDOW: return {B_BORDERED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL};
+    case B_FLOATING_WINDOW: return {B_FLOATING_WINDOW_LOOK, B_FLOATING_APP_WINDOW_FEEL};
+    case B_UNTYPED_WINDOW: return {B_NO_BORDER_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL};
+    default: return {B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL};
     }
 }
 
@@ -71,7 +68,7 @@ BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,
     TypeStyle style = style_of_type(type);
     fLook = style.look;
     fFeel = style.feel;
-    Init(frame, title, flags | style.extraFlags, workspace);
+    Init(frame, title, flags, workspace);
 }
 
 BWindow::BWindow(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
@@ -105,7 +102,15 @@ BWindow::~BWindow()
 
 kit::WindowStyle BWindow::Style() const
 {
-    return kit::WindowStyle{uint32(fLook), uint32(fFeel), fFlags, fWorkspaces};
+    kit::WindowStyle style;
+    style.decorated = fLook != B_BORDERED_WINDOW_LOOK && fLook != B_NO_BORDER_WINDOW_LOOK;
+    style.floating = fFeel == B_FLOATING_APP_WINDOW_FEEL || fFeel == B_FLOATING_ALL_WINDOW_FEEL
+        || fFeel == B_FLOATING_SUBSET_WINDOW_FEEL;
+    style.takesFocus = (fFlags & B_AVOID_FOCUS) == 0;
+    style.fixedWidth = (fFlags & (B_NOT_RESIZABLE | B_NOT_H_RESIZABLE)) != 0;
+    style.fixedHeight = (fFlags & (B_NOT_RESIZABLE | B_NOT_V_RESIZABLE)) != 0;
+    style.workspaces = fWorkspaces;
+    return style;
 }
 
 void BWindow::Quit()
@@ -500,91 +505,10 @@ BHandler* BWindow::InputTarget(BMessage* message)
 
 void BWindow::DisplayEventArrived(const kit::DisplayEvent& event)
 {
-    using Kind = kit::DisplayEvent::Kind;
-    BMessage message;
-    message.AddInt64("when", event.when);
-    switch (event.kind) {
-    case Kind::KeyDown:
-    case Kind::KeyUp: {
-        bool down = event.kind == Kind::KeyDown;
-        bool mapped = !event.bytes.empty();
-        message.what = down ? (mapped ? B_KEY_DOWN : B_UNMAPPED_KEY_DOWN)
-                            : (mapped ? B_KEY_UP : B_UNMAPPED_KEY_UP);
-        message.AddInt32("modifiers", int32(event.modifiers));
-        message.AddInt32("key", event.key);
-        if (mapped) {
-            message.AddInt32("raw_char", event.rawChar);
-            message.AddString("bytes", event.bytes.c_str());
-            for (char byte : event.bytes)
-                message.AddInt8("byte", int8(byte));
-        }
-        if (event.repeat > 0)
-            message.AddInt32("be:key_repeat", event.repeat);
-        break;
-    }
-    case Kind::MouseDown:
-    case Kind::MouseUp:
-    case Kind::MouseMoved:
-        message.what = event.kind == Kind::MouseDown ? B_MOUSE_DOWN
-            : event.kind == Kind::MouseUp            ? B_MOUSE_UP
-                                                     : B_MOUSE_MOVED;
-        message.AddPoint("where", event.where);
-        message.AddPoint("screen_where", event.screenWhere);
-        message.AddInt32("modifiers", int32(event.modifiers));
-        message.AddInt32("buttons", int32(event.buttons));
-        if (event.kind == Kind::MouseDown)
-            message.AddInt32("clicks", event.clicks);
-        break;
-    case Kind::WheelChanged:
-        message.what = B_MOUSE_WHEEL_CHANGED;
-        message.AddPoint("where", event.where);
-        message.AddFloat("be:wheel_delta_x", event.wheelX);
-        message.AddFloat("be:wheel_delta_y", event.wheelY);
-        break;
-    case Kind::ModifiersChanged:
-        message.what = B_MODIFIERS_CHANGED;
-        message.AddInt32("modifiers", int32(event.modifiers));
-        break;
-    case Kind::WindowMoved:
-        message.what = B_WINDOW_MOVED;
-        message.AddPoint("where", event.frame.LeftTop());
-        message.AddBool(kByDisplay, true);
-        break;
-    case Kind::WindowResized:
-        message.what = B_WINDOW_RESIZED;
-        message.AddInt32("width", int32(event.frame.Width()));
-        message.AddInt32("height", int32(event.frame.Height()));
-        message.AddFloat("be:width", event.frame.Width());
-        message.AddFloat("be:height", event.frame.Height());
-        message.AddBool(kByDisplay, true);
-        break;
-    case Kind::CloseRequested:
-        message.what = B_QUIT_REQUESTED;
-        break;
-    case Kind::Activated:
-    case Kind::Deactivated:
-        message.what = B_WINDOW_ACTIVATED;
-        message.AddBool("active", event.kind == Kind::Activated);
-        break;
-    case Kind::Minimized:
-    case Kind::Restored:
-        message.what = B_MINIMIZE;
-        message.AddBool("minimize", event.kind == Kind::Minimized);
-        break;
-    case Kind::WorkspaceActivated:
-        message.what = B_WORKSPACE_ACTIVATED;
-        message.AddInt32("workspace", event.workspace);
-        message.AddBool("active", event.buttons != 0);
-        break;
-    case Kind::Exposed:
-        message.what = kUpdateRequest;
-        message.AddBool("full", true);
-        break;
-    }
     // Input never waits for room in a busy window's queue: the display's thread
     // holds the display while it reports, and the window needs the display to
     // present.
-    auto queued = std::make_unique<BMessage>(message);
+    auto queued = std::make_unique<BMessage>(kit::message_for_event(event));
     Core()->queue.Push(queued, 0, true);
 }
 

@@ -13,17 +13,6 @@ namespace kit {
 
 namespace {
 
-// Looks of the platform that have no title tab.
-bool is_undecorated(uint32 look)
-{
-    return look == 20 || look == 19;
-}
-
-bool is_floating(uint32 feel)
-{
-    return feel == 4 || feel == 5 || feel == 6;
-}
-
 int32 pixels(float length)
 {
     return std::max<int32>(1, int32(std::floor(length)) + 1);
@@ -38,7 +27,7 @@ X11Window::X11Window(X11Display& display, DisplayClient* client, const std::stri
     Display* x = fDisplay.Connection();
     XSetWindowAttributes attributes{};
     attributes.background_pixel = WhitePixel(x, DefaultScreen(x));
-    attributes.override_redirect = is_undecorated(style.look) ? True : False;
+    attributes.override_redirect = style.decorated ? False : True;
     attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask
         | ButtonReleaseMask | PointerMotionMask | StructureNotifyMask | FocusChangeMask
         | PropertyChangeMask;
@@ -115,15 +104,15 @@ void X11Window::ApplyStyle()
         style = fStyle;
         mapped = fMapped;
     }
-    const char* type = is_undecorated(style.look) ? "_NET_WM_WINDOW_TYPE_POPUP_MENU"
-        : is_floating(style.feel)                 ? "_NET_WM_WINDOW_TYPE_UTILITY"
-                                                  : "_NET_WM_WINDOW_TYPE_NORMAL";
+    const char* type = !style.decorated ? "_NET_WM_WINDOW_TYPE_POPUP_MENU"
+        : style.floating                ? "_NET_WM_WINDOW_TYPE_UTILITY"
+                                        : "_NET_WM_WINDOW_TYPE_NORMAL";
     ::Atom typeAtom = fDisplay.AtomFor(type);
     XChangeProperty(x, fXID, fDisplay.AtomFor("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
         reinterpret_cast<unsigned char*>(&typeAtom), 1);
 
     ::Atom above = fDisplay.AtomFor("_NET_WM_STATE_ABOVE");
-    bool floating = is_floating(style.feel);
+    bool floating = style.floating;
     // A shown window asks the window manager; the property itself serves a
     // window that is not shown and a desktop without a window manager.
     if (mapped)
@@ -163,19 +152,25 @@ void X11Window::SetSizeLimits(float minWidth, float maxWidth, float minHeight, f
 void X11Window::ApplyHints()
 {
     XSizeHints hints{};
+    XWMHints wmHints{};
     {
         std::lock_guard<std::mutex> lock(fLock);
-        hints.flags = PMinSize | PMaxSize | PPosition;
+        // Static gravity: the frame names where the content goes, borders aside.
+        hints.flags = PMinSize | PMaxSize | PPosition | PWinGravity;
+        hints.win_gravity = StaticGravity;
+        wmHints.flags = InputHint;
+        wmHints.input = fStyle.takesFocus ? True : False;
         hints.x = int(std::floor(fFrame.left));
         hints.y = int(std::floor(fFrame.top));
-        bool fixedWidth = (fStyle.flags & (0x2 | 0x4)) != 0;
-        bool fixedHeight = (fStyle.flags & (0x2 | 0x8)) != 0;
+        bool fixedWidth = fStyle.fixedWidth;
+        bool fixedHeight = fStyle.fixedHeight;
         hints.min_width = fixedWidth ? pixels(fFrame.Width()) : pixels(fMinWidth);
         hints.max_width = fixedWidth ? pixels(fFrame.Width()) : pixels(fMaxWidth);
         hints.min_height = fixedHeight ? pixels(fFrame.Height()) : pixels(fMinHeight);
         hints.max_height = fixedHeight ? pixels(fFrame.Height()) : pixels(fMaxHeight);
     }
     XSetWMNormalHints(fDisplay.Connection(), fXID, &hints);
+    XSetWMHints(fDisplay.Connection(), fXID, &wmHints);
     XFlush(fDisplay.Connection());
     fDisplay.Wake();
 }
