@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <iconv.h>
 #include <list>
+#include <storage/Entry.h>
+#include <storage/EntryRef.h>
 #include <string>
+#include <unistd.h>
 
 #include "framework/TVLString.h"
 #include "lyrics/LyricsReader.h"
@@ -46,27 +49,65 @@ const std::string& sjis_text()
     return text;
 }
 
-void BM_DecodeDetecting(benchmark::State& state)
+class SjisFile {
+public:
+    SjisFile()
+    {
+        char folder[] = "/tmp/bench_lyrics_XXXXXX";
+        fFolder = mkdtemp(folder);
+        fPath = fFolder + "/lyrics.txt";
+        FILE* file = std::fopen(fPath.c_str(), "wb");
+        std::fwrite(sjis_text().data(), 1, sjis_text().size(), file);
+        std::fclose(file);
+        BEntry(fPath.c_str()).GetRef(&fRef);
+    }
+    ~SjisFile()
+    {
+        std::remove(fPath.c_str());
+        rmdir(fFolder.c_str());
+    }
+    const std::string& Path() const { return fPath; }
+    const entry_ref& Ref() const { return fRef; }
+
+private:
+    std::string fFolder;
+    std::string fPath;
+    entry_ref fRef;
+};
+
+const SjisFile& sjis_file()
 {
-    const std::string& bytes = sjis_text();
+    static const SjisFile file;
+    return file;
+}
+
+void BM_LoadLyricsDetecting(benchmark::State& state)
+{
+    const SjisFile& file = sjis_file();
     for (auto _ : state) {
         std::list<std::string> lines;
         int32 crType = -1;
         int32 encoding = -1;
-        decode_lyrics(bytes, 4, &lines, &crType, &encoding);
+        load_lyrics(file.Ref(), &lines, &crType, &encoding, 4);
         benchmark::DoNotOptimize(lines.size());
     }
-    state.SetBytesProcessed(int64(state.iterations()) * int64(bytes.size()));
+    state.SetBytesProcessed(int64(state.iterations()) * int64(sjis_text().size()));
 }
 
-void BM_BareIconv(benchmark::State& state)
+void BM_ReadAndBareIconv(benchmark::State& state)
 {
-    const std::string& bytes = sjis_text();
+    const std::string& path = sjis_file().Path();
+    const size_t size = sjis_text().size();
     for (auto _ : state) {
+        FILE* file = std::fopen(path.c_str(), "rb");
+        std::string bytes(size, '\0');
+        size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+        bytes.resize(read);
         std::string utf8 = iconv_whole("UTF-8", "CP932", bytes);
         benchmark::DoNotOptimize(utf8.data());
     }
-    state.SetBytesProcessed(int64(state.iterations()) * int64(bytes.size()));
+    state.SetBytesProcessed(int64(state.iterations()) * int64(size));
 }
 
 void BM_DetectAndSplit(benchmark::State& state)
@@ -115,8 +156,8 @@ void BM_PlainSplit(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_DecodeDetecting)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareIconv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLyricsDetecting)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndBareIconv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DetectAndSplit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSplit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCount)->Unit(benchmark::kMillisecond);

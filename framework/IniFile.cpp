@@ -1,6 +1,8 @@
 #include "framework/IniFile.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -55,6 +57,24 @@ const char* parse_integer(const char* text, Integer* out)
     return next;
 }
 
+// A number too large or too small for a float reads as infinity or zero.
+float out_of_range_float(const char* text, const char* end)
+{
+    bool negative = *text == '-';
+    double wide = 0;
+    auto [next, error] = std::from_chars(text, end, wide);
+    if (error != std::errc::result_out_of_range && next == end)
+        return std::fabs(wide) > std::numeric_limits<float>::max()
+            ? (negative ? -HUGE_VALF : HUGE_VALF) : float(wide);
+    const char* exponent = std::find_if(text, end, [](char c) { return c == 'e' || c == 'E'; });
+    bool tiny = exponent != end && exponent + 1 != end && exponent[1] == '-';
+    if (tiny)
+        return negative ? -0.0f : 0.0f;
+    return negative ? -HUGE_VALF : HUGE_VALF;
+}
+
+// A decimal floating-point number after leading white space, read as far as it
+// goes, whatever the process's locale; false when the text does not begin with one.
 bool parse_float(const char* text, float* out)
 {
     text = skip_white(text);
@@ -64,13 +84,7 @@ bool parse_float(const char* text, float* out)
     auto [next, error] = std::from_chars(text, text + strlen(text), value);
     if (next == text)
         return false;
-    if (error == std::errc::result_out_of_range) {
-        // from_chars leaves the value unset here; an overflowing number reads as
-        // infinity, an underflowing one as zero.
-        double wide = strtod(std::string(text, next).c_str(), nullptr);
-        value = float(wide);
-    }
-    *out = value;
+    *out = error == std::errc::result_out_of_range ? out_of_range_float(text, next) : value;
     return true;
 }
 

@@ -24,6 +24,29 @@ int announced_bytes(uint8 lead)
     return count;
 }
 
+constexpr uint64 kHighBits = 0x8080808080808080ull;
+constexpr uint64 kLowBits = 0x0101010101010101ull;
+
+uint64 load_word(const uint8* p)
+{
+    uint64 word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// Eight bytes that are all below 0x80, so each is a character of its own.
+bool is_ascii_word(const uint8* p)
+{
+    return (load_word(p) & kHighBits) == 0;
+}
+
+// Whether an all-ASCII word holds an ESC byte.
+bool has_escape(const uint8* p)
+{
+    uint64 x = load_word(p) ^ (kLowBits * uint8(kESC));
+    return ((x - kLowBits) & ~x & kHighBits) != 0;
+}
+
 } // namespace
 
 namespace tovali {
@@ -47,14 +70,21 @@ int32 detect_cr_type(const char* text)
 
 uint32 detect_charset(const char* text)
 {
-    size_t escapes = 0;
+    // An escape decides at once: it outranks everything else.
     size_t bad = 0;
     const uint8* p = reinterpret_cast<const uint8*>(text);
     const uint8* end = p + std::strlen(text);
     while (p < end) {
+        if (end - p >= 8 && is_ascii_word(p)) {
+            if (has_escape(p))
+                return B_JIS_CONVERSION;
+            p += 8;
+            continue;
+        }
         uint8 byte = *p++;
         if (byte < 0x80) {
-            escapes += byte == kESC;
+            if (byte == kESC)
+                return B_JIS_CONVERSION;
             continue;
         }
         if (is_continuation(byte)) {
@@ -70,8 +100,6 @@ uint32 detect_charset(const char* text)
             bad += !is_continuation(*p++);
         }
     }
-    if (escapes > 0)
-        return B_JIS_CONVERSION;
     return bad == 0 ? B_UNICODE_CONVERSION : B_SJIS_CONVERSION;
 }
 

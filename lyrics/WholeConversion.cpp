@@ -7,30 +7,39 @@ namespace {
 
 using Converter = status_t (*)(uint32, const char*, int32*, char*, int32*, int32*, char);
 
-// The pieces stay well inside the platform's 32-bit lengths.
-constexpr size_t kPieceSize = 1 << 24;
+// The text is converted in pieces through a small buffer that stays in the
+// cache. Pieces end after a line feed where they can: there every encoding is
+// back in ASCII, so a stateful encoding (JIS) writes no extra escape sequences
+// at the cut.
+constexpr size_t kPieceSize = 256 * 1024;
 // Room per source byte: single-byte katakana grow to three UTF-8 bytes, and JIS
 // adds escape sequences around every change of character set.
 constexpr size_t kGrowth = 3;
 constexpr size_t kSlack = 16;
 
+size_t next_piece(std::string_view text)
+{
+    if (text.size() <= kPieceSize)
+        return text.size();
+    size_t lineFeed = text.rfind('\n', kPieceSize - 1);
+    return lineFeed != std::string_view::npos ? lineFeed + 1 : kPieceSize;
+}
+
 bool convert_whole(Converter convert, uint32 conversion, std::string_view text,
     std::string* out)
 {
     out->clear();
+    out->reserve(text.size() + text.size() / 2);
+    std::string room(kPieceSize * kGrowth + kSlack, '\0');
     int32 state = 0;
     while (!text.empty()) {
-        size_t piece = std::min(text.size(), kPieceSize);
-        size_t used = out->size();
-        size_t room = piece * kGrowth + kSlack;
-        out->resize(used + room);
-        int32 sourceLength = int32(piece);
-        int32 roomLength = int32(room);
-        status_t status = convert(conversion, text.data(), &sourceLength, out->data() + used,
-            &roomLength, &state, kLyricsSubstitute);
-        out->resize(used + std::clamp(size_t(std::max(roomLength, int32(0))), size_t(0), room));
-        if (status != B_OK)
+        int32 sourceLength = int32(next_piece(text));
+        int32 roomLength = int32(room.size());
+        if (convert(conversion, text.data(), &sourceLength, room.data(), &roomLength, &state,
+                kLyricsSubstitute) != B_OK)
             return false;
+        out->append(room.data(), std::clamp(size_t(std::max(roomLength, int32(0))), size_t(0),
+            room.size()));
         if (sourceLength <= 0) {
             // The room always holds a character, so only an incomplete one is left,
             // and no more bytes will follow it.

@@ -1,14 +1,17 @@
 #include "plugin/ExitState.h"
 
 #include <app/Message.h>
-#include <cstdlib>
+#include <storage/FindDirectory.h>
+#include <storage/Path.h>
 
 namespace {
 
 std::string user_home()
 {
-    const char* home = std::getenv("HOME");
-    return home != nullptr && home[0] != '\0' ? home : "/";
+    BPath home;
+    if (find_directory(B_USER_DIRECTORY, &home) != B_OK || home.Path() == nullptr)
+        return "/";
+    return home.Path();
 }
 
 } // namespace

@@ -21,12 +21,25 @@ namespace fs = std::filesystem;
 
 constexpr size_t kMaxEntrySize = 4096;
 
+// A real folder of this user that nobody else can enter, created when missing;
+// anything else (a link, another user's folder) is refused.
+bool is_safe_folder(const fs::path& path)
+{
+    mkdir(path.c_str(), 0700);
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid()
+        && (info.st_mode & 077) == 0;
+}
+
+// Empty when no safe folder can be had.
 fs::path folder()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     fs::path base = runtime != nullptr && runtime[0] == '/'
         ? fs::path(runtime)
-        : fs::temp_directory_path() / ("kit-" + std::to_string(getuid()));
+        : fs::path("/tmp") / ("kit-" + std::to_string(geteuid()));
+    if (!is_safe_folder(base) || !is_safe_folder(base / "kit-applications"))
+        return {};
     return base / "kit-applications";
 }
 
@@ -67,8 +80,8 @@ status_t add(const Entry& entry)
 {
     std::error_code error;
     fs::path dir = folder();
-    fs::create_directories(dir, error);
-    chmod(dir.parent_path().c_str(), 0700);
+    if (dir.empty())
+        return B_PERMISSION_DENIED;
     fs::path temporary = dir / ("." + std::to_string(entry.team) + ".new");
     {
         std::ofstream out(temporary, std::ios::trunc);
@@ -83,14 +96,19 @@ status_t add(const Entry& entry)
 void remove(team_id team)
 {
     std::error_code error;
-    fs::remove(folder() / std::to_string(team), error);
+    fs::path dir = folder();
+    if (!dir.empty())
+        fs::remove(dir / std::to_string(team), error);
 }
 
 std::vector<Entry> running()
 {
     std::vector<Entry> entries;
     std::error_code error;
-    fs::directory_iterator listing(folder(), error);
+    fs::path dir = folder();
+    if (dir.empty())
+        return entries;
+    fs::directory_iterator listing(dir, error);
     if (error)
         return entries;
     std::vector<std::string> names = list_named_ports("kit:");

@@ -21,8 +21,10 @@ struct HandlerTokens {
 
 HandlerTokens& tokens()
 {
-    static HandlerTokens siTokens;
-    return siTokens;
+    // Never destroyed: loopers, runners and threads may still use it while the
+    // process exits.
+    static HandlerTokens* siTokens = new HandlerTokens;
+    return *siTokens;
 }
 
 int32 register_handler(BHandler* handler)

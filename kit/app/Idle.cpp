@@ -17,8 +17,10 @@ struct IdleCounter {
 
 IdleCounter& counter()
 {
-    static IdleCounter siCounter;
-    return siCounter;
+    // Never destroyed: loopers, runners and threads may still use it while the
+    // process exits.
+    static IdleCounter* siCounter = new IdleCounter;
+    return *siCounter;
 }
 
 } // namespace

@@ -26,8 +26,10 @@ struct QuitObservers {
 
 QuitObservers& quit_observers()
 {
-    static QuitObservers siObservers;
-    return siObservers;
+    // Never destroyed: loopers, runners and threads may still use it while the
+    // process exits.
+    static QuitObservers* siObservers = new QuitObservers;
+    return *siObservers;
 }
 
 BMessageFilter* filter_at(BList* filters, int32 index)
@@ -65,6 +67,8 @@ BLooper::BLooper(const char* name, int32 priority, int32 portCapacity)
     fCore->port = fPort;
     SetLooper(this);
     fHandlers.push_back(this);
+    fCore->lock.Acquire();
+    fConstructor = kit::calling_thread();
     kit::looper_registry::add(fCore);
 }
 
@@ -207,6 +211,7 @@ thread_id BLooper::Run()
         return thread;
     fRunning = true;
     fCore->thread = thread;
+    ReleaseConstructionLock();
     resume_thread(thread);
     return thread;
 }
@@ -220,6 +225,9 @@ void BLooper::Quit()
     }
     if (!fRunning || fCore->thread.load() == kit::calling_thread()) {
         fQuitting = true;
+        // Nobody may take the lock of a looper that is about to be deleted.
+        if (!fLoopOnCaller)
+            fCore->lock.Kill();
         fCore->queue.Wake();
         return;
     }
@@ -234,6 +242,8 @@ void BLooper::QuitFromOtherThread()
     fQuitting = true;
     thread_id thread = core->thread.load();
     bool ownThread = !fLoopOnCaller;
+    if (ownThread)
+        core->lock.Kill();
     core->queue.Wake();
     // From here on the looper may be deleted at any moment: only locals are used.
     core->lock.ReleaseAll();
@@ -342,6 +352,7 @@ void BLooper::RunLoopOnCallingThread()
     fLoopOnCaller = true;
     fRunning = true;
     fCore->thread = kit::calling_thread();
+    ReleaseConstructionLock();
     Loop();
 }
 
@@ -350,7 +361,6 @@ status_t BLooper::ThreadEntry(void* looper)
     BLooper* self = static_cast<BLooper*>(looper);
     self->Loop();
     // The thread ends the looper it ran: observers first, while it is intact.
-    self->fCore->lock.Acquire();
     self->NotifyQuit();
     delete self;
     return B_OK;
@@ -375,15 +385,16 @@ void BLooper::DispatchBatch(std::deque<std::unique_ptr<BMessage>>& batch)
         batch.pop_front();
         if (fCore->lock.Acquire() != B_OK) {
             kit::idle_done(1);
+            fBatch = nullptr;
             return;
         }
         if (!fQuitting)
             Deliver(std::move(message));
         message.reset();
         fCore->lock.Release();
+        fCore->batch = int32(batch.size());
         kit::idle_done(1);
     }
-    fCore->batch = int32(batch.size());
     fBatch = nullptr;
 }
 
@@ -493,6 +504,14 @@ void BLooper::DeleteFilters(BList* filters)
     for (int32 i = 0; i < filters->CountItems(); i++)
         delete filter_at(filters, i);
     delete filters;
+}
+
+void BLooper::ReleaseConstructionLock()
+{
+    if (fConstructor < 0)
+        return;
+    fCore->lock.ReleaseHeldBy(fConstructor);
+    fConstructor = -1;
 }
 
 void BLooper::NotifyQuit()

@@ -19,7 +19,9 @@ constexpr int32 B_LOOPER_PORT_DEFAULT_CAPACITY = 200;
 
 // A handler with its own thread, queue and port. Run starts the thread, which is
 // named as the looper; messages posted to the looper are dispatched there one at
-// a time, in order, with the looper locked. Handlers added to the looper run on
+// a time, in order, with the looper locked. A new looper is locked by the thread
+// that constructs it, so that it can be set up undisturbed; Run gives that lock
+// up, from whichever thread it is called. Handlers added to the looper run on
 // that thread too. Other threads touch a looper only by posting to it or while
 // holding its lock.
 class BLooper : public BHandler {
@@ -93,7 +95,10 @@ public:
     BMessage* TakeWaitingMessage(BMessage* message);
     // Nothing queued and nothing being dispatched.
     bool IsIdle() const;
-    // The looper's address in its team, as messengers carry it.
+    // The looper's address in its team, as messengers carry it. Other processes
+    // reach the looper through a named port made from this address once the
+    // looper is published (the application always is; another looper as soon as
+    // it is the return address of a message sent to another process).
     port_id Port() const { return fPort; }
     const std::shared_ptr<kit::LooperCore>& Core() const { return fCore; }
 
@@ -113,6 +118,7 @@ private:
     BHandler* ResolveSpecifiers(BMessage* message, BHandler* target);
     void DeleteFilters(BList* filters);
     void QuitFromOtherThread();
+    void ReleaseConstructionLock();
     void NotifyQuit();
 
     std::shared_ptr<kit::LooperCore> fCore;
@@ -128,6 +134,7 @@ private:
     bool fRunning = false;
     bool fLoopOnCaller = false;
     bool fQuitNoticed = false;
+    thread_id fConstructor = -1;
 };
 
 namespace kit {

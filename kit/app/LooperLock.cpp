@@ -61,6 +61,17 @@ int32 LooperLock::ReleaseAll()
     return held;
 }
 
+void LooperLock::ReleaseHeldBy(thread_id owner)
+{
+    std::lock_guard lock(fMutex);
+    if (fOwner != owner || fCount == 0)
+        return;
+    if (--fCount == 0) {
+        fOwner = -1;
+        fFree.notify_one();
+    }
+}
+
 void LooperLock::Kill()
 {
     std::lock_guard lock(fMutex);

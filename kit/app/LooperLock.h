@@ -20,6 +20,8 @@ public:
     void Release();
     // Releases every hold of the calling thread; returns how many it held.
     int32 ReleaseAll();
+    // Releases one hold of owner, whichever thread calls.
+    void ReleaseHeldBy(thread_id owner);
     void Kill();
 
     bool IsHeldByCaller() const;

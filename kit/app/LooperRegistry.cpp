@@ -14,8 +14,10 @@ struct Registry {
 
 Registry& registry()
 {
-    static Registry siRegistry;
-    return siRegistry;
+    // Never destroyed: loopers, runners and threads may still use it while the
+    // process exits.
+    static Registry* siRegistry = new Registry;
+    return *siRegistry;
 }
 
 template <typename Predicate> LooperCoreRef find(Predicate matches)

@@ -28,26 +28,20 @@ BMessenger unflatten_messenger(const std::string& item)
     return BMessenger(parts[0], parts[1], parts[2], item[12] != 0);
 }
 
-// A file reference: device and directory as 64-bit integers, then the leaf name
-// with its NUL; a reference without a name ends after the directory.
+// A file reference travels in the storage kit's flattened form, which carries the
+// folder's path too, so that it resolves in another process.
 std::string flatten_ref(const entry_ref& ref)
 {
-    uint64 parts[2] = {uint64(ref.device), uint64(ref.directory)};
-    std::string item(reinterpret_cast<const char*>(parts), sizeof(parts));
-    if (ref.name != nullptr)
-        item.append(ref.name, std::strlen(ref.name) + 1);
-    return item;
+    return kit::flatten_entry_ref(ref);
 }
 
 status_t unflatten_ref(const std::string& item, entry_ref* ref)
 {
-    uint64 parts[2];
-    std::memcpy(parts, item.data(), sizeof(parts));
-    entry_ref found{dev_t(parts[0]), ino_t(parts[1]), nullptr};
-    if (item.size() > sizeof(parts) && found.set_name(item.c_str() + sizeof(parts)) != B_OK)
-        return B_NO_MEMORY;
-    *ref = found;
-    return B_OK;
+    entry_ref found;
+    status_t status = kit::unflatten_entry_ref(item.data(), item.size(), &found);
+    if (status == B_OK)
+        *ref = found;
+    return status;
 }
 
 } // namespace

@@ -25,8 +25,10 @@ struct Gateways {
 
 Gateways& gateways()
 {
-    static Gateways siGateways;
-    return siGateways;
+    // Never destroyed: loopers, runners and threads may still use it while the
+    // process exits.
+    static Gateways* siGateways = new Gateways;
+    return *siGateways;
 }
 
 // Ports of other processes found by name, so a stream of sends looks up once.
@@ -37,8 +39,10 @@ struct FoundPorts {
 
 FoundPorts& found_ports()
 {
-    static FoundPorts siFound;
-    return siFound;
+    // Never destroyed: loopers, runners and threads may still use it while the
+    // process exits.
+    static FoundPorts* siFound = new FoundPorts;
+    return *siFound;
 }
 
 port_id find_remote(team_id team, port_id port, bool fresh)

@@ -27,8 +27,10 @@ struct Slots {
 
 Slots& slots()
 {
-    static Slots siSlots;
-    return siSlots;
+    // Never destroyed: loopers, runners and threads may still use it while the
+    // process exits.
+    static Slots* siSlots = new Slots;
+    return *siSlots;
 }
 
 constexpr int32 kReplyPortCapacity = 16;
@@ -74,8 +76,12 @@ int32 ReplyChannel::Begin(bool remote)
 
 status_t ReplyChannel::Wait(int32 serial, bool remote, bigtime_t timeout, BMessage* reply)
 {
-    if (remote)
-        return WaitRemote(serial, timeout, reply);
+    return remote ? WaitRemote(serial, timeout, reply) : WaitLocal(timeout, reply);
+}
+
+status_t ReplyChannel::WaitLocal(bigtime_t timeout, BMessage* reply)
+{
+    // The slot takes only the reply numbered as the current exchange.
     std::unique_lock lock(fSlot->mutex);
     auto answered = [this] { return fSlot->reply != nullptr; };
     bool got = true;
@@ -88,7 +94,6 @@ status_t ReplyChannel::Wait(int32 serial, bool remote, bigtime_t timeout, BMessa
         return B_TIMED_OUT;
     std::unique_ptr<BMessage> answer = std::move(fSlot->reply);
     lock.unlock();
-    (void)serial;
     *reply = *answer;
     return B_OK;
 }

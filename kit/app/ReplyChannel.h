@@ -34,6 +34,7 @@ public:
 
 private:
     ReplyChannel();
+    status_t WaitLocal(bigtime_t timeout, BMessage* reply);
     status_t WaitRemote(int32 serial, bigtime_t timeout, BMessage* reply);
 
     port_id fId = -1;

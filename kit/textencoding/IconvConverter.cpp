@@ -24,10 +24,13 @@ bool IconvConverter::Convert(const char** src, size_t* srcLeft, char** dst, size
         *src = in;
         if (result != size_t(-1))
             return true;
-        if (errno == E2BIG || errno == EINVAL)
+        if (errno == E2BIG)
             return true;
-        if (errno != EILSEQ)
+        if (errno != EILSEQ && errno != EINVAL)
             return false;
+        // iconv also calls a lead byte that can never start a character "cut off"
+        // when too few bytes follow it; only a true prefix of a character is left
+        // for the next call, everything else becomes a substitute.
         int length = refusedLength(reinterpret_cast<const uint8*>(*src), *srcLeft);
         if (length == 0 || *dstLeft == 0)
             return true;

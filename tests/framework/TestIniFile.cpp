@@ -4,6 +4,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -243,7 +244,7 @@ TEST(IniFile, WrittenNumbersAreCutAtTheLineLength)
 TEST(IniFile, ReadValueReadsNumbersAndKeepsTheCallersValueOtherwise)
 {
     MemoryIni file("digits = 12abc\nletters = abc\nsigned =  \t-7\nplus = +3\nzero = 0\n"
-                   "huge = 99999999999\nfloat = 2.5e1x\ncolour = 300 -1 2 3\nshort = 9 8\n");
+                   "huge = 99999999999\nfloat = 2.5e1x\nbeyond = -1e39\nfar = 1e400\ntiny = 1e-60\ncolour = 300 -1 2 3\nshort = 9 8\n");
     TIniFile& ini = file.Ini();
     struct IntCase {
         const char* key;
@@ -280,6 +281,13 @@ TEST(IniFile, ReadValueReadsNumbersAndKeepsTheCallersValueOtherwise)
     real = 1.0f;
     EXPECT_TRUE(ini.ReadValue("letters", &real));
     EXPECT_FLOAT_EQ(real, 1.0f);
+    // Numbers beyond a float's range read as infinity or zero.
+    EXPECT_TRUE(ini.ReadValue("beyond", &real));
+    EXPECT_EQ(real, -std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(ini.ReadValue("far", &real));
+    EXPECT_EQ(real, std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(ini.ReadValue("tiny", &real));
+    EXPECT_EQ(real, 0.0f);
 
     rgb_color colour = make_color(10, 20, 30, 40);
     EXPECT_TRUE(ini.ReadValue("colour", &colour));

@@ -115,6 +115,19 @@ TEST(EncodeLyrics, ConvertsJisThatGrowsWithEveryEscapeWhole)
     EXPECT_EQ(decode(jis).lines, Lines{line});
 }
 
+TEST(LyricsCoding, LongJisFilesGetNoExtraEscapesAnywhere)
+{
+    // Far longer than one piece of the conversion, so the cuts between pieces
+    // must not show.
+    std::list<std::string> lines(60000, kKashiUtf8);
+    std::string expected;
+    for (size_t i = 0; i < lines.size(); i++)
+        expected += kKashiJis + "\n";
+    const std::string jis = encode_lyrics(lines, 0, 2);
+    ASSERT_EQ(jis, expected);
+    EXPECT_EQ(decode(jis).lines, Lines(lines.begin(), lines.end()));
+}
+
 TEST(LyricsCoding, FilesRoundTripByteForByte)
 {
     const std::pair<std::string, int32> files[] = {

@@ -13,6 +13,14 @@ std::vector<std::string> entries_of(const TMRUF& list)
     return entries;
 }
 
+// Built by appending: "/" + std::to_string(i) trips a false -Wrestrict in GCC 12.
+std::string numbered_path(int number)
+{
+    std::string path = "/";
+    path += std::to_string(number);
+    return path;
+}
+
 std::vector<std::string> archived(const BMessage& archive)
 {
     std::vector<std::string> values;
@@ -50,7 +58,7 @@ TEST(MRUF, KeepsWithinItsBoundedMaximum)
 {
     TMRUF list;
     for (int i = 0; i < 11; i++)
-        list.AddMRUF(("/" + std::to_string(i)).c_str());
+        list.AddMRUF(numbered_path(i).c_str());
     EXPECT_EQ(list.CountMRUFs(), 10);
     EXPECT_EQ(list.FindMRUF("/0"), -1);
     EXPECT_STREQ(list.MRUFAt(0), "/10");
@@ -61,7 +69,7 @@ TEST(MRUF, KeepsWithinItsBoundedMaximum)
     list.SetMaxMRUF(50);
     EXPECT_EQ(list.MaxMRUF(), 20);
     for (int i = 0; i < 30; i++)
-        list.AddMRUF(("/" + std::to_string(i)).c_str());
+        list.AddMRUF(numbered_path(i).c_str());
     EXPECT_EQ(list.CountMRUFs(), 20);
 }
 
@@ -101,7 +109,7 @@ TEST(MRUF, LoadingDropsDuplicatesAndTheExcess)
 {
     BMessage archive;
     for (int i = 0; i < 15; i++)
-        archive.AddString("MRUF", ("/" + std::to_string(i % 12)).c_str());
+        archive.AddString("MRUF", numbered_path(i % 12).c_str());
     TMRUF list;
     ASSERT_TRUE(list.Unarchive(archive));
     EXPECT_EQ(list.CountMRUFs(), 10);

@@ -42,6 +42,10 @@ TEST(DetectCharset, TellsJisShiftJisAndUtf8Apart)
         {"\xFF\x80\x80\x80\x80\x80\x80\x80", 15},              // 0xFF announces seven bytes
         {"\xFE\x80\x80\x80\x80\x80\x80", 15},
         {"\xC3\x1B", 11},                                  // ESC eaten as a bad announced byte
+        {"0123456789abcdef\x1B", 13},                      // long ASCII runs
+        {"0123456789abcdefg\x80", 11},
+        {"\xC3" "01234567", 11},
+        {"\xC3\xA9" "0123456\x1B" "89", 13},
     };
     for (const auto& [text, charset] : cases)
         EXPECT_EQ(tovali::detect_charset(text), charset) << text;

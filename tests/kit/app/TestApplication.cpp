@@ -3,6 +3,7 @@
 #include <app/Application.h>
 #include <app/Message.h>
 #include <app/Messenger.h>
+#include <memory>
 #include <support/List.h>
 #include <thread>
 #include <unistd.h>
@@ -40,10 +41,19 @@ public:
             }
             case 'drop':
                 break;
+            case 'hold':
+                fHeld.reset(DetachCurrentMessage());
+                break;
+            case 'free':
+                fHeld.reset();
+                break;
             default:
                 BApplication::MessageReceived(message);
         }
     }
+
+private:
+    std::unique_ptr<BMessage> fHeld;
 };
 
 test::ChildRegistration sEchoApp("echo-app", [](int, char**) {
@@ -214,6 +224,14 @@ TEST(Roster, BroadcastReachesEveryApplicationAndRemoteRepliesComeBack)
     ASSERT_EQ(echo.SendMessage('drop', &reply), B_OK);
     EXPECT_EQ(reply.what, uint32(B_NO_REPLY));
 
+    // A held message times out; its late "no reply" is not the next answer.
+    BMessage hold('hold');
+    EXPECT_EQ(echo.SendMessage(&hold, &reply, B_INFINITE_TIMEOUT, 30000), B_TIMED_OUT);
+    ASSERT_EQ(echo.SendMessage('free'), B_OK);
+    ASSERT_EQ(echo.SendMessage('ping', &reply), B_OK);
+    EXPECT_EQ(reply.what, uint32('pong'));
+
+    // The child ends as soon as it reads this; the send still reports success.
     EXPECT_EQ(echo.SendMessage(B_QUIT_REQUESTED), B_OK);
     EXPECT_EQ(test::wait_child(child), 0);
     EXPECT_FALSE(be_roster->IsRunning(kChildSignature));

@@ -101,15 +101,20 @@ TEST(Looper, QuitFromAnotherThreadEndsTheThreadAndDeletesTheLooper)
     ASSERT_TRUE(messenger.IsValid());
 
     ASSERT_TRUE(looper->Lock());
+    // A thread that waits for the lock while the looper goes is turned away.
+    std::atomic<int> waiterResult{1};
+    std::thread waiter([&] { waiterResult = looper->LockWithTimeout(apptest::kPatience); });
+    ASSERT_TRUE(eventually([&] { return looper->CountLockRequests() == 2; }));
     looper->Quit();
+    waiter.join();
 
     EXPECT_TRUE(deleted);
+    EXPECT_EQ(waiterResult, B_BAD_VALUE);
     thread_info info;
     EXPECT_NE(get_thread_info(thread, &info), B_OK);
     EXPECT_FALSE(messenger.IsValid());
+    EXPECT_FALSE(messenger.LockTarget());
     EXPECT_EQ(messenger.SendMessage('late'), B_BAD_PORT_ID);
-    // The looper is gone: locking it fails instead of touching freed memory.
-    EXPECT_FALSE(looper->Lock());
 }
 
 TEST(Looper, QuitOnItsOwnThreadAndQuitRequested)

@@ -1,3 +1,4 @@
+#include <app/AppDefs.h>
 #include <app/Handler.h>
 #include <app/Looper.h>
 #include <app/Message.h>
@@ -138,4 +139,51 @@ TEST(MessageFilter, CommandSourceAndHookConstraints)
     EXPECT_FALSE(byCommand.FiltersAnyCommand());
     EXPECT_EQ(byCommand.Command(), uint32('abcd'));
     EXPECT_EQ(byCommand.Looper(), nullptr);
+}
+
+TEST(Scripting, SpecifiersAreResolvedDownToTheHandlerThatAnswers)
+{
+    // A looper whose "Child" property is a handler of its own.
+    class Parent : public BLooper {
+    public:
+        Parent() : BLooper("scripted") {}
+        BHandler* ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier, int32 what,
+            const char* property) override
+        {
+            if (std::string(property) == "Child") {
+                message->PopSpecifier();
+                return child;
+            }
+            return BLooper::ResolveSpecifier(message, index, specifier, what, property);
+        }
+        BHandler* child = nullptr;
+    };
+    Parent* parent = new Parent;
+    Recorder* child = new Recorder("child");
+    child->onMessage = [](BMessage* message) {
+        BMessage reply(B_REPLY);
+        reply.AddString("result", "from child");
+        message->SendReply(&reply);
+    };
+    parent->AddHandler(child);
+    parent->child = child;
+    parent->Run();
+
+    BMessage get(B_GET_PROPERTY);
+    get.AddSpecifier("Child");
+    BMessage reply;
+    ASSERT_EQ(BMessenger(parent).SendMessage(&get, &reply), B_OK);
+    const char* result = nullptr;
+    ASSERT_EQ(reply.FindString("result", &result), B_OK);
+    EXPECT_STREQ(result, "from child");
+
+    BMessage unknown(B_GET_PROPERTY);
+    unknown.AddSpecifier("Nothing");
+    ASSERT_EQ(BMessenger(parent).SendMessage(&unknown, &reply), B_OK);
+    EXPECT_EQ(reply.what, uint32(B_MESSAGE_NOT_UNDERSTOOD));
+
+    ASSERT_TRUE(parent->Lock());
+    parent->RemoveHandler(child);
+    parent->Quit();
+    delete child;
 }

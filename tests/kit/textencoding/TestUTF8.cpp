@@ -135,6 +135,8 @@ TEST(UTF8, EachUnconvertibleCharacterBecomesOneSubstitute)
         {"malformed utf-8", convert_from_utf8, B_SJIS_CONVERSION, "a\xFF\xC0\x80z",
             "a\x1A\x1A\x1Az"},
         {"kanji to latin-1", convert_from_utf8, B_ISO1_CONVERSION, "é亜", "\xE9\x1A"},
+        {"never-valid lead at the end", convert_from_utf8, B_ISO1_CONVERSION,
+            "a\xFD\xA0\x80\x98\x98", "a\x1A\x1A\x1A\x1A\x1A"},
         {"emoji to jis", convert_from_utf8, B_JIS_CONVERSION, "あ😀い",
             "\x1B$B\x24\x22\x1B(B\x1A\x1B$B\x24\x24\x1B(B"},
         {"sjis stray byte", convert_to_utf8, B_SJIS_CONVERSION, "a\x80z", "a\x1Az"},

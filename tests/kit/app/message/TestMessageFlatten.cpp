@@ -1,6 +1,9 @@
 #include <app/Message.h>
+#include <storage/Entry.h>
+#include <storage/Path.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -374,7 +377,41 @@ test::ChildRegistration sReadRef("read-ref", [](int argc, char** argv) {
     return ref == entry_ref(41, 4242, "歌詞.txt") ? 0 : 5;
 });
 
+// Reads the file named by its first argument; the reference it holds must name
+// the path given as the second, although this process never saw that folder.
+test::ChildRegistration sResolveRef("resolve-ref", [](int argc, char** argv) {
+    if (argc < 2)
+        return 2;
+    std::ifstream in(argv[0], std::ios::binary);
+    std::string flat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    BMessage message;
+    entry_ref ref;
+    if (message.Unflatten(flat.data(), ssize_t(flat.size())) != B_OK
+        || message.FindRef("refs", &ref) != B_OK)
+        return 3;
+    BPath path;
+    if (BEntry(&ref).GetPath(&path) != B_OK)
+        return 4;
+    return std::string(path.Path()) == argv[1] ? 0 : 5;
+});
+
 } // namespace
+
+TEST(MessageFlatten, AReferenceToARealFileResolvesInAnotherProcess)
+{
+    std::string folder = test::temp_root() + "/home/歌詞";
+    std::filesystem::create_directories(folder);
+    std::string file = folder + "/song.lrc";
+    std::ofstream(file) << "[00:01]x\n";
+    entry_ref ref;
+    ASSERT_EQ(get_ref_for_path(file.c_str(), &ref), B_OK);
+    BMessage message('_RRC');
+    message.AddRef("refs", &ref);
+    std::string flatPath = test::temp_root() + "/refs.msg";
+    std::ofstream(flatPath, std::ios::binary) << test::flatten(message);
+
+    EXPECT_EQ(test::wait_child(test::start_child("resolve-ref", {flatPath, file})), 0);
+}
 
 TEST(MessageFlatten, AReferenceReadsBackInAnotherProcess)
 {
