@@ -618,6 +618,25 @@ bool BWindow::HandleShortcut(BMessage* message)
         looper->PostMessage(&copy, target);
         return true;
     }
+    return SendEditingShortcut(key, uint32(held) & relevant);
+}
+
+bool BWindow::SendEditingShortcut(uint32 key, uint32 held)
+{
+    // The platform's editing keys go to the focus view unless the window
+    // gives them another meaning.
+    static const struct {
+        uint32 key;
+        uint32 command;
+    } kEditing[] = {{'x', B_CUT}, {'c', B_COPY}, {'v', B_PASTE}, {'a', B_SELECT_ALL}, {'z', B_UNDO}};
+    if (fFocus == nullptr || held != B_COMMAND_KEY)
+        return false;
+    for (const auto& editing : kEditing) {
+        if (editing.key == key) {
+            PostMessage(editing.command, fFocus);
+            return true;
+        }
+    }
     return false;
 }
 

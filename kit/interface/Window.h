@@ -133,7 +133,9 @@ public:
     BButton* DefaultButton() const { return fDefaultButton; }
 
     // Shortcuts: Command plus the key sends the message to the target (the
-    // window when null). The window owns the message.
+    // window when null). The window owns the message. Without one of its own,
+    // Command+X, C, V, A and Z send B_CUT, B_COPY, B_PASTE, B_SELECT_ALL and
+    // B_UNDO to the focus view.
     void AddShortcut(uint32 key, uint32 modifiers, BMessage* message, BHandler* target = nullptr);
     void RemoveShortcut(uint32 key, uint32 modifiers);
     bool HasShortcut(uint32 key, uint32 modifiers) const;
@@ -181,6 +183,7 @@ private:
     void ScheduleUpdate();
     void EnsureImage();
     bool HandleShortcut(BMessage* message);
+    bool SendEditingShortcut(uint32 key, uint32 held);
     void DispatchKey(BMessage* message, BHandler* target);
     void DispatchPointer(BMessage* message, BHandler* target);
     void DeliverMouseMoved(BMessage* message, BView* view, BPoint where);

@@ -88,14 +88,18 @@ TEST(WindowInput, CommandShortcutsAreSentInsteadOfTyped)
 
     press_key(window, "s", B_COMMAND_KEY | B_CONTROL_KEY);
     press_key(window, "s", 0);
+    press_key(window, "c", B_COMMAND_KEY | B_CONTROL_KEY);
+    press_key(window, "s", B_COMMAND_KEY | B_CONTROL_KEY | B_SHIFT_KEY);
     Log log = shown.Log(focus);
     window->Lock();
-    EXPECT_EQ(counter->count, 1);
+    EXPECT_EQ(counter->count, 1) << "Shift+Ctrl+S is another shortcut";
+    EXPECT_EQ(focus->received, (std::vector<uint32>{B_COPY}));
     window->RemoveHandler(counter);
     window->Unlock();
     delete counter;
-    EXPECT_EQ(log.back(), "KeyDown s");
-    EXPECT_EQ(std::count(log.begin(), log.end(), "KeyDown s"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "KeyDown s"), 2)
+        << "typed, and the unclaimed Shift+Ctrl+S";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "KeyDown c"), 0);
 }
 
 TEST(WindowInput, PressDragAndReleaseArriveInOrderAtTheRightView)

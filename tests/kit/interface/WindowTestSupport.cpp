@@ -76,6 +76,11 @@ void RecordingView::DetachedFromWindow()
     log.push_back("DetachedFromWindow");
 }
 
+void RecordingView::MessageReceived(BMessage* message)
+{
+    received.push_back(message->what);
+}
+
 ShownWindow::ShownWindow(BWindow* window) : fWindow(window)
 {
     fWindow->Show();

@@ -26,8 +26,11 @@ public:
     void AttachedToWindow() override;
     void AllAttached() override;
     void DetachedFromWindow() override;
+    void MessageReceived(BMessage* message) override;
 
     std::vector<std::string> log;
+    // Codes of the other messages the view received.
+    std::vector<uint32> received;
     // Fields of the last key message.
     int32 modifiers = -1;
     int32 rawChar = -1;
