@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,15 +23,19 @@ XvfbServer::XvfbServer()
     std::string fd = std::to_string(pipeFds[1]);
     const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
         "-nolisten", "tcp", "-noreset", "-br", nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    int spawned = posix_spawnp(&fPid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    fPid = fork();
+    if (fPid == 0) {
+        // The server ends with the test, even when the test is killed.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        close(pipeFds[0]);
+        int devNull = open("/dev/null", O_WRONLY);
+        if (devNull >= 0)
+            dup2(devNull, 2);
+        execvp(argv[0], const_cast<char**>(argv));
+        _exit(127);
+    }
     close(pipeFds[1]);
-    if (spawned != 0) {
-        fPid = -1;
+    if (fPid < 0) {
         close(pipeFds[0]);
         return;
     }
