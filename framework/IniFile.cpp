@@ -208,9 +208,11 @@ void TIniFile::Load()
     fStream->Seek(0, SEEK_SET);
     fReadAhead.clear();
     fReadAheadPos = 0;
+    fReadingAhead = true;
     std::vector<char> line(size_t(fLineLength) + 1);
     while (ReadLine(line.data(), fLineLength + 1) > 0)
         ParseLine(line.data(), &receiving);
+    fReadingAhead = false;
     fReadAhead.clear();
 }
 
@@ -248,6 +250,8 @@ void TIniFile::ParseLine(char* line, TIniFileSection** receiving)
 
 bool TIniFile::ReadByte(char* byte)
 {
+    if (!fReadingAhead)
+        return fStream != nullptr && fStream->Read(byte, 1) == 1;
     if (fReadAheadPos == fReadAhead.size()) {
         fReadAhead.resize(kReadAheadSize);
         ssize_t got = fStream->Read(fReadAhead.data(), kReadAheadSize);

@@ -196,16 +196,20 @@ TEST(IniFile, ReadLineReportsTheBytesTakenAndTerminatesTheText)
     stream.Write("ab\r\n\ncd", 7);
     TIniFile ini(&stream, kN);
     stream.Seek(0, SEEK_SET);
-    char line[4];
-    EXPECT_EQ(ini.ReadLine(line, sizeof(line)), 3);
-    EXPECT_STREQ(line, "ab\r");
-    EXPECT_EQ(ini.ReadLine(line, sizeof(line)), 1);
-    EXPECT_STREQ(line, "");
-    EXPECT_EQ(ini.ReadLine(line, sizeof(line)), 1);
-    EXPECT_STREQ(line, "");
-    EXPECT_EQ(ini.ReadLine(line, sizeof(line)), 2);
-    EXPECT_STREQ(line, "cd");
-    EXPECT_EQ(ini.ReadLine(line, sizeof(line)), 0);
+    // The stream stands right after the bytes each call reports as taken.
+    struct Step {
+        int taken;
+        const char* text;
+        off_t position;
+    } const steps[] = {
+        { 3, "ab\r", 3 }, { 1, "", 4 }, { 1, "", 5 }, { 2, "cd", 7 }, { 0, "", 7 },
+    };
+    for (const Step& step : steps) {
+        char line[4];
+        EXPECT_EQ(ini.ReadLine(line, sizeof(line)), step.taken);
+        EXPECT_STREQ(line, step.text);
+        EXPECT_EQ(stream.Position(), step.position);
+    }
 }
 
 TEST(IniFile, WriteValueGivesTheNumberFormsAndAppendsNewKeys)
