@@ -78,7 +78,8 @@ float out_of_range_float(const char* text, const char* end)
 bool parse_float(const char* text, float* out)
 {
     text = skip_white(text);
-    if (*text == '+')
+    // One sign at most: the reader below takes a minus of its own.
+    if (*text == '+' && text[1] != '-')
         text++;
     float value = 0;
     auto [next, error] = std::from_chars(text, text + strlen(text), value);

@@ -248,14 +248,14 @@ TEST(IniFile, WrittenNumbersAreCutAtTheLineLength)
 TEST(IniFile, ReadValueReadsNumbersAndKeepsTheCallersValueOtherwise)
 {
     MemoryIni file("digits = 12abc\nletters = abc\nsigned =  \t-7\nplus = +3\nzero = 0\n"
-                   "huge = 99999999999\nfloat = 2.5e1x\nbeyond = -1e39\nfar = 1e400\ntiny = 1e-60\ncolour = 300 -1 2 3\nshort = 9 8\n");
+                   "huge = 99999999999\nfloat = 2.5e1x\nsigns = +-4\nbeyond = -1e39\nfar = 1e400\ntiny = 1e-60\ncolour = 300 -1 2 3\nshort = 9 8\n");
     TIniFile& ini = file.Ini();
     struct IntCase {
         const char* key;
         int32 expected;
     } const ints[] = {
         { "digits", 12 }, { "letters", 77 }, { "signed", -7 }, { "plus", 3 },
-        { "huge", INT32_MAX },
+        { "huge", INT32_MAX }, { "signs", 77 },
     };
     for (const IntCase& c : ints) {
         int32 value = 77;
@@ -284,6 +284,8 @@ TEST(IniFile, ReadValueReadsNumbersAndKeepsTheCallersValueOtherwise)
     EXPECT_FLOAT_EQ(real, 25.0f);
     real = 1.0f;
     EXPECT_TRUE(ini.ReadValue("letters", &real));
+    EXPECT_FLOAT_EQ(real, 1.0f);
+    EXPECT_TRUE(ini.ReadValue("signs", &real));
     EXPECT_FLOAT_EQ(real, 1.0f);
     // Numbers beyond a float's range read as infinity or zero.
     EXPECT_TRUE(ini.ReadValue("beyond", &real));
