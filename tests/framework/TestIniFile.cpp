@@ -363,7 +363,8 @@ TEST(IniFile, DeletingSectionsAndKeys)
 TEST(IniFile, AFileIsWrittenBackOnlyWhenChanged)
 {
     const std::string path = test::temp_root() + "/settings.ini";
-    const std::string text = "[ s ]\n  k=v\n";
+    // Longer than its canonical form, so the rewritten file must be cut.
+    const std::string text = "[ s ]\n      k      =      v      \n\n\n\n\n\n\n\n";
     write_file(path, text);
     {
         TIniFile ini(path.c_str(), B_READ_WRITE, kN);
