@@ -78,7 +78,8 @@ float out_of_range_float(const char* text, const char* end)
 bool parse_float(const char* text, float* out)
 {
     text = skip_white(text);
-    if (*text == '+')
+    // One sign at most: the reader below takes a minus of its own.
+    if (*text == '+' && text[1] != '-')
         text++;
     float value = 0;
     auto [next, error] = std::from_chars(text, text + strlen(text), value);
@@ -208,9 +209,11 @@ void TIniFile::Load()
     fStream->Seek(0, SEEK_SET);
     fReadAhead.clear();
     fReadAheadPos = 0;
+    fReadingAhead = true;
     std::vector<char> line(size_t(fLineLength) + 1);
     while (ReadLine(line.data(), fLineLength + 1) > 0)
         ParseLine(line.data(), &receiving);
+    fReadingAhead = false;
     fReadAhead.clear();
 }
 
@@ -248,6 +251,8 @@ void TIniFile::ParseLine(char* line, TIniFileSection** receiving)
 
 bool TIniFile::ReadByte(char* byte)
 {
+    if (!fReadingAhead)
+        return fStream != nullptr && fStream->Read(byte, 1) == 1;
     if (fReadAheadPos == fReadAhead.size()) {
         fReadAhead.resize(kReadAheadSize);
         ssize_t got = fStream->Read(fReadAhead.data(), kReadAheadSize);

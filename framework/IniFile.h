@@ -89,8 +89,9 @@ private:
     BPositionIO* fStream = nullptr;
     TIniFileSection* fCurrent = nullptr;
 
-    // Bytes read ahead of the line reader; only ever filled from the start of the
-    // stream by Load.
+    // Load reads the whole stream, so it may read ahead of the line reader; a
+    // caller's own ReadLine takes from the stream only the bytes of its line.
+    bool fReadingAhead = false;
     std::vector<char> fReadAhead;
     size_t fReadAheadPos = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <app/AppDefs.h>
 #include <app/Message.h>
+#include <interface/Window.h>
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -159,8 +160,7 @@ BWindow* BApplication::WindowAt(int32 index) const
     std::vector<BLooper*> open = windows();
     if (index < 0 || size_t(index) >= open.size())
         return nullptr;
-    // A window is a looper and nothing else first: the pointer is the same.
-    return reinterpret_cast<BWindow*>(open[index]);
+    return static_cast<BWindow*>(open[index]);
 }
 
 status_t BApplication::GetAppInfo(app_info* info) const

@@ -378,12 +378,14 @@ void BLooper::Loop()
 
 void BLooper::DispatchBatch(std::deque<std::unique_ptr<BMessage>>& batch)
 {
+    fBatch = &batch;
     while (!batch.empty() && !fQuitting) {
         fCore->batch = int32(batch.size());
         std::unique_ptr<BMessage> message = std::move(batch.front());
         batch.pop_front();
         if (fCore->lock.Acquire() != B_OK) {
             kit::idle_done(1);
+            fBatch = nullptr;
             return;
         }
         if (!fQuitting)
@@ -393,6 +395,33 @@ void BLooper::DispatchBatch(std::deque<std::unique_ptr<BMessage>>& batch)
         fCore->batch = int32(batch.size());
         kit::idle_done(1);
     }
+    fBatch = nullptr;
+}
+
+BMessage* BLooper::WaitingMessage(int32 index) const
+{
+    if (index < 0)
+        return nullptr;
+    size_t taken = fBatch != nullptr ? fBatch->size() : 0;
+    if (size_t(index) < taken)
+        return (*fBatch)[size_t(index)].get();
+    return fCore->queue.FindMessage(index - int32(taken));
+}
+
+BMessage* BLooper::TakeWaitingMessage(BMessage* message)
+{
+    if (fBatch != nullptr) {
+        auto found = std::find_if(fBatch->begin(), fBatch->end(),
+            [message](const auto& waiting) { return waiting.get() == message; });
+        if (found != fBatch->end()) {
+            BMessage* taken = found->release();
+            fBatch->erase(found);
+            fCore->batch = int32(fBatch->size()) + 1;
+            kit::idle_done(1);
+            return taken;
+        }
+    }
+    return fCore->queue.RemoveMessage(message) ? message : nullptr;
 }
 
 void BLooper::Deliver(std::unique_ptr<BMessage> message)
@@ -412,8 +441,11 @@ void BLooper::Deliver(std::unique_ptr<BMessage> message)
 BHandler* BLooper::ResolveTarget(BMessage* message)
 {
     const kit::MessageRouting& routing = message->Routing();
-    if (routing.preferredTarget || routing.targetToken < 0)
+    if (routing.preferredTarget || routing.targetToken < 0) {
+        if (BHandler* input = InputTarget(message))
+            return input;
         return fPreferred != nullptr ? fPreferred : this;
+    }
     BHandler* target = kit::handler_for_token(routing.targetToken);
     return target != nullptr && target->Looper() == this ? target : nullptr;
 }

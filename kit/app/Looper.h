@@ -84,6 +84,15 @@ public:
     // Kit-internal.
     // Windows answer true; the application lists them by it.
     virtual bool IsWindowLooper() const { return false; }
+    // Windows choose the handler of input messages (the focus view, the view
+    // under the pointer) before filters see them; null keeps the usual target.
+    virtual BHandler* InputTarget(BMessage*) { return nullptr; }
+    // The messages still to be dispatched, in order: those already taken from
+    // the queue, then the queued ones. On the looper's thread.
+    BMessage* WaitingMessage(int32 index) const;
+    // Takes a waiting message out; the caller owns it then. Null when it is not
+    // waiting.
+    BMessage* TakeWaitingMessage(BMessage* message);
     // Nothing queued and nothing being dispatched.
     bool IsIdle() const;
     // The looper's address in its team, as messengers carry it. Other processes
@@ -117,6 +126,7 @@ private:
     port_id fPort = -1;
     std::vector<BHandler*> fHandlers;
     BHandler* fPreferred = nullptr;
+    std::deque<std::unique_ptr<BMessage>>* fBatch = nullptr;
     BList* fCommonFilters = nullptr;
     BMessage* fCurrentMessage = nullptr;
     std::unique_ptr<BMessage> fCurrentOwned;

@@ -196,16 +196,20 @@ TEST(IniFile, ReadLineReportsTheBytesTakenAndTerminatesTheText)
     stream.Write("ab\r\n\ncd", 7);
     TIniFile ini(&stream, kN);
     stream.Seek(0, SEEK_SET);
-    char line[4];
-    EXPECT_EQ(ini.ReadLine(line, sizeof(line)), 3);
-    EXPECT_STREQ(line, "ab\r");
-    EXPECT_EQ(ini.ReadLine(line, sizeof(line)), 1);
-    EXPECT_STREQ(line, "");
-    EXPECT_EQ(ini.ReadLine(line, sizeof(line)), 1);
-    EXPECT_STREQ(line, "");
-    EXPECT_EQ(ini.ReadLine(line, sizeof(line)), 2);
-    EXPECT_STREQ(line, "cd");
-    EXPECT_EQ(ini.ReadLine(line, sizeof(line)), 0);
+    // The stream stands right after the bytes each call reports as taken.
+    struct Step {
+        int taken;
+        const char* text;
+        off_t position;
+    } const steps[] = {
+        { 3, "ab\r", 3 }, { 1, "", 4 }, { 1, "", 5 }, { 2, "cd", 7 }, { 0, "", 7 },
+    };
+    for (const Step& step : steps) {
+        char line[4];
+        EXPECT_EQ(ini.ReadLine(line, sizeof(line)), step.taken);
+        EXPECT_STREQ(line, step.text);
+        EXPECT_EQ(stream.Position(), step.position);
+    }
 }
 
 TEST(IniFile, WriteValueGivesTheNumberFormsAndAppendsNewKeys)
@@ -244,14 +248,14 @@ TEST(IniFile, WrittenNumbersAreCutAtTheLineLength)
 TEST(IniFile, ReadValueReadsNumbersAndKeepsTheCallersValueOtherwise)
 {
     MemoryIni file("digits = 12abc\nletters = abc\nsigned =  \t-7\nplus = +3\nzero = 0\n"
-                   "huge = 99999999999\nfloat = 2.5e1x\nbeyond = -1e39\nfar = 1e400\ntiny = 1e-60\ncolour = 300 -1 2 3\nshort = 9 8\n");
+                   "huge = 99999999999\nfloat = 2.5e1x\nsigns = +-4\nbeyond = -1e39\nfar = 1e400\ntiny = 1e-60\ncolour = 300 -1 2 3\nshort = 9 8\n");
     TIniFile& ini = file.Ini();
     struct IntCase {
         const char* key;
         int32 expected;
     } const ints[] = {
         { "digits", 12 }, { "letters", 77 }, { "signed", -7 }, { "plus", 3 },
-        { "huge", INT32_MAX },
+        { "huge", INT32_MAX }, { "signs", 77 },
     };
     for (const IntCase& c : ints) {
         int32 value = 77;
@@ -280,6 +284,8 @@ TEST(IniFile, ReadValueReadsNumbersAndKeepsTheCallersValueOtherwise)
     EXPECT_FLOAT_EQ(real, 25.0f);
     real = 1.0f;
     EXPECT_TRUE(ini.ReadValue("letters", &real));
+    EXPECT_FLOAT_EQ(real, 1.0f);
+    EXPECT_TRUE(ini.ReadValue("signs", &real));
     EXPECT_FLOAT_EQ(real, 1.0f);
     // Numbers beyond a float's range read as infinity or zero.
     EXPECT_TRUE(ini.ReadValue("beyond", &real));
@@ -357,7 +363,8 @@ TEST(IniFile, DeletingSectionsAndKeys)
 TEST(IniFile, AFileIsWrittenBackOnlyWhenChanged)
 {
     const std::string path = test::temp_root() + "/settings.ini";
-    const std::string text = "[ s ]\n  k=v\n";
+    // Longer than its canonical form, so the rewritten file must be cut.
+    const std::string text = "[ s ]\n      k      =      v      \n\n\n\n\n\n\n\n";
     write_file(path, text);
     {
         TIniFile ini(path.c_str(), B_READ_WRITE, kN);

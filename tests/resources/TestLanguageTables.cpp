@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <vector>
 #include <storage/File.h>
 #include <storage/Resources.h>
 
@@ -102,6 +103,36 @@ const std::pair<const char*, const char*> kBuiltInTexts[] = {
     { "Button_Understand", "了解" },
 };
 
+// Messages built from several texts around a value, as the status bar and the
+// About window show them with the built-in texts.
+struct BuiltMessage {
+    std::vector<const char*> keys;
+    std::vector<const char*> values;
+    const char* expected;
+};
+const BuiltMessage kBuiltInMessages[] = {
+    { { "StatBarStr_Replaced_Tag_1", "StatBarStr_Replaced_Tag_2", "StatBarStr_Replaced_Tag_3" },
+        { "12", "-250" }, "タグを置換　行：12　時間差分：-250 [ms]" },
+    { { "StatBarStr_Inserted_New_Tag" }, { "12" }, "新規タグを入力　行：12" },
+    { { "StatBarStr_Removed_Tag" }, { "12" }, "タグを削除　行： 12" },
+    { { "StatBarStr_Fined_One_Time_Tag" }, { "-10 [ms]" }, "タイムタグの時間を変更：-10 [ms]" },
+    { { "About_Win_Win_Title_1", "About_Win_Win_Title_2" }, { "Vorlane Editor" },
+        "Vorlane Editorのバージョン情報" },
+};
+
+// Joins the texts of the keys with one value between each two and the last value,
+// if any is left, at the end.
+std::string build_message(const TLLT& table, const BuiltMessage& message)
+{
+    std::string text;
+    for (size_t i = 0; i < message.keys.size(); i++) {
+        text += table.Text(message.keys[i]);
+        if (i < message.values.size())
+            text += message.values[i];
+    }
+    return text;
+}
+
 // Menu keys with their accelerator letters; English menu texts begin with them.
 const std::pair<const char*, char> kMenuLetters[] = {
     { "Menu_File", 'F' }, { "MItem_New", 'N' }, { "MItem_Open_Cur", 'L' }, { "Menu_Open", 'O' },
@@ -146,6 +177,8 @@ TEST(LanguageTables, TheAddOnCarriesTheBuiltInJapaneseTable)
     EXPECT_EQ(keys_of(table), kKeys);
     for (const auto& [key, text] : kBuiltInTexts)
         EXPECT_STREQ(table.Text(key), text) << key;
+    for (const BuiltMessage& message : kBuiltInMessages)
+        EXPECT_EQ(build_message(table, message), message.expected) << message.keys[0];
 }
 
 TEST(LanguageTables, EnglishBesideTheAddOnHoldsEveryKey)

@@ -11,9 +11,14 @@ class ImageSurface;
 
 // What a window tells the display about how it should appear.
 struct WindowStyle {
-    uint32 look = 1;
-    uint32 feel = 0;
-    uint32 flags = 0;
+    // A title tab and a border; undecorated windows are pop-ups (menus, tips).
+    bool decorated = true;
+    // Kept above the other windows.
+    bool floating = false;
+    bool takesFocus = true;
+    bool fixedWidth = false;
+    bool fixedHeight = false;
+    // One bit per workspace the window is on.
     uint32 workspaces = 0xffffffff;
 };
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <app/AppDefs.h>
 #include <app/Application.h>
+#include <interface/Window.h>
 #include <app/Message.h>
 #include <app/Messenger.h>
 #include <memory>
@@ -64,15 +65,15 @@ test::ChildRegistration sEchoApp("echo-app", [](int, char**) {
     return 0;
 });
 
-// A stand-in window: a looper that the application lists as a window.
-class FakeWindow : public BLooper {
+// A window that agrees to quit or not, and counts its deletion.
+class TestWindow : public BWindow {
 public:
-    FakeWindow(const char* name, bool agree, std::atomic<int>* deleted)
-        : BLooper(name), fAgree(agree), fDeleted(deleted)
+    TestWindow(const char* title, bool agree, std::atomic<int>* deleted)
+        : BWindow(BRect(0, 0, 99, 99), title, B_TITLED_WINDOW, 0), fAgree(agree),
+          fDeleted(deleted)
     {
     }
-    ~FakeWindow() override { (*fDeleted)++; }
-    bool IsWindowLooper() const override { return true; }
+    ~TestWindow() override { (*fDeleted)++; }
     bool QuitRequested() override { return fAgree; }
 
 private:
@@ -141,16 +142,16 @@ TEST(Application, QuitRequestedAsksEveryWindow)
 {
     BApplication app("application/x-vnd.kit-test-windows");
     std::atomic<int> deleted{0};
-    FakeWindow* first = new FakeWindow("first window", true, &deleted);
-    FakeWindow* second = new FakeWindow("second window", false, &deleted);
+    TestWindow* first = new TestWindow("first window", true, &deleted);
+    TestWindow* second = new TestWindow("second window", false, &deleted);
     first->Run();
     second->Run();
     BLooper* plain = new BLooper("not a window");
     plain->Run();
 
     EXPECT_EQ(app.CountWindows(), 2);
-    EXPECT_EQ(reinterpret_cast<BLooper*>(app.WindowAt(0)), first);
-    EXPECT_EQ(reinterpret_cast<BLooper*>(app.WindowAt(1)), second);
+    EXPECT_EQ(app.WindowAt(0), first);
+    EXPECT_EQ(app.WindowAt(1), second);
     EXPECT_EQ(app.WindowAt(2), nullptr);
     EXPECT_EQ(app.CountLoopers(), 4);
 

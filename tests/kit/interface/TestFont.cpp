@@ -90,7 +90,22 @@ TEST(Font, JapaneseShowsInAFamilyThatDoesNotExist)
     font.SetFamilyAndFace("Haru", B_REGULAR_FACE);
     font.SetSize(20);
     EXPECT_GT(font.StringWidth("歌詞"), 20 * 1.5f);
-    EXPECT_GT(count_ink(*draw_text(font, "歌詞")), 60);
+    auto drawn = draw_text(font, "歌詞");
+    EXPECT_GT(count_ink(*drawn), 60);
+
+    // The glyphs are a Japanese font's, not the boxes drawn for missing ones.
+    bool sameAsAJapaneseFont = false;
+    for (const char* family : {"IPAGothic", "IPAPGothic", "IPAMincho", "IPAPMincho"}) {
+        BFont japanese(font);
+        japanese.SetFamilyAndFace(family, B_REGULAR_FACE);
+        auto reference = draw_text(japanese, "歌詞");
+        bool same = true;
+        for (int32 y = 0; y < drawn->Height() && same; y++)
+            for (int32 x = 0; x < drawn->Width() && same; x++)
+                same = drawn->PixelAt(x, y) == reference->PixelAt(x, y);
+        sameAsAJapaneseFont = sameAsAJapaneseFont || same;
+    }
+    EXPECT_TRUE(sameAsAJapaneseFont);
 }
 
 TEST(Font, ForcedAndDisabledAntiAliasingDifferInPixels)

@@ -171,6 +171,7 @@ void HeadlessDisplay::UserMoveTo(HeadlessWindow* window, BPoint leftTop)
     event.frame = window->Frame();
     event.frame.OffsetTo(leftTop);
     event.where = leftTop;
+    window->fFrame = event.frame;
     Deliver(window, event);
 }
 
@@ -185,6 +186,7 @@ void HeadlessDisplay::UserResizeTo(HeadlessWindow* window, float width, float he
     event.frame = window->Frame();
     event.frame.right = event.frame.left + width;
     event.frame.bottom = event.frame.top + height;
+    window->fFrame = event.frame;
     Deliver(window, event);
 }
 

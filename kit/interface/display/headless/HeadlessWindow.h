@@ -37,6 +37,9 @@ public:
     int64 PresentCount() const { return fPresents; }
 
 private:
+    // The display moves and resizes its windows as the user does.
+    friend class HeadlessDisplay;
+
     HeadlessDisplay& fDisplay;
     DisplayClient* fClient;
     std::string fTitle;

@@ -7,6 +7,7 @@
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <thread>
 #include <unistd.h>
 #include <interface/InterfaceDefs.h>
 #include <interface/display/KeyCodes.h>
@@ -120,26 +121,40 @@ std::unique_ptr<X11Display> X11Display::Open()
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return nullptr;
+    XSetIOErrorHandler(IOErrorHandler);
     return std::unique_ptr<X11Display>(new X11Display(display));
+}
+
+// A lost server leaves the process running with its windows gone, instead of
+// ending it as Xlib would: the user's documents are still in memory.
+int X11Display::IOErrorHandler(Display*)
+{
+    return 0;
+}
+
+void X11Display::ConnectionLost(Display*, void* self)
+{
+    static_cast<X11Display*>(self)->fLost = true;
 }
 
 X11Display::X11Display(Display* display) : fDisplay(display)
 {
-    if (pipe2(fWake, O_CLOEXEC) != 0)
+    if (pipe2(fWake, O_CLOEXEC | O_NONBLOCK) != 0)
         fWake[0] = fWake[1] = -1;
+    XSetIOErrorExitHandler(fDisplay, ConnectionLost, this);
     XSelectInput(fDisplay, DefaultRootWindow(fDisplay), PropertyChangeMask);
     fWorkspace = int32(RootCardinal("_NET_CURRENT_DESKTOP", 0));
-    fThread = std::thread([this] { EventLoop(); });
+    std::thread([this] { EventLoop(); }).detach();
 }
 
 X11Display::~X11Display()
 {
-    if (fWake[1] >= 0) {
-        char byte = 0;
-        (void)!write(fWake[1], &byte, 1);
+    fQuitting = true;
+    Wake();
+    {
+        std::unique_lock<std::mutex> lock(fEndLock);
+        fEndSignal.wait(lock, [this] { return fLoopEnded; });
     }
-    if (fThread.joinable())
-        fThread.join();
     XCloseDisplay(fDisplay);
     for (int fd : fWake)
         if (fd >= 0)
@@ -155,6 +170,7 @@ unsigned long X11Display::AtomFor(const char* name)
             return found->second;
     }
     ::Atom atom = XInternAtom(fDisplay, name, False);
+    Wake();
     std::lock_guard<std::mutex> lock(fLock);
     fAtoms[name] = atom;
     return atom;
@@ -180,6 +196,7 @@ long X11Display::RootCardinal(const char* property, long fallback)
         value = *reinterpret_cast<long*>(data);
     if (data != nullptr)
         XFree(data);
+    Wake();
     return value;
 }
 
@@ -211,6 +228,7 @@ void X11Display::SendRootMessage(unsigned long xid, const char* type, long d0, l
     XSendEvent(fDisplay, DefaultRootWindow(fDisplay), False,
         SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(fDisplay);
+    Wake();
 }
 
 std::unique_ptr<NativeWindow> X11Display::CreateWindow(DisplayClient* client,
@@ -228,22 +246,35 @@ void X11Display::Unregister(unsigned long xid)
     fWindows.erase(xid);
 }
 
+void X11Display::Wake()
+{
+    if (fWake[1] >= 0) {
+        char byte = 0;
+        (void)!write(fWake[1], &byte, 1);
+    }
+}
+
 void X11Display::EventLoop()
 {
     pollfd fds[2] = {{ConnectionNumber(fDisplay), POLLIN, 0}, {fWake[0], POLLIN, 0}};
-    for (;;) {
+    while (!fQuitting && !fLost) {
         XLockDisplay(fDisplay);
-        while (XPending(fDisplay) > 0) {
+        while (!fLost && XPending(fDisplay) > 0) {
             XEvent event;
             XNextEvent(fDisplay, &event);
             Handle(event);
         }
         XUnlockDisplay(fDisplay);
-        if (poll(fds, fWake[0] >= 0 ? 2 : 1, -1) < 0)
-            continue;
-        if (fds[1].revents != 0)
-            return;
+        // The timeout is a safety net; other threads wake the loop after their calls.
+        if (poll(fds, fWake[0] >= 0 ? 2 : 1, 100) > 0 && (fds[1].revents & POLLIN) != 0) {
+            char drained[64];
+            while (read(fWake[0], drained, sizeof(drained)) > 0) {
+            }
+        }
     }
+    std::lock_guard<std::mutex> lock(fEndLock);
+    fLoopEnded = true;
+    fEndSignal.notify_all();
 }
 
 void X11Display::Handle(XEvent& event)
@@ -268,6 +299,9 @@ void X11Display::Handle(XEvent& event)
         return;
     case MapNotify:
         window->Mapped();
+        return;
+    case UnmapNotify:
+        window->Unmapped();
         return;
     case KeyPress:
     case KeyRelease:

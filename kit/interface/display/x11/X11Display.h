@@ -1,9 +1,10 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <interface/display/ClickCounter.h>
 #include <interface/display/DisplayBackend.h>
 
@@ -36,6 +37,9 @@ public:
     // Sends a window-manager request about a window (an EWMH client message).
     void SendRootMessage(unsigned long xid, const char* type, long d0, long d1 = 0, long d2 = 0);
     long RootCardinal(const char* property, long fallback);
+    // Makes the event thread look at events that another thread's X call may
+    // have read off the connection already.
+    void Wake();
 
 private:
     explicit X11Display(Display* display);
@@ -45,14 +49,22 @@ private:
     void HandleButton(X11Window* window, _XEvent& event);
     void HandleWorkspaceChange();
 
+    static int IOErrorHandler(Display* display);
+    static void ConnectionLost(Display* display, void* self);
+
     Display* fDisplay;
     int fWake[2] = {-1, -1};
+    std::atomic<bool> fQuitting{false};
+    std::atomic<bool> fLost{false};
     std::mutex fLock;
     std::map<unsigned long, X11Window*> fWindows;
     std::map<std::string, unsigned long> fAtoms;
     ClickCounter fClicks;
     int32 fWorkspace = 0;
-    std::thread fThread;
+    // The event thread runs detached: it may end on its own when the server goes.
+    std::mutex fEndLock;
+    std::condition_variable fEndSignal;
+    bool fLoopEnded = false;
 };
 
 } // namespace kit

@@ -13,17 +13,6 @@ namespace kit {
 
 namespace {
 
-// Looks of the platform that have no title tab.
-bool is_undecorated(uint32 look)
-{
-    return look == 20 || look == 19;
-}
-
-bool is_floating(uint32 feel)
-{
-    return feel == 4 || feel == 5 || feel == 6;
-}
-
 int32 pixels(float length)
 {
     return std::max<int32>(1, int32(std::floor(length)) + 1);
@@ -38,7 +27,7 @@ X11Window::X11Window(X11Display& display, DisplayClient* client, const std::stri
     Display* x = fDisplay.Connection();
     XSetWindowAttributes attributes{};
     attributes.background_pixel = WhitePixel(x, DefaultScreen(x));
-    attributes.override_redirect = is_undecorated(style.look) ? True : False;
+    attributes.override_redirect = style.decorated ? False : True;
     attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask
         | ButtonReleaseMask | PointerMotionMask | StructureNotifyMask | FocusChangeMask
         | PropertyChangeMask;
@@ -58,6 +47,7 @@ X11Window::~X11Window()
     fDisplay.Unregister(fXID);
     XDestroyWindow(fDisplay.Connection(), fXID);
     XFlush(fDisplay.Connection());
+    fDisplay.Wake();
 }
 
 void X11Window::SetTitle(const std::string& title)
@@ -67,6 +57,7 @@ void X11Window::SetTitle(const std::string& title)
         PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()), int(title.size()));
     XStoreName(x, fXID, title.c_str());
     XFlush(x);
+    fDisplay.Wake();
 }
 
 void X11Window::SetFrame(BRect frame)
@@ -78,6 +69,7 @@ void X11Window::SetFrame(BRect frame)
     XMoveResizeWindow(fDisplay.Connection(), fXID, int(std::floor(frame.left)),
         int(std::floor(frame.top)), unsigned(pixels(frame.Width())), unsigned(pixels(frame.Height())));
     XFlush(fDisplay.Connection());
+    fDisplay.Wake();
 }
 
 BRect X11Window::KnownFrame()
@@ -112,18 +104,20 @@ void X11Window::ApplyStyle()
         style = fStyle;
         mapped = fMapped;
     }
-    const char* type = is_undecorated(style.look) ? "_NET_WM_WINDOW_TYPE_POPUP_MENU"
-        : is_floating(style.feel)                 ? "_NET_WM_WINDOW_TYPE_UTILITY"
-                                                  : "_NET_WM_WINDOW_TYPE_NORMAL";
+    const char* type = !style.decorated ? "_NET_WM_WINDOW_TYPE_POPUP_MENU"
+        : style.floating                ? "_NET_WM_WINDOW_TYPE_UTILITY"
+                                        : "_NET_WM_WINDOW_TYPE_NORMAL";
     ::Atom typeAtom = fDisplay.AtomFor(type);
     XChangeProperty(x, fXID, fDisplay.AtomFor("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
         reinterpret_cast<unsigned char*>(&typeAtom), 1);
 
     ::Atom above = fDisplay.AtomFor("_NET_WM_STATE_ABOVE");
-    bool floating = is_floating(style.feel);
+    bool floating = style.floating;
+    // A shown window asks the window manager; the property itself serves a
+    // window that is not shown and a desktop without a window manager.
     if (mapped)
         fDisplay.SendRootMessage(fXID, "_NET_WM_STATE", floating ? 1 : 0, long(above));
-    else if (floating)
+    if (floating)
         XChangeProperty(x, fXID, fDisplay.AtomFor("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
             reinterpret_cast<unsigned char*>(&above), 1);
     else
@@ -140,6 +134,7 @@ void X11Window::ApplyStyle()
     XChangeProperty(x, fXID, fDisplay.AtomFor("_NET_WM_DESKTOP"), XA_CARDINAL, 32, PropModeReplace,
         reinterpret_cast<unsigned char*>(&desktop), 1);
     XFlush(x);
+    fDisplay.Wake();
 }
 
 void X11Window::SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight)
@@ -157,20 +152,27 @@ void X11Window::SetSizeLimits(float minWidth, float maxWidth, float minHeight, f
 void X11Window::ApplyHints()
 {
     XSizeHints hints{};
+    XWMHints wmHints{};
     {
         std::lock_guard<std::mutex> lock(fLock);
-        hints.flags = PMinSize | PMaxSize | PPosition;
+        // Static gravity: the frame names where the content goes, borders aside.
+        hints.flags = PMinSize | PMaxSize | PPosition | PWinGravity;
+        hints.win_gravity = StaticGravity;
+        wmHints.flags = InputHint;
+        wmHints.input = fStyle.takesFocus ? True : False;
         hints.x = int(std::floor(fFrame.left));
         hints.y = int(std::floor(fFrame.top));
-        bool fixedWidth = (fStyle.flags & (0x2 | 0x4)) != 0;
-        bool fixedHeight = (fStyle.flags & (0x2 | 0x8)) != 0;
+        bool fixedWidth = fStyle.fixedWidth;
+        bool fixedHeight = fStyle.fixedHeight;
         hints.min_width = fixedWidth ? pixels(fFrame.Width()) : pixels(fMinWidth);
         hints.max_width = fixedWidth ? pixels(fFrame.Width()) : pixels(fMaxWidth);
         hints.min_height = fixedHeight ? pixels(fFrame.Height()) : pixels(fMinHeight);
         hints.max_height = fixedHeight ? pixels(fFrame.Height()) : pixels(fMaxHeight);
     }
     XSetWMNormalHints(fDisplay.Connection(), fXID, &hints);
+    XSetWMHints(fDisplay.Connection(), fXID, &wmHints);
     XFlush(fDisplay.Connection());
+    fDisplay.Wake();
 }
 
 void X11Window::SetVisible(bool visible)
@@ -181,6 +183,7 @@ void X11Window::SetVisible(bool visible)
     else
         XUnmapWindow(x, fXID);
     XFlush(x);
+    fDisplay.Wake();
 }
 
 void X11Window::SetMinimized(bool minimized)
@@ -191,6 +194,7 @@ void X11Window::SetMinimized(bool minimized)
     else
         XMapRaised(x, fXID);
     XFlush(x);
+    fDisplay.Wake();
 }
 
 void X11Window::Activate()
@@ -209,6 +213,7 @@ void X11Window::Activate()
     if (mapped)
         XSetInputFocus(x, fXID, RevertToParent, CurrentTime);
     XFlush(x);
+    fDisplay.Wake();
 }
 
 void X11Window::Mapped()
@@ -222,6 +227,12 @@ void X11Window::Mapped()
     if (focus)
         XSetInputFocus(fDisplay.Connection(), fXID, RevertToParent, CurrentTime);
     Repaint(BRect(0, 0, 32767, 32767));
+}
+
+void X11Window::Unmapped()
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    fMapped = false;
 }
 
 void X11Window::Present(const ImageSurface& image, BRect dirty)
@@ -240,6 +251,7 @@ void X11Window::Present(const ImageSurface& image, BRect dirty)
         PutImage(dirty);
     }
     XFlush(x);
+    fDisplay.Wake();
     XUnlockDisplay(x);
 }
 
@@ -248,6 +260,7 @@ void X11Window::Repaint(BRect area)
     std::lock_guard<std::mutex> lock(fLock);
     PutImage(area);
     XFlush(fDisplay.Connection());
+    fDisplay.Wake();
 }
 
 void X11Window::PutImage(BRect area)
@@ -283,6 +296,7 @@ void X11Window::GetPointer(BPoint* where, uint32* buttons)
     int rootX, rootY, winX = 0, winY = 0;
     unsigned int mask = 0;
     XQueryPointer(x, fXID, &root, &child, &rootX, &rootY, &winX, &winY, &mask);
+    fDisplay.Wake();
     if (where != nullptr)
         *where = BPoint(float(winX), float(winY));
     if (buttons != nullptr)

@@ -33,6 +33,7 @@ public:
     // On the display's thread, with the connection locked.
     void Repaint(BRect area);
     void Mapped();
+    void Unmapped();
     // The frame the window last knew; the display compares the server's reports to it.
     BRect KnownFrame();
     void SetKnownFrame(BRect frame);

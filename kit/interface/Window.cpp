@@ -1,0 +1,745 @@
+#include <interface/Window.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <app/AppDefs.h>
+#include <app/LooperRegistry.h>
+#include <app/Message.h>
+#include <interface/InterfaceDefs.h>
+#include <interface/View.h>
+#include <interface/display/InputMessages.h>
+#include <interface/render/ImageSurface.h>
+#include <interface/render/Painter.h>
+
+namespace {
+
+using kit::kByDisplay;
+using kit::kUpdateRequest;
+
+struct TypeStyle {
+    window_look look;
+    window_feel feel;
+};
+
+TypeStyle style_of_type(window_type type)
+{
+    switch (type) {
+    case B_MODAL_WINDOW: return {B_MODAL_WINDOW_LOOK, B_MODAL_APP_WINDOW_FEEL};
+    case B_DOCUMENT_WINDOW: return {B_DOCUMENT_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL};
+    case B_BORDERED_WINDOW: return {B_BORDERED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL};
+    case B_FLOATING_WINDOW: return {B_FLOATING_WINDOW_LOOK, B_FLOATING_APP_WINDOW_FEEL};
+    case B_UNTYPED_WINDOW: return {B_NO_BORDER_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL};
+    default: return {B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL};
+    }
+}
+
+bool is_pointer_message(uint32 what)
+{
+    return what == B_MOUSE_DOWN || what == B_MOUSE_UP || what == B_MOUSE_MOVED
+        || what == B_MOUSE_WHEEL_CHANGED;
+}
+
+uint32 lower_key(uint32 key)
+{
+    return key < 128 ? uint32(std::tolower(int(key))) : key;
+}
+
+} // namespace
+
+int32 count_workspaces()
+{
+    return kit::display().CountWorkspaces();
+}
+
+int32 current_workspace()
+{
+    return kit::display().CurrentWorkspace();
+}
+
+void activate_workspace(int32 workspace)
+{
+    kit::display().ActivateWorkspace(workspace);
+}
+
+BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags, uint32 workspace)
+    : BLooper(title), fType(type)
+{
+    TypeStyle style = style_of_type(type);
+    fLook = style.look;
+    fFeel = style.feel;
+    Init(frame, title, flags, workspace);
+}
+
+BWindow::BWindow(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
+    uint32 workspace)
+    : BLooper(title), fType(B_UNTYPED_WINDOW), fLook(look), fFeel(feel)
+{
+    Init(frame, title, flags, workspace);
+}
+
+void BWindow::Init(BRect frame, const char* title, uint32 flags, uint32 workspace)
+{
+    fTitle = title != nullptr ? title : "";
+    fFrame = frame;
+    fFlags = flags;
+    fWorkspaces = workspace == B_CURRENT_WORKSPACE ? 1u << kit::display().CurrentWorkspace()
+                                                   : workspace;
+    fTopView = new BView(Bounds(), "top view", B_FOLLOW_ALL, 0);
+    fTopView->SetViewColor(B_TRANSPARENT_COLOR);
+    fTopView->AttachTree(this);
+    fNative = kit::display().CreateWindow(this, fTitle, fFrame, Style());
+}
+
+BWindow::~BWindow()
+{
+    // The display must stop reporting to this window before anything of it goes.
+    fNative.reset();
+    fTopView->CallAllDetached();
+    fTopView->DetachTree();
+    delete fTopView;
+}
+
+kit::WindowStyle BWindow::Style() const
+{
+    kit::WindowStyle style;
+    style.decorated = fLook != B_BORDERED_WINDOW_LOOK && fLook != B_NO_BORDER_WINDOW_LOOK;
+    style.floating = fFeel == B_FLOATING_APP_WINDOW_FEEL || fFeel == B_FLOATING_ALL_WINDOW_FEEL
+        || fFeel == B_FLOATING_SUBSET_WINDOW_FEEL;
+    style.takesFocus = (fFlags & B_AVOID_FOCUS) == 0;
+    style.fixedWidth = (fFlags & (B_NOT_RESIZABLE | B_NOT_H_RESIZABLE)) != 0;
+    style.fixedHeight = (fFlags & (B_NOT_RESIZABLE | B_NOT_V_RESIZABLE)) != 0;
+    style.workspaces = fWorkspaces;
+    return style;
+}
+
+void BWindow::Quit()
+{
+    if (fNative)
+        fNative->SetVisible(false);
+    BLooper::Quit();
+}
+
+bool BWindow::QuitRequested()
+{
+    return true;
+}
+
+void BWindow::AddChild(BView* child, BView* before)
+{
+    fTopView->AddChild(child, before);
+}
+
+bool BWindow::RemoveChild(BView* child)
+{
+    return fTopView->RemoveChild(child);
+}
+
+int32 BWindow::CountChildren() const
+{
+    return fTopView->CountChildren();
+}
+
+BView* BWindow::ChildAt(int32 index) const
+{
+    return fTopView->ChildAt(index);
+}
+
+BView* BWindow::FindView(const char* name) const
+{
+    return fTopView->FindView(name);
+}
+
+BView* BWindow::FindView(BPoint where) const
+{
+    BView* view = fTopView->ViewAt(where);
+    return view == fTopView ? nullptr : view;
+}
+
+void BWindow::Show()
+{
+    if (--fShowLevel != 0)
+        return;
+    // Everything the first Show sets up happens before the window's thread starts.
+    bool first = !fRunStarted;
+    fRunStarted = true;
+    fNative->SetVisible(!fMinimized);
+    InvalidateRoot(Bounds());
+    if ((fFlags & B_AVOID_FOCUS) == 0)
+        fNative->Activate();
+    if (first)
+        Run();
+}
+
+void BWindow::Hide()
+{
+    if (++fShowLevel != 1)
+        return;
+    fNative->SetVisible(false);
+}
+
+void BWindow::Minimize(bool minimize)
+{
+    if (fMinimized == minimize)
+        return;
+    fMinimized = minimize;
+    fNative->SetMinimized(minimize);
+}
+
+void BWindow::Activate(bool active)
+{
+    if (active && !IsHidden())
+        fNative->Activate();
+}
+
+void BWindow::MoveBy(float dx, float dy)
+{
+    MoveTo(fFrame.LeftTop() + BPoint(dx, dy));
+}
+
+void BWindow::MoveTo(BPoint leftTop)
+{
+    if (leftTop == fFrame.LeftTop())
+        return;
+    fFrame.OffsetTo(leftTop);
+    fNative->SetFrame(fFrame);
+    // The notice goes through the queue so that filters on the window see it.
+    BMessage moved(B_WINDOW_MOVED);
+    moved.AddInt64("when", system_time());
+    moved.AddPoint("where", leftTop);
+    PostMessage(&moved);
+}
+
+void BWindow::ResizeBy(float dw, float dh)
+{
+    ResizeTo(fFrame.Width() + dw, fFrame.Height() + dh);
+}
+
+void BWindow::ResizeTo(float width, float height)
+{
+    width = std::clamp(width, fMinWidth, fMaxWidth);
+    height = std::clamp(height, fMinHeight, fMaxHeight);
+    if (width == fFrame.Width() && height == fFrame.Height())
+        return;
+    ApplyResize(width, height);
+    fNative->SetFrame(fFrame);
+    BMessage resized(B_WINDOW_RESIZED);
+    resized.AddInt64("when", system_time());
+    resized.AddInt32("width", int32(width));
+    resized.AddInt32("height", int32(height));
+    resized.AddFloat("be:width", width);
+    resized.AddFloat("be:height", height);
+    PostMessage(&resized);
+}
+
+void BWindow::ApplyResize(float width, float height)
+{
+    fFrame.right = fFrame.left + width;
+    fFrame.bottom = fFrame.top + height;
+    fTopView->ResizeTo(width, height);
+    InvalidateRoot(Bounds());
+}
+
+void BWindow::SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight)
+{
+    fMinWidth = std::max(0.0f, minWidth);
+    fMaxWidth = std::max(fMinWidth, maxWidth);
+    fMinHeight = std::max(0.0f, minHeight);
+    fMaxHeight = std::max(fMinHeight, maxHeight);
+    fNative->SetSizeLimits(fMinWidth, fMaxWidth, fMinHeight, fMaxHeight);
+    float width = std::clamp(fFrame.Width(), fMinWidth, fMaxWidth);
+    float height = std::clamp(fFrame.Height(), fMinHeight, fMaxHeight);
+    if (width != fFrame.Width() || height != fFrame.Height())
+        ResizeTo(width, height);
+}
+
+void BWindow::GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight,
+    float* maxHeight) const
+{
+    if (minWidth != nullptr) *minWidth = fMinWidth;
+    if (maxWidth != nullptr) *maxWidth = fMaxWidth;
+    if (minHeight != nullptr) *minHeight = fMinHeight;
+    if (maxHeight != nullptr) *maxHeight = fMaxHeight;
+}
+
+void BWindow::SetTitle(const char* title)
+{
+    fTitle = title != nullptr ? title : "";
+    SetName(fTitle.c_str());
+    fNative->SetTitle(fTitle);
+}
+
+status_t BWindow::SetLook(window_look look)
+{
+    fLook = look;
+    fNative->SetStyle(Style());
+    return B_OK;
+}
+
+status_t BWindow::SetFeel(window_feel feel)
+{
+    fFeel = feel;
+    fNative->SetStyle(Style());
+    return B_OK;
+}
+
+status_t BWindow::SetFlags(uint32 flags)
+{
+    fFlags = flags;
+    fNative->SetStyle(Style());
+    return B_OK;
+}
+
+void BWindow::SetWorkspaces(uint32 workspaces)
+{
+    if (workspaces == B_CURRENT_WORKSPACE)
+        workspaces = 1u << kit::display().CurrentWorkspace();
+    if (workspaces == fWorkspaces)
+        return;
+    uint32 old = fWorkspaces;
+    fWorkspaces = workspaces;
+    fNative->SetStyle(Style());
+    BMessage changed(B_WORKSPACES_CHANGED);
+    changed.AddInt32("be:old", int32(old));
+    changed.AddInt32("be:new", int32(workspaces));
+    PostMessage(&changed);
+}
+
+void BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message, BHandler* target)
+{
+    RemoveShortcut(key, modifiers);
+    fShortcuts.push_back(Shortcut{lower_key(key), modifiers | B_COMMAND_KEY,
+        std::unique_ptr<BMessage>(message), target});
+}
+
+void BWindow::RemoveShortcut(uint32 key, uint32 modifiers)
+{
+    key = lower_key(key);
+    modifiers |= B_COMMAND_KEY;
+    std::erase_if(fShortcuts,
+        [&](const Shortcut& s) { return s.key == key && s.modifiers == modifiers; });
+}
+
+bool BWindow::HasShortcut(uint32 key, uint32 modifiers) const
+{
+    key = lower_key(key);
+    modifiers |= B_COMMAND_KEY;
+    return std::any_of(fShortcuts.begin(), fShortcuts.end(),
+        [&](const Shortcut& s) { return s.key == key && s.modifiers == modifiers; });
+}
+
+void BWindow::InvalidateRoot(BRect rect)
+{
+    rect = rect & Bounds();
+    if (!rect.IsValid())
+        return;
+    fDirty = fDirty.IsValid() ? (fDirty | rect) : rect;
+    ScheduleUpdate();
+}
+
+void BWindow::ScheduleUpdate()
+{
+    if (fUpdatePending || !fRunStarted)
+        return;
+    fUpdatePending = true;
+    PostMessage(kUpdateRequest);
+}
+
+void BWindow::EnsureImage()
+{
+    int32 width = int32(fFrame.Width()) + 1, height = int32(fFrame.Height()) + 1;
+    if (fImage && fImage->Width() == width && fImage->Height() == height)
+        return;
+    fDirectPainter.reset();
+    fImage = std::make_unique<kit::ImageSurface>(width, height);
+    fDirty = Bounds();
+}
+
+void BWindow::DrawDirty()
+{
+    if (IsHidden() || fUpdatesDisabled > 0)
+        return;
+    EnsureImage();
+    BRect present = fPendingPresent;
+    fPendingPresent = BRect(0, 0, -1, -1);
+    if (fDirty.IsValid()) {
+        BRect dirty = fDirty;
+        fDirty = BRect(0, 0, -1, -1);
+        kit::Painter painter(*fImage);
+        painter.SetHighColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+        painter.SetClip(dirty);
+        painter.FillRect(dirty);
+        fTopView->DrawTree(painter, dirty);
+        present = present.IsValid() ? (present | dirty) : dirty;
+    }
+    if (present.IsValid())
+        fNative->Present(*fImage, present);
+}
+
+void BWindow::UpdateIfNeeded()
+{
+    if (find_thread(nullptr) != Thread())
+        return;
+    DrawDirty();
+}
+
+void BWindow::Flush() const
+{
+    if (find_thread(nullptr) == Thread())
+        const_cast<BWindow*>(this)->DrawDirty();
+}
+
+void BWindow::EnableUpdates()
+{
+    if (fUpdatesDisabled > 0 && --fUpdatesDisabled == 0 && fDirty.IsValid())
+        ScheduleUpdate();
+}
+
+kit::Painter* BWindow::DirectPainter(BView* view)
+{
+    if (IsHidden())
+        return nullptr;
+    EnsureImage();
+    if (!fDirectPainter)
+        fDirectPainter = std::make_unique<kit::Painter>(*fImage);
+    BRect visible = view->VisibleInRoot();
+    fDirectPainter->SetClip(visible);
+    fDirectPainter->SetOrigin(view->OriginInRoot());
+    // What was drawn outside an update is presented with the next one.
+    if (visible.IsValid()) {
+        fPendingPresent = fPendingPresent.IsValid() ? (fPendingPresent | visible) : visible;
+        ScheduleUpdate();
+    }
+    return fDirectPainter.get();
+}
+
+void BWindow::PointerState(BPoint* where, uint32* buttons, bool checkQueue)
+{
+    if (checkQueue) {
+        for (int32 i = 0;; i++) {
+            BMessage* queued = WaitingMessage(i);
+            if (queued == nullptr)
+                break;
+            if (queued->what != B_MOUSE_MOVED && queued->what != B_MOUSE_UP)
+                continue;
+            BPoint at;
+            int32 held = 0;
+            queued->FindPoint("where", &at);
+            queued->FindInt32("buttons", &held);
+            *where = at;
+            *buttons = uint32(held);
+            // A move is used up here; a release stays to be delivered.
+            if (queued->what == B_MOUSE_MOVED)
+                delete TakeWaitingMessage(queued);
+            return;
+        }
+    }
+    fNative->GetPointer(where, buttons);
+}
+
+void BWindow::NavigateFocus(bool forward)
+{
+    std::vector<BView*> navigable;
+    std::vector<BView*> pending{fTopView};
+    while (!pending.empty()) {
+        BView* view = pending.back();
+        pending.pop_back();
+        if (view->IsHidden(view))
+            continue;
+        if (view != fTopView && (view->Flags() & (B_NAVIGABLE | B_NAVIGABLE_JUMP)) != 0)
+            navigable.push_back(view);
+        for (int32 i = view->CountChildren() - 1; i >= 0; i--)
+            pending.push_back(view->ChildAt(i));
+    }
+    if (navigable.empty())
+        return;
+    auto at = std::find(navigable.begin(), navigable.end(), fFocus);
+    size_t count = navigable.size();
+    size_t index = at == navigable.end() ? (forward ? count - 1 : 0) : size_t(at - navigable.begin());
+    index = forward ? (index + 1) % count : (index + count - 1) % count;
+    navigable[index]->MakeFocus(true);
+}
+
+void BWindow::TrackPointerUntilRelease(BView* view, uint32)
+{
+    fTracking = view;
+}
+
+void BWindow::SetFocusView(BView* view)
+{
+    if (fFocus == view)
+        return;
+    fFocus = view;
+}
+
+void BWindow::ViewLeaving(BView* view)
+{
+    if (fFocus == view) {
+        fFocus = nullptr;
+    }
+    if (fTracking == view)
+        fTracking = nullptr;
+    if (fLastMouseMoved == view)
+        fLastMouseMoved = nullptr;
+}
+
+BPoint BWindow::WherePoint(BMessage* message) const
+{
+    BPoint where;
+    message->FindPoint("where", &where);
+    return where;
+}
+
+BHandler* BWindow::InputTarget(BMessage* message)
+{
+    if (message->what == B_KEY_DOWN || message->what == B_KEY_UP
+        || message->what == B_UNMAPPED_KEY_DOWN || message->what == B_UNMAPPED_KEY_UP)
+        return fFocus != nullptr ? static_cast<BHandler*>(fFocus) : this;
+    if (!is_pointer_message(message->what))
+        return nullptr;
+    if (fTracking != nullptr)
+        return fTracking;
+    BView* view = fTopView->ViewAt(WherePoint(message));
+    return view != nullptr ? static_cast<BHandler*>(view) : this;
+}
+
+void BWindow::DisplayEventArrived(const kit::DisplayEvent& event)
+{
+    // Input never waits for room in a busy window's queue: the display's thread
+    // holds the display while it reports, and the window needs the display to
+    // present.
+    auto queued = std::make_unique<BMessage>(kit::message_for_event(event));
+    Core()->queue.Push(queued, 0, true);
+}
+
+void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
+{
+    switch (message->what) {
+    case kUpdateRequest:
+        fUpdatePending = false;
+        if (message->HasBool("full"))
+            InvalidateRoot(Bounds());
+        DrawDirty();
+        return;
+    case B_KEY_DOWN:
+    case B_KEY_UP:
+    case B_UNMAPPED_KEY_DOWN:
+    case B_UNMAPPED_KEY_UP:
+        DispatchKey(message, handler);
+        return;
+    case B_MOUSE_DOWN:
+    case B_MOUSE_UP:
+    case B_MOUSE_MOVED:
+    case B_MOUSE_WHEEL_CHANGED:
+        DispatchPointer(message, handler);
+        return;
+    case B_MODIFIERS_CHANGED: {
+        int32 held = 0;
+        message->FindInt32("modifiers", &held);
+        kit::set_display_modifiers(uint32(held));
+        break;
+    }
+    case B_WINDOW_MOVED: {
+        BPoint where = WherePoint(message);
+        if (message->HasBool(kByDisplay))
+            fFrame.OffsetTo(where);
+        FrameMoved(where);
+        return;
+    }
+    case B_WINDOW_RESIZED: {
+        float width = fFrame.Width(), height = fFrame.Height();
+        message->FindFloat("be:width", &width);
+        message->FindFloat("be:height", &height);
+        bool changed = width != fFrame.Width() || height != fFrame.Height();
+        if (message->HasBool(kByDisplay) && changed)
+            ApplyResize(width, height);
+        FrameResized(width, height);
+        return;
+    }
+    case B_WINDOW_ACTIVATED: {
+        bool active = false;
+        message->FindBool("active", &active);
+        ApplyActivation(active);
+        return;
+    }
+    case B_MINIMIZE: {
+        bool minimize = false;
+        message->FindBool("minimize", &minimize);
+        Minimize(minimize);
+        return;
+    }
+    case B_WORKSPACES_CHANGED: {
+        int32 old = 0, now = 0;
+        message->FindInt32("be:old", &old);
+        message->FindInt32("be:new", &now);
+        WorkspacesChanged(uint32(old), uint32(now));
+        return;
+    }
+    case B_WORKSPACE_ACTIVATED: {
+        int32 workspace = 0;
+        bool active = false;
+        message->FindInt32("workspace", &workspace);
+        message->FindBool("active", &active);
+        WorkspaceActivated(workspace, active);
+        return;
+    }
+    case B_ZOOM:
+        Zoom(fFrame.LeftTop(), fFrame.Width(), fFrame.Height());
+        return;
+    case B_QUIT_REQUESTED:
+        if (handler == this || handler == nullptr) {
+            if (QuitRequested())
+                Quit();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    BLooper::DispatchMessage(message, handler);
+}
+
+bool BWindow::HandleShortcut(BMessage* message)
+{
+    int32 held = 0, rawChar = 0;
+    message->FindInt32("modifiers", &held);
+    message->FindInt32("raw_char", &rawChar);
+    if ((held & B_COMMAND_KEY) == 0)
+        return false;
+    // Ctrl gives Command and Control together, so Control takes no part in the match.
+    const uint32 relevant = B_SHIFT_KEY | B_COMMAND_KEY | B_OPTION_KEY;
+    uint32 key = lower_key(uint32(rawChar));
+    for (const Shortcut& shortcut : fShortcuts) {
+        if (shortcut.key != key || (shortcut.modifiers & relevant) != (uint32(held) & relevant))
+            continue;
+        BMessage copy(*shortcut.message);
+        BHandler* target = shortcut.target != nullptr ? shortcut.target : this;
+        BLooper* looper = target->Looper() != nullptr ? target->Looper() : this;
+        looper->PostMessage(&copy, target);
+        return true;
+    }
+    return SendEditingShortcut(key, uint32(held) & relevant);
+}
+
+bool BWindow::SendEditingShortcut(uint32 key, uint32 held)
+{
+    // The platform's editing keys go to the focus view unless the window
+    // gives them another meaning.
+    static const struct {
+        uint32 key;
+        uint32 command;
+    } kEditing[] = {{'x', B_CUT}, {'c', B_COPY}, {'v', B_PASTE}, {'a', B_SELECT_ALL}, {'z', B_UNDO}};
+    if (fFocus == nullptr || held != B_COMMAND_KEY)
+        return false;
+    for (const auto& editing : kEditing) {
+        if (editing.key == key) {
+            PostMessage(editing.command, fFocus);
+            return true;
+        }
+    }
+    return false;
+}
+
+void BWindow::DispatchKey(BMessage* message, BHandler* target)
+{
+    if (message->what == B_KEY_DOWN && HandleShortcut(message))
+        return;
+    BView* view = dynamic_cast<BView*>(target);
+    if (view == nullptr || view == fTopView) {
+        if (target != nullptr && target != this)
+            BLooper::DispatchMessage(message, target);
+        else
+            MessageReceived(message);
+        return;
+    }
+    const char* bytes = "";
+    message->FindString("bytes", &bytes);
+    int32 length = int32(std::strlen(bytes));
+    if (message->what == B_KEY_DOWN || message->what == B_UNMAPPED_KEY_DOWN)
+        view->KeyDown(bytes, length);
+    else
+        view->KeyUp(bytes, length);
+}
+
+void BWindow::DispatchPointer(BMessage* message, BHandler* target)
+{
+    BView* view = dynamic_cast<BView*>(target);
+    if (view == nullptr || view->Window() != this) {
+        BLooper::DispatchMessage(message, target);
+        return;
+    }
+    BPoint where = WherePoint(message);
+    BPoint local = where - view->OriginInRoot();
+    message->ReplacePoint("where", local);
+    message->AddPoint("be:view_where", local);
+    switch (message->what) {
+    case B_MOUSE_DOWN:
+        // A press is made with the pointer over the view.
+        fLastMouseMoved = view;
+        fLastInside = true;
+        view->MouseDown(local);
+        break;
+    case B_MOUSE_UP:
+        fTracking = nullptr;
+        view->MouseUp(local);
+        break;
+    case B_MOUSE_MOVED:
+        DeliverMouseMoved(message, view, where);
+        break;
+    default:
+        view->MessageReceived(message);
+        break;
+    }
+}
+
+void BWindow::DeliverMouseMoved(BMessage*, BView* view, BPoint where)
+{
+    BPoint local = where - view->OriginInRoot();
+    bool inside = view->Bounds().Contains(local) && fTopView->ViewAt(where) == view;
+    uint32 transit;
+    if (view == fLastMouseMoved) {
+        transit = inside ? B_INSIDE_VIEW : B_OUTSIDE_VIEW;
+        if (inside != fLastInside)
+            transit = inside ? B_ENTERED_VIEW : B_EXITED_VIEW;
+    } else {
+        if (fLastMouseMoved != nullptr && fLastInside) {
+            BView* last = fLastMouseMoved;
+            last->MouseMoved(where - last->OriginInRoot(), B_EXITED_VIEW, nullptr);
+        }
+        transit = inside ? B_ENTERED_VIEW : B_OUTSIDE_VIEW;
+    }
+    fLastMouseMoved = view;
+    fLastInside = inside;
+    view->MouseMoved(local, transit, nullptr);
+}
+
+void BWindow::ApplyActivation(bool active)
+{
+    if (fActive == active)
+        return;
+    fActive = active;
+    WindowActivated(active);
+    std::vector<BView*> pending{fTopView};
+    while (!pending.empty()) {
+        BView* view = pending.back();
+        pending.pop_back();
+        if (view != fTopView)
+            view->WindowActivated(active);
+        for (int32 i = view->CountChildren() - 1; i >= 0; i--)
+            pending.push_back(view->ChildAt(i));
+    }
+}
+
+void BWindow::MessageReceived(BMessage* message)
+{
+    BLooper::MessageReceived(message);
+}
+
+void BWindow::FrameMoved(BPoint) {}
+void BWindow::FrameResized(float, float) {}
+void BWindow::WorkspacesChanged(uint32, uint32) {}
+void BWindow::WorkspaceActivated(int32, bool) {}
+void BWindow::WindowActivated(bool) {}
+void BWindow::MenusBeginning() {}
+void BWindow::MenusEnded() {}
+void BWindow::Zoom(BPoint, float, float) {}

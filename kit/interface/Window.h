@@ -1,0 +1,223 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+#include <app/Looper.h>
+#include <interface/Rect.h>
+#include <interface/display/DisplayBackend.h>
+
+class BButton;
+class BView;
+
+namespace kit {
+class ImageSurface;
+class Painter;
+}
+
+enum window_type {
+    B_UNTYPED_WINDOW = 0,
+    B_TITLED_WINDOW = 1,
+    B_MODAL_WINDOW = 3,
+    B_DOCUMENT_WINDOW = 11,
+    B_BORDERED_WINDOW = 20,
+    B_FLOATING_WINDOW = 21,
+};
+
+enum window_look {
+    B_BORDERED_WINDOW_LOOK = 20,
+    B_NO_BORDER_WINDOW_LOOK = 19,
+    B_TITLED_WINDOW_LOOK = 1,
+    B_DOCUMENT_WINDOW_LOOK = 11,
+    B_MODAL_WINDOW_LOOK = 3,
+    B_FLOATING_WINDOW_LOOK = 7,
+};
+
+enum window_feel {
+    B_NORMAL_WINDOW_FEEL = 0,
+    B_MODAL_SUBSET_WINDOW_FEEL = 2,
+    B_MODAL_APP_WINDOW_FEEL = 1,
+    B_MODAL_ALL_WINDOW_FEEL = 3,
+    B_FLOATING_SUBSET_WINDOW_FEEL = 5,
+    B_FLOATING_APP_WINDOW_FEEL = 4,
+    B_FLOATING_ALL_WINDOW_FEEL = 6,
+};
+
+enum {
+    B_NOT_MOVABLE = 0x00000001,
+    B_NOT_CLOSABLE = 0x00000020,
+    B_NOT_ZOOMABLE = 0x00000040,
+    B_NOT_MINIMIZABLE = 0x00004000,
+    B_NOT_RESIZABLE = 0x00000002,
+    B_NOT_H_RESIZABLE = 0x00000004,
+    B_NOT_V_RESIZABLE = 0x00000008,
+    B_AVOID_FRONT = 0x00000080,
+    B_AVOID_FOCUS = 0x00002000,
+    B_WILL_ACCEPT_FIRST_CLICK = 0x00000010,
+    B_OUTLINE_RESIZE = 0x00001000,
+    B_NO_WORKSPACE_ACTIVATION = 0x00000100,
+    B_NOT_ANCHORED_ON_ACTIVATE = 0x00020000,
+    B_ASYNCHRONOUS_CONTROLS = 0x00080000,
+    B_QUIT_ON_WINDOW_CLOSE = 0x00100000,
+};
+
+constexpr uint32 B_CURRENT_WORKSPACE = 0;
+constexpr uint32 B_ALL_WORKSPACES = 0xffffffff;
+
+int32 count_workspaces();
+int32 current_workspace();
+void activate_workspace(int32 workspace);
+
+// A window: a looper whose thread draws its view tree into an image and hands it
+// to the display, and to which the display posts input and window notices. Keys
+// go to the focus view, pointer events to the view under the pointer, or to the
+// view that asked for all of them until release. A new window is hidden; Show
+// and Hide nest (two Shows need two Hides).
+class BWindow : public BLooper, public kit::DisplayClient {
+public:
+    BWindow(BRect frame, const char* title, window_type type, uint32 flags,
+        uint32 workspace = B_CURRENT_WORKSPACE);
+    BWindow(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
+        uint32 workspace = B_CURRENT_WORKSPACE);
+    ~BWindow() override;
+
+    void Quit() override;
+    bool QuitRequested() override;
+    void DispatchMessage(BMessage* message, BHandler* handler) override;
+    void MessageReceived(BMessage* message) override;
+    bool IsWindowLooper() const override { return true; }
+
+    void AddChild(BView* child, BView* before = nullptr);
+    bool RemoveChild(BView* child);
+    int32 CountChildren() const;
+    BView* ChildAt(int32 index) const;
+    BView* FindView(const char* name) const;
+    BView* FindView(BPoint where) const;
+    BView* CurrentFocus() const { return fFocus; }
+    // Gives the focus to the next (or previous) shown view that is navigable.
+    void NavigateFocus(bool forward);
+    BView* LastMouseMovedView() const { return fLastMouseMoved; }
+
+    virtual void Show();
+    virtual void Hide();
+    bool IsHidden() const { return fShowLevel > 0; }
+    virtual void Minimize(bool minimize);
+    bool IsMinimized() const { return fMinimized; }
+    void Activate(bool active = true);
+    bool IsActive() const { return fActive; }
+    bool IsFront() const { return fActive; }
+
+    void MoveBy(float dx, float dy);
+    void MoveTo(BPoint leftTop);
+    void MoveTo(float x, float y) { MoveTo(BPoint(x, y)); }
+    void ResizeBy(float dw, float dh);
+    void ResizeTo(float width, float height);
+    void SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight);
+    void GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight, float* maxHeight) const;
+    BRect Frame() const { return fFrame; }
+    BRect Bounds() const { return BRect(0, 0, fFrame.Width(), fFrame.Height()); }
+
+    void SetTitle(const char* title);
+    const char* Title() const { return fTitle.c_str(); }
+    status_t SetLook(window_look look);
+    window_look Look() const { return fLook; }
+    status_t SetFeel(window_feel feel);
+    window_feel Feel() const { return fFeel; }
+    status_t SetFlags(uint32 flags);
+    uint32 Flags() const { return fFlags; }
+    window_type Type() const { return fType; }
+    void SetWorkspaces(uint32 workspaces);
+    uint32 Workspaces() const { return fWorkspaces; }
+
+    void SetDefaultButton(BButton* button) { fDefaultButton = button; }
+    BButton* DefaultButton() const { return fDefaultButton; }
+
+    // Shortcuts: Command plus the key sends the message to the target (the
+    // window when null). The window owns the message. Without one of its own,
+    // Command+X, C, V, A and Z send B_CUT, B_COPY, B_PASTE, B_SELECT_ALL and
+    // B_UNDO to the focus view.
+    void AddShortcut(uint32 key, uint32 modifiers, BMessage* message, BHandler* target = nullptr);
+    void RemoveShortcut(uint32 key, uint32 modifiers);
+    bool HasShortcut(uint32 key, uint32 modifiers) const;
+
+    // Draws what is invalid now and presents it; on the window's own thread only.
+    void UpdateIfNeeded();
+    bool NeedsUpdate() const { return fDirty.IsValid(); }
+    void Flush() const;
+    void Sync() const { Flush(); }
+    void DisableUpdates() { fUpdatesDisabled++; }
+    void EnableUpdates();
+
+    // Hooks.
+    virtual void FrameMoved(BPoint newPosition);
+    virtual void FrameResized(float newWidth, float newHeight);
+    virtual void WorkspacesChanged(uint32 oldWorkspaces, uint32 newWorkspaces);
+    virtual void WorkspaceActivated(int32 workspace, bool active);
+    virtual void WindowActivated(bool active);
+    virtual void MenusBeginning();
+    virtual void MenusEnded();
+    virtual void Zoom(BPoint origin, float width, float height);
+
+    // Kit-internal.
+    void InvalidateRoot(BRect rect);
+    kit::Painter* DirectPainter(BView* view);
+    void PointerState(BPoint* where, uint32* buttons, bool checkQueue);
+    void TrackPointerUntilRelease(BView* view, uint32 options);
+    void SetFocusView(BView* view);
+    void ViewLeaving(BView* view);
+    kit::NativeWindow* Native() const { return fNative.get(); }
+    BHandler* InputTarget(BMessage* message) override;
+
+private:
+    struct Shortcut {
+        uint32 key;
+        uint32 modifiers;
+        std::unique_ptr<BMessage> message;
+        BHandler* target;
+    };
+
+    void Init(BRect frame, const char* title, uint32 flags, uint32 workspace);
+    void DisplayEventArrived(const kit::DisplayEvent& event) override;
+    kit::WindowStyle Style() const;
+    void DrawDirty();
+    void ScheduleUpdate();
+    void EnsureImage();
+    bool HandleShortcut(BMessage* message);
+    bool SendEditingShortcut(uint32 key, uint32 held);
+    void DispatchKey(BMessage* message, BHandler* target);
+    void DispatchPointer(BMessage* message, BHandler* target);
+    void DeliverMouseMoved(BMessage* message, BView* view, BPoint where);
+    void ApplyResize(float width, float height);
+    void ApplyActivation(bool active);
+    BPoint WherePoint(BMessage* message) const;
+
+    std::string fTitle;
+    BRect fFrame;
+    window_type fType = B_TITLED_WINDOW;
+    window_look fLook = B_TITLED_WINDOW_LOOK;
+    window_feel fFeel = B_NORMAL_WINDOW_FEEL;
+    uint32 fFlags = 0;
+    uint32 fWorkspaces = 0;
+    float fMinWidth = 0, fMaxWidth = 32768, fMinHeight = 0, fMaxHeight = 32768;
+
+    BView* fTopView = nullptr;
+    BView* fFocus = nullptr;
+    BView* fLastMouseMoved = nullptr;
+    BView* fTracking = nullptr;
+    bool fLastInside = false;
+    BButton* fDefaultButton = nullptr;
+    std::vector<Shortcut> fShortcuts;
+
+    int32 fShowLevel = 1;
+    bool fMinimized = false;
+    bool fActive = false;
+    bool fRunStarted = false;
+
+    std::unique_ptr<kit::NativeWindow> fNative;
+    std::unique_ptr<kit::ImageSurface> fImage;
+    std::unique_ptr<kit::Painter> fDirectPainter;
+    BRect fDirty{0, 0, -1, -1};
+    BRect fPendingPresent{0, 0, -1, -1};
+    bool fUpdatePending = false;
+    int32 fUpdatesDisabled = 0;
+};

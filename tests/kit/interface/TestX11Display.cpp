@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <interface/Screen.h>
+#include <interface/render/ImageSurface.h>
+#include <interface/render/Painter.h>
+#include <support/OS.h>
+
+#include "WindowTestSupport.h"
+#include "XvfbServer.h"
+#include "common/TempHome.h"
+
+using test::RecordingView;
+using Log = std::vector<std::string>;
+
+namespace {
+
+const char* kTitle = "歌詞エディタ";
+const char* kText = "歌詞 [01:23:45]";
+const BRect kFrame(40, 50, 439, 149);
+
+BFont lyrics_font()
+{
+    BFont font(be_plain_font);
+    font.SetFamilyAndFace("Haru", B_REGULAR_FACE);
+    font.SetSize(40);
+    return font;
+}
+
+class TextView : public BView {
+public:
+    TextView(BRect frame) : BView(frame, "text", B_FOLLOW_ALL, B_WILL_DRAW)
+    {
+        BFont font = lyrics_font();
+        SetFont(&font);
+        SetViewColor(255, 255, 255);
+    }
+    void Draw(BRect) override { DrawString(kText, BPoint(10, 60)); }
+};
+
+// A screenshot by the X server itself, in xwd's file format.
+struct Screenshot {
+    int32 width = 0, height = 0;
+    std::vector<uint32> pixels;
+
+    bool Take(const std::string& path)
+    {
+        const char* argv[] = {"xwd", "-root", "-silent", "-out", path.c_str(), nullptr};
+        if (test::run_program(argv) != 0)
+            return false;
+        std::ifstream file(path, std::ios::binary);
+        std::vector<uint8> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        auto field = [&](int index) {
+            const uint8* p = data.data() + index * 4;
+            return uint32(p[0]) << 24 | uint32(p[1]) << 16 | uint32(p[2]) << 8 | p[3];
+        };
+        if (data.size() < 100)
+            return false;
+        uint32 headerSize = field(0), byteOrder = field(7), bitsPerPixel = field(11);
+        uint32 bytesPerLine = field(12), colors = field(19);
+        width = int32(field(4));
+        height = int32(field(5));
+        size_t offset = headerSize + colors * 12;
+        if (bitsPerPixel != 32 || data.size() < offset + size_t(bytesPerLine) * size_t(height))
+            return false;
+        pixels.resize(size_t(width) * size_t(height));
+        for (int32 y = 0; y < height; y++)
+            for (int32 x = 0; x < width; x++) {
+                const uint8* p = data.data() + offset + size_t(y) * bytesPerLine + size_t(x) * 4;
+                pixels[size_t(y) * size_t(width) + size_t(x)] = byteOrder == 0
+                    ? (uint32(p[2]) << 16 | uint32(p[1]) << 8 | p[0])
+                    : (uint32(p[1]) << 16 | uint32(p[2]) << 8 | p[3]);
+            }
+        return true;
+    }
+    uint32 At(int32 x, int32 y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+uint32 rgb_of(rgb_color c)
+{
+    return uint32(c.red) << 16 | uint32(c.green) << 8 | c.blue;
+}
+
+std::string window_name(Display* x, ::Window window)
+{
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(x, window, XInternAtom(x, "_NET_WM_NAME", False), 0, 256, False,
+            XInternAtom(x, "UTF8_STRING", False), &type, &format, &count, &after, &data) == Success
+        && data != nullptr)
+        name.assign(reinterpret_cast<char*>(data), count);
+    if (data != nullptr)
+        XFree(data);
+    return name;
+}
+
+::Window top_level_named(Display* x, const std::string& title)
+{
+    ::Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count);
+    ::Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; i++)
+        if (window_name(x, children[i]) == title)
+            found = children[i];
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+bool has_top_level_named(Display* x, const std::string& title)
+{
+    return top_level_named(x, title) != 0;
+}
+
+std::vector<Atom> atoms_of(Display* x, ::Window window, const char* property)
+{
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<Atom> atoms;
+    if (XGetWindowProperty(x, window, XInternAtom(x, property, False), 0, 32, False, XA_ATOM,
+            &type, &format, &count, &after, &data) == Success && data != nullptr)
+        atoms.assign(reinterpret_cast<Atom*>(data), reinterpret_cast<Atom*>(data) + count);
+    if (data != nullptr)
+        XFree(data);
+    return atoms;
+}
+
+template<typename Condition>
+bool wait_until(Condition condition)
+{
+    bigtime_t deadline = system_time() + 5000000;
+    while (!condition()) {
+        if (system_time() > deadline)
+            return false;
+        snooze(5000);
+    }
+    return true;
+}
+
+class X11Display : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fServer.IsRunning()) << "Xvfb did not start";
+        // The kit's display comes first: it readies Xlib for threads.
+        ASSERT_STREQ(kit::display().Name(), "x11");
+        fConnection = XOpenDisplay(fServer.DisplayName().c_str());
+        ASSERT_NE(fConnection, nullptr);
+    }
+    void TearDown() override
+    {
+        if (fConnection != nullptr)
+            XCloseDisplay(fConnection);
+    }
+
+    void Key(KeySym sym, bool down)
+    {
+        XTestFakeKeyEvent(fConnection, XKeysymToKeycode(fConnection, sym), down, CurrentTime);
+        XFlush(fConnection);
+    }
+
+    test::XvfbServer fServer;
+    Display* fConnection = nullptr;
+};
+
+} // namespace
+
+TEST_F(X11Display, AJapaneseTitledWindowShowsFallbackGlyphsInTheServersScreenshot)
+{
+    EXPECT_EQ(BScreen().Frame(), BRect(0, 0, 1023, 767));
+    auto* window = new BWindow(kFrame, kTitle, B_TITLED_WINDOW, 0);
+    window->AddChild(new TextView(window->Bounds()));
+    test::ShownWindow shown(window);
+    ASSERT_TRUE(wait_until([&] { return has_top_level_named(fConnection, kTitle); }));
+
+    // The same text drawn by the painter into an image of the window's size.
+    kit::ImageSurface expected(int32(kFrame.Width()) + 1, int32(kFrame.Height()) + 1);
+    {
+        kit::Painter painter(expected);
+        painter.SetHighColor(make_color(255, 255, 255));
+        painter.FillRect(expected.Bounds());
+        painter.SetHighColor(make_color(0, 0, 0));
+        painter.DrawString(kText, int32(std::strlen(kText)), BPoint(10, 60), lyrics_font());
+    }
+
+    Screenshot shot;
+    int32 ink = 0, matching = 0, total = 0;
+    ASSERT_TRUE(wait_until([&] {
+        if (!shot.Take(test::temp_root() + "/screen.xwd"))
+            return false;
+        ink = matching = total = 0;
+        for (int32 y = 0; y < expected.Height(); y++)
+            for (int32 x = 0; x < expected.Width(); x++) {
+                uint32 seen = shot.At(int32(kFrame.left) + x, int32(kFrame.top) + y);
+                total++;
+                matching += seen == rgb_of(expected.PixelAt(x, y));
+                ink += (seen & 0xff) < 128;
+            }
+        return matching == total;
+    })) << matching << " of " << total << " pixels as drawn";
+    EXPECT_GT(ink, 500) << "the glyphs are there";
+    EXPECT_EQ(shot.At(int32(kFrame.left) - 1, int32(kFrame.top) + 10), 0u)
+        << "nothing drawn outside the window";
+}
+
+TEST_F(X11Display, KeysAndClicksSentThroughTheServerReachTheView)
+{
+    auto* window = new BWindow(kFrame, kTitle, B_TITLED_WINDOW, 0);
+    auto* view = new RecordingView(window->Bounds(), "view", B_FOLLOW_ALL, B_WILL_DRAW);
+    window->AddChild(view);
+    window->Lock();
+    view->MakeFocus();
+    window->Unlock();
+    test::ShownWindow shown(window);
+    ASSERT_TRUE(wait_until([&] {
+        ::Window focus;
+        int revert;
+        XGetInputFocus(fConnection, &focus, &revert);
+        return focus > PointerRoot;
+    }));
+
+    auto last_entry = [&] {
+        Log log = shown.Log(view);
+        return log.empty() ? std::string() : log.back();
+    };
+    Key(XK_a, true);
+    Key(XK_a, false);
+    EXPECT_TRUE(wait_until([&] { return last_entry() == "KeyDown a"; })) << last_entry();
+
+    Key(XK_Shift_L, true);
+    Key(XK_b, true);
+    Key(XK_b, false);
+    Key(XK_Shift_L, false);
+    EXPECT_TRUE(wait_until([&] { return last_entry() == "KeyDown B"; })) << last_entry();
+    window->Lock();
+    EXPECT_EQ(view->modifiers & B_SHIFT_KEY, B_SHIFT_KEY);
+    EXPECT_EQ(view->rawChar, 'b');
+    window->Unlock();
+
+    Key(XK_Escape, true);
+    Key(XK_Escape, false);
+    EXPECT_TRUE(wait_until([&] { return last_entry() == "KeyDown \x1b"; })) << last_entry();
+
+    // Ctrl is Command and Control together, and types the plain letter.
+    Key(XK_Control_L, true);
+    Key(XK_s, true);
+    Key(XK_s, false);
+    Key(XK_Control_L, false);
+    EXPECT_TRUE(wait_until([&] { return last_entry() == "KeyDown s"; })) << last_entry();
+    window->Lock();
+    EXPECT_EQ(view->modifiers & (B_COMMAND_KEY | B_CONTROL_KEY), B_COMMAND_KEY | B_CONTROL_KEY);
+    window->Unlock();
+
+    XTestFakeMotionEvent(fConnection, 0, int(kFrame.left) + 30, int(kFrame.top) + 20, CurrentTime);
+    XTestFakeButtonEvent(fConnection, 1, True, CurrentTime);
+    XTestFakeButtonEvent(fConnection, 1, False, CurrentTime);
+    XFlush(fConnection);
+    EXPECT_TRUE(wait_until([&] { return last_entry() == "MouseUp 30,20"; })) << last_entry();
+    Log log = shown.Log(view);
+    EXPECT_NE(std::find(log.begin(), log.end(), "MouseDown 30,20"), log.end());
+}
+
+TEST_F(X11Display, FloatingFeelsAreAboveAndBorderedLooksAreUndecoratedPopUps)
+{
+    auto* window = new BWindow(kFrame, kTitle, B_TITLED_WINDOW, 0);
+    test::ShownWindow shown(window);
+    auto* tip = new BWindow(BRect(10, 10, 59, 29), "tip", B_BORDERED_WINDOW_LOOK,
+        B_FLOATING_APP_WINDOW_FEEL, B_AVOID_FOCUS | B_AVOID_FRONT);
+    test::ShownWindow shownTip(tip);
+    ::Window main = 0, popUp = 0;
+    ASSERT_TRUE(wait_until([&] {
+        main = top_level_named(fConnection, kTitle);
+        popUp = top_level_named(fConnection, "tip");
+        return main != 0 && popUp != 0;
+    }));
+    Atom above = XInternAtom(fConnection, "_NET_WM_STATE_ABOVE", False);
+    auto is_above = [&](::Window w) {
+        std::vector<Atom> state = atoms_of(fConnection, w, "_NET_WM_STATE");
+        return std::find(state.begin(), state.end(), above) != state.end();
+    };
+    XWindowAttributes attributes;
+    XGetWindowAttributes(fConnection, popUp, &attributes);
+    EXPECT_TRUE(attributes.override_redirect);
+    EXPECT_TRUE(is_above(popUp));
+    XGetWindowAttributes(fConnection, main, &attributes);
+    EXPECT_FALSE(attributes.override_redirect);
+    EXPECT_FALSE(is_above(main));
+
+    // Changing the feel of a window that is not shown yet takes effect at once.
+    window->Lock();
+    window->Hide();
+    window->SetFeel(B_FLOATING_ALL_WINDOW_FEEL);
+    window->Unlock();
+    EXPECT_TRUE(wait_until([&] { return is_above(main); }));
+}
