@@ -1,5 +1,6 @@
 #include "framework/NextMsg.h"
 
+#include <app/Handler.h>
 #include <app/Message.h>
 #include <app/Messenger.h>
 
@@ -29,7 +30,8 @@ bool invoke_next_msg(const BMessage* request)
 {
     BMessage next;
     void* target = nullptr;
-    if (request == nullptr || request->IsSourceRemote() || !find_next_msg(*request, &next, &target))
+    if (request == nullptr || request->IsSourceRemote() || !find_next_msg(*request, &next, &target)
+        || !kit::is_live_handler(target))
         return false;
     BMessenger messenger(static_cast<const BHandler*>(target));
     return messenger.SendMessage(&next, static_cast<BHandler*>(nullptr)) == B_OK;

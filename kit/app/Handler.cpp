@@ -55,6 +55,17 @@ BHandler* handler_for_token(int32 token)
     return found == t.handlers.end() ? nullptr : found->second;
 }
 
+bool is_live_handler(const void* handler)
+{
+    HandlerTokens& t = tokens();
+    std::lock_guard lock(t.mutex);
+    for (const auto& entry : t.handlers) {
+        if (entry.second == handler)
+            return true;
+    }
+    return false;
+}
+
 } // namespace kit
 
 BHandler::BHandler(const char* name) : fName(name != nullptr ? name : ""), fToken(register_handler(this))

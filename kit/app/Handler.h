@@ -65,4 +65,8 @@ namespace kit {
 // The handler that holds this token now, or null.
 BHandler* handler_for_token(int32 token);
 
+// Whether a handler lives at this address now. A handler pointer that arrives
+// inside a message may be stale or made up; it is checked here before it is used.
+bool is_live_handler(const void* handler);
+
 } // namespace kit

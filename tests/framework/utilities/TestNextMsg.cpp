@@ -121,6 +121,24 @@ TEST_F(NextMsg, RefusesAContinuationFromAnotherProcess)
     EXPECT_EQ(fRecorder.Received().size(), 1u);
 }
 
+TEST_F(NextMsg, RefusesATargetThatIsNoLiveHandler)
+{
+    BHandler* gone = new BHandler("gone");
+    BMessage stale('_sav');
+    tovali::add_next_msg(&stale, next_step(4), gone);
+    delete gone;
+    EXPECT_FALSE(tovali::invoke_next_msg(&stale));
+
+    int notAHandler = 0;
+    BMessage forged('_sav');
+    BMessage step = next_step(6);
+    forged.AddMessage("NextMsg", &step);
+    forged.AddPointer("NextMsgTgt", &notAHandler);
+    EXPECT_FALSE(tovali::invoke_next_msg(&forged));
+    Drain();
+    EXPECT_EQ(fRecorder.Received().size(), 1u);
+}
+
 TEST_F(NextMsg, CopiesTheContinuationOntoAnotherRequest)
 {
     BMessage request('_sav');
