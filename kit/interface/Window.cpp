@@ -500,6 +500,10 @@ BHandler* BWindow::InputTarget(BMessage* message)
     if (fTracking != nullptr)
         return fTracking;
     BView* view = fTopView->ViewAt(WherePoint(message));
+    // A move out of the window is the exit from the view the pointer was in.
+    if (view == nullptr && message->what == B_MOUSE_MOVED && fLastMouseMoved != nullptr
+        && fLastInside)
+        return fLastMouseMoved;
     return view != nullptr ? static_cast<BHandler*>(view) : this;
 }
 

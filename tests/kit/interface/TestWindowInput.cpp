@@ -263,3 +263,20 @@ TEST(WindowInput, ABusyWindowTakesMoreInputThanItsQueueHolds)
     Log log = shown.Log(view);
     EXPECT_EQ(std::count(log.begin(), log.end(), "KeyDown k"), B_LOOPER_PORT_DEFAULT_CAPACITY + 50);
 }
+
+TEST(WindowInput, LeavingTheWindowFromAViewIsAnExitFromThatView)
+{
+    BWindow* window = make_window("Leaving");
+    auto* view = new RecordingView(BRect(0, 0, 99, 99), "view");
+    window->AddChild(view);
+    ShownWindow shown(window);
+
+    mouse_move(window, BPoint(10, 10));
+    mouse_move(window, BPoint(-5, 10));
+    mouse_move(window, BPoint(-6, 10));
+    mouse_move(window, BPoint(12, 10));
+
+    Log expected{"AttachedToWindow", "AllAttached", "Activated", "MouseMoved entered 10,10",
+        "MouseMoved exited -5,10", "MouseMoved entered 12,10"};
+    EXPECT_EQ(shown.Log(view), expected);
+}

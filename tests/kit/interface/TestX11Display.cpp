@@ -270,6 +270,12 @@ TEST_F(X11Display, KeysAndClicksSentThroughTheServerReachTheView)
     EXPECT_TRUE(wait_until([&] { return last_entry() == "MouseUp 30,20"; })) << last_entry();
     Log log = shown.Log(view);
     EXPECT_NE(std::find(log.begin(), log.end(), "MouseDown 30,20"), log.end());
+
+    // The pointer leaving the window is an exit from the view it was in.
+    XTestFakeMotionEvent(fConnection, 0, int(kFrame.left) - 10, int(kFrame.top) + 20, CurrentTime);
+    XFlush(fConnection);
+    EXPECT_TRUE(wait_until([&] { return last_entry() == "MouseMoved exited -10,20"; }))
+        << last_entry();
 }
 
 TEST_F(X11Display, FloatingFeelsAreAboveAndBorderedLooksAreUndecoratedPopUps)

@@ -318,6 +318,17 @@ void X11Display::Handle(XEvent& event)
         out.buttons = buttons_of_state(event.xmotion.state);
         out.modifiers = modifiers_of_state(event.xmotion.state);
         break;
+    case LeaveNotify:
+        // The pointer leaving the window reaches the window as a move outside it;
+        // crossings made by grabs (a window-manager drag) are no moves.
+        if (event.xcrossing.mode != NotifyNormal)
+            return;
+        out.kind = DisplayEvent::Kind::MouseMoved;
+        out.where = BPoint(float(event.xcrossing.x), float(event.xcrossing.y));
+        out.screenWhere = BPoint(float(event.xcrossing.x_root), float(event.xcrossing.y_root));
+        out.buttons = buttons_of_state(event.xcrossing.state);
+        out.modifiers = modifiers_of_state(event.xcrossing.state);
+        break;
     case ConfigureNotify: {
         ::Window child;
         int x = 0, y = 0;

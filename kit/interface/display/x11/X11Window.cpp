@@ -29,7 +29,7 @@ X11Window::X11Window(X11Display& display, DisplayClient* client, const std::stri
     attributes.background_pixel = WhitePixel(x, DefaultScreen(x));
     attributes.override_redirect = style.decorated ? False : True;
     attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask
-        | ButtonReleaseMask | PointerMotionMask | StructureNotifyMask | FocusChangeMask
+        | ButtonReleaseMask | PointerMotionMask | LeaveWindowMask | StructureNotifyMask | FocusChangeMask
         | PropertyChangeMask;
     fXID = XCreateWindow(x, DefaultRootWindow(x), int(std::floor(frame.left)),
         int(std::floor(frame.top)), unsigned(pixels(frame.Width())), unsigned(pixels(frame.Height())),
