@@ -81,14 +81,14 @@ BWindow::BWindow(BRect frame, const char* title, window_look look, window_feel f
 void BWindow::Init(BRect frame, const char* title, uint32 flags, uint32 workspace)
 {
     fTitle = title != nullptr ? title : "";
-    fFrame = frame;
+    SetFrame(frame);
     fFlags = flags;
     fWorkspaces = workspace == B_CURRENT_WORKSPACE ? 1u << kit::display().CurrentWorkspace()
                                                    : workspace;
     fTopView = new BView(Bounds(), "top view", B_FOLLOW_ALL, 0);
     fTopView->SetViewColor(B_TRANSPARENT_COLOR);
     fTopView->AttachTree(this);
-    fNative = kit::display().CreateWindow(this, fTitle, fFrame, Style());
+    fNative = kit::display().CreateWindow(this, fTitle, frame, Style());
 }
 
 BWindow::~BWindow()
@@ -109,8 +109,26 @@ kit::WindowStyle BWindow::Style() const
     style.takesFocus = (fFlags & B_AVOID_FOCUS) == 0;
     style.fixedWidth = (fFlags & (B_NOT_RESIZABLE | B_NOT_H_RESIZABLE)) != 0;
     style.fixedHeight = (fFlags & (B_NOT_RESIZABLE | B_NOT_V_RESIZABLE)) != 0;
-    style.workspaces = fWorkspaces;
+    style.workspaces = fWorkspaces.load();
     return style;
+}
+
+BRect BWindow::Frame() const
+{
+    std::lock_guard<std::mutex> lock(fFrameLock);
+    return fFrame;
+}
+
+BRect BWindow::Bounds() const
+{
+    BRect frame = Frame();
+    return BRect(0, 0, frame.Width(), frame.Height());
+}
+
+void BWindow::SetFrame(BRect frame)
+{
+    std::lock_guard<std::mutex> lock(fFrameLock);
+    fFrame = frame;
 }
 
 void BWindow::Quit()
@@ -194,15 +212,17 @@ void BWindow::Activate(bool active)
 
 void BWindow::MoveBy(float dx, float dy)
 {
-    MoveTo(fFrame.LeftTop() + BPoint(dx, dy));
+    MoveTo(Frame().LeftTop() + BPoint(dx, dy));
 }
 
 void BWindow::MoveTo(BPoint leftTop)
 {
-    if (leftTop == fFrame.LeftTop())
+    BRect frame = Frame();
+    if (leftTop == frame.LeftTop())
         return;
-    fFrame.OffsetTo(leftTop);
-    fNative->SetFrame(fFrame);
+    frame.OffsetTo(leftTop);
+    SetFrame(frame);
+    fNative->SetFrame(frame);
     // The notice goes through the queue so that filters on the window see it.
     BMessage moved(B_WINDOW_MOVED);
     moved.AddInt64("when", system_time());
@@ -212,17 +232,19 @@ void BWindow::MoveTo(BPoint leftTop)
 
 void BWindow::ResizeBy(float dw, float dh)
 {
-    ResizeTo(fFrame.Width() + dw, fFrame.Height() + dh);
+    BRect frame = Frame();
+    ResizeTo(frame.Width() + dw, frame.Height() + dh);
 }
 
 void BWindow::ResizeTo(float width, float height)
 {
     width = std::clamp(width, fMinWidth, fMaxWidth);
     height = std::clamp(height, fMinHeight, fMaxHeight);
-    if (width == fFrame.Width() && height == fFrame.Height())
+    BRect frame = Frame();
+    if (width == frame.Width() && height == frame.Height())
         return;
     ApplyResize(width, height);
-    fNative->SetFrame(fFrame);
+    fNative->SetFrame(Frame());
     BMessage resized(B_WINDOW_RESIZED);
     resized.AddInt64("when", system_time());
     resized.AddInt32("width", int32(width));
@@ -234,8 +256,11 @@ void BWindow::ResizeTo(float width, float height)
 
 void BWindow::ApplyResize(float width, float height)
 {
-    fFrame.right = fFrame.left + width;
-    fFrame.bottom = fFrame.top + height;
+    {
+        std::lock_guard<std::mutex> lock(fFrameLock);
+        fFrame.right = fFrame.left + width;
+        fFrame.bottom = fFrame.top + height;
+    }
     fTopView->ResizeTo(width, height);
     InvalidateRoot(Bounds());
 }
@@ -247,9 +272,10 @@ void BWindow::SetSizeLimits(float minWidth, float maxWidth, float minHeight, flo
     fMinHeight = std::max(0.0f, minHeight);
     fMaxHeight = std::max(fMinHeight, maxHeight);
     fNative->SetSizeLimits(fMinWidth, fMaxWidth, fMinHeight, fMaxHeight);
-    float width = std::clamp(fFrame.Width(), fMinWidth, fMaxWidth);
-    float height = std::clamp(fFrame.Height(), fMinHeight, fMaxHeight);
-    if (width != fFrame.Width() || height != fFrame.Height())
+    BRect frame = Frame();
+    float width = std::clamp(frame.Width(), fMinWidth, fMaxWidth);
+    float height = std::clamp(frame.Height(), fMinHeight, fMaxHeight);
+    if (width != frame.Width() || height != frame.Height())
         ResizeTo(width, height);
 }
 
@@ -294,10 +320,9 @@ void BWindow::SetWorkspaces(uint32 workspaces)
 {
     if (workspaces == B_CURRENT_WORKSPACE)
         workspaces = 1u << kit::display().CurrentWorkspace();
-    if (workspaces == fWorkspaces)
+    uint32 old = fWorkspaces.exchange(workspaces);
+    if (workspaces == old)
         return;
-    uint32 old = fWorkspaces;
-    fWorkspaces = workspaces;
     fNative->SetStyle(Style());
     BMessage changed(B_WORKSPACES_CHANGED);
     changed.AddInt32("be:old", int32(old));
@@ -347,7 +372,8 @@ void BWindow::ScheduleUpdate()
 
 void BWindow::EnsureImage()
 {
-    int32 width = int32(fFrame.Width()) + 1, height = int32(fFrame.Height()) + 1;
+    BRect frame = Frame();
+    int32 width = int32(frame.Width()) + 1, height = int32(frame.Height()) + 1;
     if (fImage && fImage->Width() == width && fImage->Height() == height)
         return;
     fDirectPainter.reset();
@@ -512,6 +538,12 @@ void BWindow::DisplayEventArrived(const kit::DisplayEvent& event)
     // Input never waits for room in a busy window's queue: the display's thread
     // holds the display while it reports, and the window needs the display to
     // present.
+    // A move counts as soon as the display reports it, so that whoever the
+    // window-moved notice reaches (its filters first) finds the frame moved.
+    if (event.kind == kit::DisplayEvent::Kind::WindowMoved) {
+        std::lock_guard<std::mutex> lock(fFrameLock);
+        fFrame.OffsetTo(event.frame.LeftTop());
+    }
     auto queued = std::make_unique<BMessage>(kit::message_for_event(event));
     Core()->queue.Push(queued, 0, true);
 }
@@ -544,17 +576,15 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
         break;
     }
     case B_WINDOW_MOVED: {
-        BPoint where = WherePoint(message);
-        if (message->HasBool(kByDisplay))
-            fFrame.OffsetTo(where);
-        FrameMoved(where);
+        FrameMoved(WherePoint(message));
         return;
     }
     case B_WINDOW_RESIZED: {
-        float width = fFrame.Width(), height = fFrame.Height();
+        BRect frame = Frame();
+        float width = frame.Width(), height = frame.Height();
         message->FindFloat("be:width", &width);
         message->FindFloat("be:height", &height);
-        bool changed = width != fFrame.Width() || height != fFrame.Height();
+        bool changed = width != frame.Width() || height != frame.Height();
         if (message->HasBool(kByDisplay) && changed)
             ApplyResize(width, height);
         FrameResized(width, height);
@@ -588,7 +618,7 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
         return;
     }
     case B_ZOOM:
-        Zoom(fFrame.LeftTop(), fFrame.Width(), fFrame.Height());
+        Zoom(Frame().LeftTop(), Frame().Width(), Frame().Height());
         return;
     case B_QUIT_REQUESTED:
         if (handler == this || handler == nullptr) {

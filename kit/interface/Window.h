@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 #include <app/Looper.h>
@@ -114,8 +116,9 @@ public:
     void ResizeTo(float width, float height);
     void SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight);
     void GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight, float* maxHeight) const;
-    BRect Frame() const { return fFrame; }
-    BRect Bounds() const { return BRect(0, 0, fFrame.Width(), fFrame.Height()); }
+    // Other threads may read the frame and the workspaces without the window's lock.
+    BRect Frame() const;
+    BRect Bounds() const;
 
     void SetTitle(const char* title);
     const char* Title() const { return fTitle.c_str(); }
@@ -127,7 +130,7 @@ public:
     uint32 Flags() const { return fFlags; }
     window_type Type() const { return fType; }
     void SetWorkspaces(uint32 workspaces);
-    uint32 Workspaces() const { return fWorkspaces; }
+    uint32 Workspaces() const { return fWorkspaces.load(); }
 
     void SetDefaultButton(BButton* button) { fDefaultButton = button; }
     BButton* DefaultButton() const { return fDefaultButton; }
@@ -190,14 +193,17 @@ private:
     void ApplyResize(float width, float height);
     void ApplyActivation(bool active);
     BPoint WherePoint(BMessage* message) const;
+    void SetFrame(BRect frame);
 
     std::string fTitle;
+    // Written on the window's thread, and by the display as it reports a move.
+    mutable std::mutex fFrameLock;
     BRect fFrame;
     window_type fType = B_TITLED_WINDOW;
     window_look fLook = B_TITLED_WINDOW_LOOK;
     window_feel fFeel = B_NORMAL_WINDOW_FEEL;
     uint32 fFlags = 0;
-    uint32 fWorkspaces = 0;
+    std::atomic<uint32> fWorkspaces = 0;
     float fMinWidth = 0, fMaxWidth = 32768, fMinHeight = 0, fMaxHeight = 32768;
 
     BView* fTopView = nullptr;

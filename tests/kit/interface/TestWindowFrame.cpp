@@ -64,7 +64,8 @@ public:
     }
 };
 
-// Counts the window-moved notices that pass the window's common filters.
+// Notes the window-moved notices that pass the window's common filters, and
+// the window's frame as the filter finds it.
 class MovedSpy : public BMessageFilter {
 public:
     MovedSpy() : BMessageFilter(B_WINDOW_MOVED) {}
@@ -73,9 +74,11 @@ public:
         BPoint where;
         message->FindPoint("where", &where);
         seen.push_back(where);
+        frames.push_back(static_cast<BWindow*>(Looper())->Frame().LeftTop());
         return B_DISPATCH_MESSAGE;
     }
     std::vector<BPoint> seen;
+    std::vector<BPoint> frames;
 };
 
 } // namespace
@@ -129,12 +132,14 @@ TEST(WindowFrame, MovesAreNoticedThroughTheQueueAndFiltersSeeThem)
     window->MoveTo(BPoint(386.5f, 346));
     EXPECT_EQ(window->Frame().LeftTop(), BPoint(386.5f, 346));
     window->Unlock();
+    ASSERT_EQ(wait_for_idle(), B_OK);
     move_window(window, BPoint(20, 30));
     ASSERT_EQ(wait_for_idle(), B_OK);
 
     window->Lock();
     EXPECT_EQ(window->moves, (std::vector<BPoint>{BPoint(386.5f, 346), BPoint(20, 30)}));
     EXPECT_EQ(spy->seen, window->moves);
+    EXPECT_EQ(spy->frames, window->moves) << "a filter finds the frame already moved";
     EXPECT_EQ(window->Frame(), BRect(20, 30, 219, 129));
     BView probe(BRect(5, 6, 10, 10), "probe", B_FOLLOW_NONE, 0);
     window->AddChild(&probe);
