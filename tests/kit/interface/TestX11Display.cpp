@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -310,4 +311,39 @@ TEST_F(X11Display, FloatingFeelsAreAboveAndBorderedLooksAreUndecoratedPopUps)
     window->SetFeel(B_FLOATING_ALL_WINDOW_FEEL);
     window->Unlock();
     EXPECT_TRUE(wait_until([&] { return is_above(main); }));
+}
+
+namespace {
+
+class CloseCountingWindow : public BWindow {
+public:
+    CloseCountingWindow() : BWindow(kFrame, kTitle, B_TITLED_WINDOW, 0) {}
+    bool QuitRequested() override
+    {
+        asked++;
+        return false;
+    }
+    std::atomic<int> asked = 0;
+};
+
+} // namespace
+
+TEST_F(X11Display, TheCloseBoxAsksTheWindowToQuit)
+{
+    auto* window = new CloseCountingWindow;
+    test::ShownWindow shown(window);
+    ::Window main = 0;
+    ASSERT_TRUE(wait_until([&] { return (main = top_level_named(fConnection, kTitle)) != 0; }));
+
+    // What a window manager sends when the user clicks the close box.
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = main;
+    event.xclient.message_type = XInternAtom(fConnection, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(fConnection, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(fConnection, main, False, NoEventMask, &event);
+    XFlush(fConnection);
+    EXPECT_TRUE(wait_until([&] { return window->asked == 1; }));
 }

@@ -164,14 +164,14 @@ X11Display::~X11Display()
 unsigned long X11Display::AtomFor(const char* name)
 {
     {
-        std::lock_guard<std::mutex> lock(fLock);
+        std::lock_guard<std::mutex> lock(fAtomLock);
         auto found = fAtoms.find(name);
         if (found != fAtoms.end())
             return found->second;
     }
     ::Atom atom = XInternAtom(fDisplay, name, False);
     Wake();
-    std::lock_guard<std::mutex> lock(fLock);
+    std::lock_guard<std::mutex> lock(fAtomLock);
     fAtoms[name] = atom;
     return atom;
 }

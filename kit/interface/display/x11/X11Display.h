@@ -58,6 +58,9 @@ private:
     std::atomic<bool> fLost{false};
     std::mutex fLock;
     std::map<unsigned long, X11Window*> fWindows;
+    // Atoms have a lock of their own: the event thread looks them up while it
+    // holds fLock.
+    std::mutex fAtomLock;
     std::map<std::string, unsigned long> fAtoms;
     ClickCounter fClicks;
     int32 fWorkspace = 0;
