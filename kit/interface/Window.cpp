@@ -545,6 +545,12 @@ void BWindow::DisplayEventArrived(const kit::DisplayEvent& event)
         fFrame.OffsetTo(event.frame.LeftTop());
     }
     auto queued = std::make_unique<BMessage>(kit::message_for_event(event));
+    if (event.kind == kit::DisplayEvent::Kind::WorkspacesChanged) {
+        uint32 old = fWorkspaces.exchange(event.workspaces);
+        if (old == event.workspaces)
+            return;
+        queued->AddInt32("be:old", int32(old));
+    }
     Core()->queue.Push(queued, 0, true);
 }
 

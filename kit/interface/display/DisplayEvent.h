@@ -25,6 +25,7 @@ struct DisplayEvent {
         Minimized,
         Restored,
         WorkspaceActivated,
+        WorkspacesChanged,
         Exposed,
     };
 
@@ -49,6 +50,8 @@ struct DisplayEvent {
     // Windows.
     BRect frame;
     int32 workspace = 0;
+    // One bit per workspace the window is on now.
+    uint32 workspaces = 0;
 };
 
 } // namespace kit

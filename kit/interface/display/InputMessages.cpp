@@ -82,6 +82,10 @@ BMessage message_for_event(const DisplayEvent& event)
         message.AddInt32("workspace", event.workspace);
         message.AddBool("active", event.buttons != 0);
         break;
+    case Kind::WorkspacesChanged:
+        message.what = B_WORKSPACES_CHANGED;
+        message.AddInt32("be:new", int32(event.workspaces));
+        break;
     case Kind::Exposed:
         message.what = kUpdateRequest;
         message.AddBool("full", true);

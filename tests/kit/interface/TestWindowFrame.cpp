@@ -219,6 +219,53 @@ TEST(WindowFrame, WorkspacesChangeAndActivate)
     window->Unlock();
 }
 
+TEST(WindowFrame, TheUserMovingAWindowToOtherWorkspacesIsNoticed)
+{
+    auto* window = new RecordingWindow("Other workspaces");
+    ShownWindow shown(window);
+    move_window_to_workspaces(window, 0x4);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(window->Workspaces(), 0x4u) << "readable without the lock";
+    move_window_to_workspaces(window, B_ALL_WORKSPACES);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    window->Lock();
+    EXPECT_EQ(window->workspaceChanges,
+        (std::vector<std::pair<uint32, uint32>>{{1u, 4u}, {4u, B_ALL_WORKSPACES}}));
+    window->Unlock();
+}
+
+// Reads the buttons as the window handles its moves, as a window that tells
+// the user's drags from other moves does.
+class DragWatchingWindow : public RecordingWindow {
+public:
+    DragWatchingWindow() : RecordingWindow("Drags")
+    {
+        AddChild(view = new BView(Bounds(), "view", B_FOLLOW_ALL, 0));
+    }
+    void FrameMoved(BPoint) override
+    {
+        BPoint where;
+        uint32 buttons = 0;
+        view->GetMouse(&where, &buttons, true);
+        buttonsSeen.push_back(buttons);
+    }
+    BView* view;
+    std::vector<uint32> buttonsSeen;
+};
+
+TEST(WindowFrame, ADraggedWindowFindsTheButtonHeldAsItMoves)
+{
+    auto* window = new DragWatchingWindow;
+    ShownWindow shown(window);
+    drag_window(window, BPoint(30, 40));
+    move_window(window, BPoint(50, 60));
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    window->Lock();
+    EXPECT_EQ(window->buttonsSeen, (std::vector<uint32>{B_PRIMARY_MOUSE_BUTTON, 0}));
+    EXPECT_EQ(window->Frame().LeftTop(), BPoint(50, 60));
+    window->Unlock();
+}
+
 TEST(WindowFrame, TheCloseBoxAsksBeforeQuitting)
 {
     auto* window = new RecordingWindow("Close");

@@ -347,3 +347,23 @@ TEST_F(X11Display, TheCloseBoxAsksTheWindowToQuit)
     XFlush(fConnection);
     EXPECT_TRUE(wait_until([&] { return window->asked == 1; }));
 }
+
+TEST_F(X11Display, DesktopsTheWindowManagerPutsAWindowOnAreItsWorkspaces)
+{
+    auto* window = new BWindow(kFrame, kTitle, B_TITLED_WINDOW, 0);
+    test::ShownWindow shown(window);
+    ::Window main = 0;
+    ASSERT_TRUE(wait_until([&] { return (main = top_level_named(fConnection, kTitle)) != 0; }));
+    EXPECT_EQ(window->Workspaces(), 1u);
+
+    auto put_on_desktop = [&](long desktop) {
+        XChangeProperty(fConnection, main, XInternAtom(fConnection, "_NET_WM_DESKTOP", False),
+            XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&desktop), 1);
+        XFlush(fConnection);
+    };
+    put_on_desktop(2);
+    EXPECT_TRUE(wait_until([&] { return window->Workspaces() == 0x4u; })) << window->Workspaces();
+    put_on_desktop(0xffffffffL);
+    EXPECT_TRUE(wait_until([&] { return window->Workspaces() == B_ALL_WORKSPACES; }))
+        << window->Workspaces();
+}

@@ -176,6 +176,19 @@ void move_window(BWindow* window, BPoint leftTop)
     headless().UserMoveTo(native_of(window), leftTop);
 }
 
+void drag_window(BWindow* window, BPoint leftTop)
+{
+    headless().SetButtons(B_PRIMARY_MOUSE_BUTTON);
+    move_window(window, leftTop);
+    wait_for_idle();
+    headless().SetButtons(0);
+}
+
+void move_window_to_workspaces(BWindow* window, uint32 workspaces)
+{
+    headless().UserSetWorkspaces(native_of(window), workspaces);
+}
+
 void resize_window(BWindow* window, float width, float height)
 {
     headless().UserResizeTo(native_of(window), width, height);

@@ -42,6 +42,11 @@ void click(BWindow* window, BPoint where, uint32 buttons = B_PRIMARY_MOUSE_BUTTO
 // What the user does to a window's frame.
 void close_window(BWindow* window);
 void move_window(BWindow* window, BPoint leftTop);
+// Drags the window by its title tab: the primary button stays held until the
+// window has handled the move.
+void drag_window(BWindow* window, BPoint leftTop);
+// Puts the window on other workspaces (B_ALL_WORKSPACES for all).
+void move_window_to_workspaces(BWindow* window, uint32 workspaces);
 void resize_window(BWindow* window, float width, float height);
 
 void set_screen_frame(BRect frame);

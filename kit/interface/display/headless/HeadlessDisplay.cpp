@@ -190,6 +190,25 @@ void HeadlessDisplay::UserResizeTo(HeadlessWindow* window, float width, float he
     Deliver(window, event);
 }
 
+void HeadlessDisplay::UserSetWorkspaces(HeadlessWindow* window, uint32 workspaces)
+{
+    DisplayEvent event;
+    event.kind = DisplayEvent::Kind::WorkspacesChanged;
+    event.when = system_time();
+    event.workspaces = workspaces;
+    std::lock_guard<std::mutex> lock(fLock);
+    if (!Exists(window))
+        return;
+    window->fStyle.workspaces = workspaces;
+    Deliver(window, event);
+}
+
+void HeadlessDisplay::SetButtons(uint32 buttons)
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    fButtons = buttons;
+}
+
 void HeadlessDisplay::PointerState(BPoint* screenWhere, uint32* buttons)
 {
     std::lock_guard<std::mutex> lock(fLock);

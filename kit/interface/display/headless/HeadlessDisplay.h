@@ -40,7 +40,10 @@ public:
     // Moves or resizes a window as the user would with its frame.
     void UserMoveTo(HeadlessWindow* window, BPoint leftTop);
     void UserResizeTo(HeadlessWindow* window, float width, float height);
+    void UserSetWorkspaces(HeadlessWindow* window, uint32 workspaces);
     void SetModifiers(uint32 modifiers);
+    // The buttons held while no pointer event says otherwise (a drag of a frame).
+    void SetButtons(uint32 buttons);
 
     // Called by the windows themselves.
     void Unregister(HeadlessWindow* window);

@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <climits>
 #include <fcntl.h>
 #include <poll.h>
 #include <thread>
@@ -185,12 +186,17 @@ BRect X11Display::ScreenFrame()
 
 long X11Display::RootCardinal(const char* property, long fallback)
 {
+    return Cardinal(DefaultRootWindow(fDisplay), property, fallback);
+}
+
+long X11Display::Cardinal(unsigned long xid, const char* property, long fallback)
+{
     ::Atom type;
     int format;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     long value = fallback;
-    if (XGetWindowProperty(fDisplay, DefaultRootWindow(fDisplay), AtomFor(property), 0, 1, False,
+    if (XGetWindowProperty(fDisplay, xid, AtomFor(property), 0, 1, False,
             XA_CARDINAL, &type, &format, &count, &after, &data) == Success
         && data != nullptr && count == 1 && format == 32)
         value = *reinterpret_cast<long*>(data);
@@ -329,6 +335,18 @@ void X11Display::Handle(XEvent& event)
         out.buttons = buttons_of_state(event.xcrossing.state);
         out.modifiers = modifiers_of_state(event.xcrossing.state);
         break;
+    case PropertyNotify: {
+        if (event.xproperty.atom != AtomFor("_NET_WM_DESKTOP")
+            || event.xproperty.state != PropertyNewValue)
+            return;
+        // "All desktops" may come back as -1.
+        long desktop = Cardinal(window->XID(), "_NET_WM_DESKTOP", LONG_MIN);
+        if (desktop == LONG_MIN || (out.workspaces = window->DesktopSet(
+                                  static_cast<unsigned long>(desktop))) == 0)
+            return;
+        out.kind = DisplayEvent::Kind::WorkspacesChanged;
+        break;
+    }
     case ConfigureNotify: {
         ::Window child;
         int x = 0, y = 0;

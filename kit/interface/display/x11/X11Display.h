@@ -37,6 +37,7 @@ public:
     // Sends a window-manager request about a window (an EWMH client message).
     void SendRootMessage(unsigned long xid, const char* type, long d0, long d1 = 0, long d2 = 0);
     long RootCardinal(const char* property, long fallback);
+    long Cardinal(unsigned long xid, const char* property, long fallback);
     // Makes the event thread look at events that another thread's X call may
     // have read off the connection already.
     void Wake();

@@ -72,6 +72,18 @@ void X11Window::SetFrame(BRect frame)
     fDisplay.Wake();
 }
 
+uint32 X11Window::DesktopSet(unsigned long desktop)
+{
+    desktop &= 0xffffffffUL;
+    std::lock_guard<std::mutex> lock(fLock);
+    uint32 now = desktop == 0xffffffffUL ? 0xffffffffu : desktop < 32 ? 1u << desktop : 0;
+    uint32 old = fStyle.workspaces;
+    if (now == 0 || now == old || (now != 0xffffffffu && old != 0xffffffffu && (old & now) != 0))
+        return 0;
+    fStyle.workspaces = now;
+    return now;
+}
+
 BRect X11Window::KnownFrame()
 {
     std::lock_guard<std::mutex> lock(fLock);

@@ -37,6 +37,10 @@ public:
     // The frame the window last knew; the display compares the server's reports to it.
     BRect KnownFrame();
     void SetKnownFrame(BRect frame);
+    // The window manager put the window on a desktop (0xffffffff: on all). The
+    // workspaces the window is on now, or 0 when that is no change: a desktop
+    // among the window's workspaces is the one it was given for them.
+    uint32 DesktopSet(unsigned long desktop);
 
 private:
     void ApplyStyle();
