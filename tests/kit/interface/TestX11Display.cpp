@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <interface/Screen.h>
 #include <interface/render/ImageSurface.h>
 #include <interface/render/Painter.h>
@@ -366,4 +367,48 @@ TEST_F(X11Display, DesktopsTheWindowManagerPutsAWindowOnAreItsWorkspaces)
     put_on_desktop(0xffffffffL);
     EXPECT_TRUE(wait_until([&] { return window->Workspaces() == B_ALL_WORKSPACES; }))
         << window->Workspaces();
+}
+
+namespace {
+
+class WorkspaceWatchingWindow : public BWindow {
+public:
+    WorkspaceWatchingWindow() : BWindow(kFrame, kTitle, B_TITLED_WINDOW, 0) {}
+    void WorkspaceActivated(int32 workspace, bool active) override
+    {
+        std::lock_guard<std::mutex> lock(fSeenLock);
+        fSeen.push_back(active ? workspace : -1 - workspace);
+    }
+    std::vector<int32> Seen()
+    {
+        std::lock_guard<std::mutex> lock(fSeenLock);
+        return fSeen;
+    }
+
+private:
+    std::mutex fSeenLock;
+    std::vector<int32> fSeen;
+};
+
+} // namespace
+
+TEST_F(X11Display, OnlyTheWindowsOfAWorkspaceHearItActivated)
+{
+    auto* window = new WorkspaceWatchingWindow;
+    test::ShownWindow shown(window);
+    ASSERT_TRUE(wait_until([&] { return top_level_named(fConnection, kTitle) != 0; }));
+
+    // What a window manager does when the user switches desktops.
+    auto switch_to = [&](long desktop) {
+        XChangeProperty(fConnection, DefaultRootWindow(fConnection),
+            XInternAtom(fConnection, "_NET_CURRENT_DESKTOP", False), XA_CARDINAL, 32,
+            PropModeReplace, reinterpret_cast<unsigned char*>(&desktop), 1);
+        XFlush(fConnection);
+    };
+    switch_to(1);
+    ASSERT_TRUE(wait_until([&] { return !window->Seen().empty(); }));
+    switch_to(2);
+    switch_to(0);
+    EXPECT_TRUE(wait_until([&] { return window->Seen().size() >= 2; }));
+    EXPECT_EQ(window->Seen(), (std::vector<int32>{-1, 0})) << "left 0, came back to 0";
 }

@@ -467,7 +467,10 @@ void X11Display::HandleWorkspaceChange()
         return;
     fWorkspace = now;
     for (auto& [xid, window] : fWindows) {
+        uint32 workspaces = window->Workspaces();
         for (int32 ws : {previous, now}) {
+            if (ws < 0 || ws >= 32 || (workspaces & (1u << ws)) == 0)
+                continue;
             DisplayEvent event;
             event.kind = DisplayEvent::Kind::WorkspaceActivated;
             event.when = system_time();

@@ -84,6 +84,12 @@ uint32 X11Window::DesktopSet(unsigned long desktop)
     return now;
 }
 
+uint32 X11Window::Workspaces()
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    return fStyle.workspaces;
+}
+
 BRect X11Window::KnownFrame()
 {
     std::lock_guard<std::mutex> lock(fLock);

@@ -41,6 +41,7 @@ public:
     // workspaces the window is on now, or 0 when that is no change: a desktop
     // among the window's workspaces is the one it was given for them.
     uint32 DesktopSet(unsigned long desktop);
+    uint32 Workspaces();
 
 private:
     void ApplyStyle();
