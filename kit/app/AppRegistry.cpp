@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <storage/Entry.h>
 #include <support/NamedPorts.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -127,6 +128,15 @@ std::vector<Entry> running()
     std::sort(entries.begin(), entries.end(),
         [](const Entry& a, const Entry& b) { return a.team < b.team; });
     return entries;
+}
+
+status_t program_ref(team_id team, entry_ref* ref)
+{
+    std::error_code error;
+    fs::path program = fs::read_symlink("/proc/" + std::to_string(team) + "/exe", error);
+    if (error)
+        return B_ENTRY_NOT_FOUND;
+    return get_ref_for_path(program.c_str(), ref);
 }
 
 } // namespace kit::app_registry
