@@ -83,7 +83,9 @@ status_t add(const Entry& entry)
     fs::path dir = folder();
     if (dir.empty())
         return B_PERMISSION_DENIED;
-    fs::path temporary = dir / ("." + std::to_string(entry.team) + ".new");
+    std::string hidden(1, '.');
+    hidden.append(std::to_string(entry.team)).append(".new");
+    fs::path temporary = dir / hidden;
     {
         std::ofstream out(temporary, std::ios::trunc);
         out << entry.signature << '\n' << entry.team << '\n' << entry.thread << '\n' << entry.port << '\n';
@@ -133,7 +135,7 @@ std::vector<Entry> running()
 status_t program_ref(team_id team, entry_ref* ref)
 {
     std::error_code error;
-    fs::path program = fs::read_symlink("/proc/" + std::to_string(team) + "/exe", error);
+    fs::path program = fs::read_symlink(fs::path("/proc") / std::to_string(team) / "exe", error);
     if (error)
         return B_ENTRY_NOT_FOUND;
     return get_ref_for_path(program.c_str(), ref);
