@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <storage/Entry.h>
 #include <support/NamedPorts.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,7 +83,9 @@ status_t add(const Entry& entry)
     fs::path dir = folder();
     if (dir.empty())
         return B_PERMISSION_DENIED;
-    fs::path temporary = dir / ("." + std::to_string(entry.team) + ".new");
+    std::string hidden(1, '.');
+    hidden.append(std::to_string(entry.team)).append(".new");
+    fs::path temporary = dir / hidden;
     {
         std::ofstream out(temporary, std::ios::trunc);
         out << entry.signature << '\n' << entry.team << '\n' << entry.thread << '\n' << entry.port << '\n';
@@ -127,6 +130,15 @@ std::vector<Entry> running()
     std::sort(entries.begin(), entries.end(),
         [](const Entry& a, const Entry& b) { return a.team < b.team; });
     return entries;
+}
+
+status_t program_ref(team_id team, entry_ref* ref)
+{
+    std::error_code error;
+    fs::path program = fs::read_symlink(fs::path("/proc") / std::to_string(team) / "exe", error);
+    if (error)
+        return B_ENTRY_NOT_FOUND;
+    return get_ref_for_path(program.c_str(), ref);
 }
 
 } // namespace kit::app_registry

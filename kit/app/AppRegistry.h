@@ -2,6 +2,7 @@
 
 #include <string>
 #include <vector>
+#include <storage/EntryRef.h>
 #include <support/SupportDefs.h>
 
 namespace kit::app_registry {
@@ -20,5 +21,8 @@ struct Entry {
 status_t add(const Entry& entry);
 void remove(team_id team);
 std::vector<Entry> running();
+
+// The reference of the program file that a running process of this user runs.
+status_t program_ref(team_id team, entry_ref* ref);
 
 } // namespace kit::app_registry

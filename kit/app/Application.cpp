@@ -173,6 +173,7 @@ status_t BApplication::GetAppInfo(app_info* info) const
     info->thread = Thread() >= 0 ? Thread() : find_thread(nullptr);
     info->team = Team();
     info->port = Port();
+    kit::app_registry::program_ref(info->team, &info->ref);
     std::strncpy(info->signature, fSignature.c_str(), sizeof(info->signature) - 1);
     return B_OK;
 }

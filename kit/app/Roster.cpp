@@ -4,6 +4,7 @@
 #include <app/Application.h>
 #include <app/Message.h>
 #include <cstring>
+#include <storage/Entry.h>
 #include <storage/Path.h>
 #include <support/List.h>
 
@@ -21,6 +22,7 @@ void fill_info(const kit::app_registry::Entry& entry, app_info* info)
     info->thread = entry.thread;
     info->team = entry.team;
     info->port = entry.port;
+    kit::app_registry::program_ref(entry.team, &info->ref);
     std::strncpy(info->signature, entry.signature.c_str(), sizeof(info->signature) - 1);
 }
 
@@ -87,6 +89,21 @@ status_t BRoster::GetAppInfo(const char* signature, app_info* info) const
     if (signature == nullptr || info == nullptr)
         return B_BAD_VALUE;
     return find_running(signature, info) ? B_OK : B_ERROR;
+}
+
+status_t BRoster::FindApp(const char* signature, entry_ref* app) const
+{
+    if (signature == nullptr || app == nullptr)
+        return B_BAD_VALUE;
+    app_info running;
+    if (find_running(signature, &running) && running.ref.name != nullptr) {
+        *app = running.ref;
+        return B_OK;
+    }
+    std::string program = kit::find_launcher(signature);
+    if (program.empty() || get_ref_for_path(program.c_str(), app) != B_OK)
+        return B_LAUNCH_FAILED_APP_NOT_FOUND;
+    return B_OK;
 }
 
 status_t BRoster::GetRunningAppInfo(team_id team, app_info* info) const

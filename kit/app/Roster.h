@@ -26,6 +26,9 @@ public:
     team_id TeamFor(const char* signature) const;
     status_t GetAppInfo(const char* signature, app_info* info) const;
     status_t GetRunningAppInfo(team_id team, app_info* info) const;
+    // The program file of an application: the running one's, else the program
+    // registered to launch it (kit::register_launcher).
+    status_t FindApp(const char* signature, entry_ref* app) const;
     // Adds the team ids (as pointer-sized integers) of the running applications.
     void GetAppList(BList* teams) const;
     void GetAppList(const char* signature, BList* teams) const;

@@ -39,9 +39,9 @@ bool normalize_path(const char* path, std::string* normalized)
     }
     normalized->clear();
     for (const std::string& part : parts)
-        *normalized += "/" + part;
+        normalized->append(1, '/').append(part);
     if (normalized->empty())
-        *normalized = "/";
+        normalized->assign(1, '/');
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include <app/Messenger.h>
 #include <memory>
 #include <support/List.h>
+#include <storage/Path.h>
+#include <filesystem>
 #include <thread>
 #include <unistd.h>
 
@@ -192,6 +194,9 @@ TEST(Roster, BroadcastReachesEveryApplicationAndRemoteRepliesComeBack)
     ASSERT_TRUE(eventually([] { return be_roster->IsRunning(kChildSignature); }));
     EXPECT_EQ(be_roster->TeamFor(kChildSignature), child);
     EXPECT_EQ(be_roster->TeamFor(kParentSignature), getpid());
+    app_info childInfo;
+    ASSERT_EQ(be_roster->GetAppInfo(kChildSignature, &childInfo), B_OK);
+    EXPECT_EQ(BPath(&childInfo.ref), std::filesystem::canonical("/proc/self/exe").c_str());
 
     BList teams;
     be_roster->GetAppList(&teams);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <storage/Entry.h>
+#include <storage/Path.h>
 
 #include <gtest/gtest.h>
 
@@ -114,4 +115,26 @@ TEST_F(Launch, RunningApplicationAnswersAlreadyRunning)
     team_id team = -1;
     EXPECT_EQ(be_roster->Launch("application/x-vnd.kit-test-running", nullptr, &team), B_ALREADY_RUNNING);
     EXPECT_EQ(team, getpid());
+}
+
+TEST_F(Launch, TheRosterNamesTheProgramFileOfAnApplication)
+{
+    const fs::path self = fs::canonical("/proc/self/exe");
+    BApplication app("application/x-vnd.kit-test-running");
+    app_info info;
+    ASSERT_EQ(be_roster->GetAppInfo("application/x-vnd.kit-test-running", &info), B_OK);
+    EXPECT_EQ(BPath(&info.ref), self.c_str());
+
+    entry_ref program;
+    ASSERT_EQ(be_roster->FindApp("application/x-vnd.kit-test-running", &program), B_OK);
+    EXPECT_EQ(BPath(&program), self.c_str());
+
+    const char* signature = "application/x-vnd.kit-test-launchee";
+    EXPECT_EQ(be_roster->FindApp(signature, &program), B_LAUNCH_FAILED_APP_NOT_FOUND);
+    EXPECT_EQ(BPath(&program), self.c_str());
+    fs::path launchee = write_recorder(fs::path(test::temp_root()) / "programs" / "launchee");
+    ASSERT_EQ(kit::register_launcher(signature, launchee.c_str()), B_OK);
+    ASSERT_EQ(be_roster->FindApp(signature, &program), B_OK);
+    EXPECT_EQ(BPath(&program), fs::canonical(launchee).c_str());
+    EXPECT_EQ(be_roster->FindApp(static_cast<const char*>(nullptr), &program), B_BAD_VALUE);
 }

@@ -1,6 +1,8 @@
 #include <app/Message.h>
 #include <app/MessageRunner.h>
 #include <app/Messenger.h>
+#include <mutex>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,24 @@ TEST(MessageRunner, DeliversRepeatedlyUntilDeleted)
     EXPECT_EQ(target.recorder->Count(), atDeletion);
     for (uint32 command : target.recorder->Commands())
         EXPECT_EQ(command, uint32('tick'));
+}
+
+TEST(MessageRunner, NoCopyComesBeforeItsInterval)
+{
+    constexpr bigtime_t kInterval = 20000;
+    RecordingLooper target;
+    std::mutex lock;
+    std::vector<bigtime_t> arrivals;
+    target.recorder->onMessage = [&](BMessage*) {
+        std::lock_guard<std::mutex> guard(lock);
+        arrivals.push_back(system_time());
+    };
+    bigtime_t start = system_time();
+    BMessageRunner runner(BMessenger(target.recorder), BMessage('tick'), kInterval);
+    ASSERT_TRUE(target.recorder->WaitFor(3));
+    std::lock_guard<std::mutex> guard(lock);
+    for (size_t i = 0; i < 3; i++)
+        EXPECT_GE(arrivals[i] - start, bigtime_t(i + 1) * kInterval) << "copy " << i + 1;
 }
 
 TEST(MessageRunner, SetIntervalReschedules)
