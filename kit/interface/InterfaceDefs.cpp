@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <interface/display/DisplayBackend.h>
 
 namespace {
 
@@ -19,9 +20,14 @@ uint8 clamp_byte(float value)
 
 uint32 modifiers()
 {
-    std::lock_guard<std::mutex> lock(sSourceLock);
-    if (sSource)
-        return sSource();
+    {
+        std::lock_guard<std::mutex> lock(sSourceLock);
+        if (sSource)
+            return sSource();
+    }
+    uint32 held = 0;
+    if (kit::display().QueryModifiers(&held))
+        return held;
     return sDisplayModifiers.load();
 }
 

@@ -412,3 +412,14 @@ TEST_F(X11Display, OnlyTheWindowsOfAWorkspaceHearItActivated)
     EXPECT_TRUE(wait_until([&] { return window->Seen().size() >= 2; }));
     EXPECT_EQ(window->Seen(), (std::vector<int32>{-1, 0})) << "left 0, came back to 0";
 }
+
+TEST_F(X11Display, ModifiersHeldBeforeAnyWindowExistsAreSeen)
+{
+    Key(XK_Shift_L, true);
+    Key(XK_Control_L, true);
+    const uint32 held = B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY;
+    EXPECT_TRUE(wait_until([&] { return (modifiers() & held) == held; })) << modifiers();
+    Key(XK_Control_L, false);
+    Key(XK_Shift_L, false);
+    EXPECT_TRUE(wait_until([&] { return (modifiers() & held) == 0; })) << modifiers();
+}

@@ -221,6 +221,23 @@ void X11Display::ActivateWorkspace(int32 workspace)
     SendRootMessage(DefaultRootWindow(fDisplay), "_NET_CURRENT_DESKTOP", workspace, CurrentTime);
 }
 
+bool X11Display::QueryModifiers(uint32* modifiers)
+{
+    // Keys held before any window of ours had the focus reach no window.
+    if (fLost)
+        return false;
+    ::Window root, child;
+    int rootX, rootY, x, y;
+    unsigned int mask = 0;
+    bool found = XQueryPointer(fDisplay, DefaultRootWindow(fDisplay), &root, &child, &rootX,
+                     &rootY, &x, &y, &mask)
+        != False;
+    Wake();
+    if (found)
+        *modifiers = modifiers_of_state(mask);
+    return found;
+}
+
 void X11Display::SendRootMessage(unsigned long xid, const char* type, long d0, long d1, long d2)
 {
     XEvent event{};
