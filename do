@@ -68,11 +68,11 @@ run_tests() {
 }
 
 run_program() {
-  configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  if [ ! -x build/host/orbeat ]; then
-    echo "The stand-in host player is not built yet: there is nothing to run."
+  if [ ! -f host/CMakeLists.txt ]; then
+    echo "The stand-in host player does not exist yet: there is nothing to run."
     exit 1
   fi
+  configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
   exec build/host/orbeat --demo
 }
 
