@@ -87,21 +87,29 @@ run_fuzz() {
   local seconds=${1:-30}
   configure build-fuzz -DCMAKE_BUILD_TYPE=Debug -DKIT_FUZZ=ON -DKIT_BENCH=OFF \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKIT_SANITIZE=address
-  build_matching build-fuzz '^fuzz_' 
-  local work
+  build_matching build-fuzz '^fuzz_'
+  local work artifacts=$PWD/build-fuzz/artifacts
   work=$(mktemp -d)
   trap "rm -rf '$work'" EXIT
+  mkdir -p "$artifacts"
   for f in build-fuzz/fuzz/fuzz_*; do
     [ -x "$f" ] || continue
-    local name corpus
+    local name corpus log
     name=$(basename "$f")
     corpus="$work/$name"
+    log="$work/$name.log"
     mkdir -p "$corpus"
-    [ -d "fuzz/corpus/${name#fuzz_}" ] && cp -r "fuzz/corpus/${name#fuzz_}/." "$corpus/"
+    if [ -d "fuzz/corpus/${name#fuzz_}" ]; then cp -r "fuzz/corpus/${name#fuzz_}/." "$corpus/"; fi
     echo "== $name for ${seconds}s"
-    HOME="$work" XDG_CONFIG_HOME="$work" XDG_RUNTIME_DIR="$work" \
-      "$f" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 "$corpus" 2>&1 | tail -n 4
-    [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "$name found a fault"; exit 1; }
+    if HOME="$work" XDG_CONFIG_HOME="$work" XDG_RUNTIME_DIR="$work" "$f" \
+        -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$artifacts/$name-" "$corpus" > "$log" 2>&1; then
+      tail -n 4 "$log"
+    else
+      tail -n 60 "$log"
+      echo "$name found a fault; the input that shows it is in $artifacts"
+      exit 1
+    fi
   done
 }
 

@@ -67,6 +67,10 @@ status_t BResources::Parse()
         uint32 dataOffset = get32(entry + 16), dataLength = get32(entry + 20);
         if (!fits(nameOffset, nameLength, size) || !fits(dataOffset, dataLength, size))
             return B_BAD_DATA;
+        // The packer writes each type and id once; a table that repeats one is
+        // damaged, and which of its copies is meant cannot be told.
+        if (Find(get32(entry), int32(get32(entry + 4))) != nullptr)
+            return B_BAD_DATA;
         fItems.push_back({get32(entry), int32(get32(entry + 4)),
             std::string(fSection.data() + nameOffset, nameLength), dataOffset, dataLength});
     }

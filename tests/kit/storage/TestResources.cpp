@@ -151,6 +151,8 @@ TEST_F(ResourcesTest, DamagedFilesHaveNoResourcesAndNothingCrashes)
         {"data past the section", [&](std::string* b) { put32(b, table + 16 + 20, 0x7FFFFFFF); }},
         {"name past the section", [&](std::string* b) { put32(b, table + 16 + 8, 0xFFFFFFF0); }},
         {"magic changed", [&](std::string* b) { (*b)[table] = 'X'; }},
+        {"a type and id repeated",
+            [&](std::string* b) { b->replace(table + 16 + 24, 8, b->substr(table + 16, 8)); }},
         {"cut inside the header", [&](std::string* b) { b->resize(40); }},
         {"cut before the section headers", [&](std::string* b) { b->resize(b->size() / 2); }},
     };
