@@ -4,22 +4,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <support/OS.h>
+#include "common/Eventually.h"
 
 namespace {
-
-constexpr bigtime_t kDeadline = 5000000;
-
-template <typename Condition>
-bool wait_until(Condition condition)
-{
-    bigtime_t end = system_time() + kDeadline;
-    while (!condition()) {
-        if (system_time() > end)
-            return false;
-        snooze(1000);
-    }
-    return true;
-}
 
 // Counts its rounds until asked to stop.
 class TCounter : public tovali::TThread {
@@ -56,7 +43,7 @@ TEST(Thread, RunsOnlyAfterResumeAndEndsOnTerminate)
     EXPECT_EQ(counter.rounds, 0);
 
     ASSERT_TRUE(counter.Resume());
-    ASSERT_TRUE(wait_until([&] { return counter.rounds > 0; }));
+    ASSERT_TRUE(test::eventually([&] { return counter.rounds > 0; }));
     EXPECT_FALSE(counter.IsTerminated());
     EXPECT_FALSE(counter.IsSuspended());
 
@@ -91,11 +78,11 @@ TEST(Thread, SuspendsItselfUntilResumed)
 {
     TSelfSuspender thread;
     ASSERT_TRUE(thread.Resume());
-    ASSERT_TRUE(wait_until([&] { return thread.IsSuspended(); }));
+    ASSERT_TRUE(test::eventually([&] { return thread.IsSuspended(); }));
     EXPECT_EQ(thread.rounds, 0);
     EXPECT_FALSE(thread.Suspend());
     ASSERT_TRUE(thread.Resume());
-    ASSERT_TRUE(wait_until([&] { return thread.IsTerminated(); }));
+    ASSERT_TRUE(test::eventually([&] { return thread.IsTerminated(); }));
     EXPECT_TRUE(thread.suspended);
     EXPECT_EQ(thread.rounds, 1);
 }
@@ -122,7 +109,7 @@ TEST(Thread, DestroyingARunningThreadStopsItFirst)
 {
     auto idler = std::make_unique<TIdler>();
     ASSERT_TRUE(idler->Resume());
-    ASSERT_TRUE(wait_until([] { return sIdlerRunning.load(); }));
+    ASSERT_TRUE(test::eventually([] { return sIdlerRunning.load(); }));
     thread_id id = idler->Thread();
     idler.reset();
     thread_info info;
@@ -145,9 +132,9 @@ TEST(Thread, AnAutoDeletingThreadDeletesItselfWhenDone)
     TCounter* counter = new TCounter(&destroyed);
     counter->SetAutoDelete(true);
     ASSERT_TRUE(counter->Resume());
-    ASSERT_TRUE(wait_until([&] { return counter->rounds > 0; }));
+    ASSERT_TRUE(test::eventually([&] { return counter->rounds > 0; }));
     counter->Terminate();
-    EXPECT_TRUE(wait_until([&] { return destroyed.load(); }));
+    EXPECT_TRUE(test::eventually([&] { return destroyed.load(); }));
 }
 
 TEST(Thread, DestroyingANeverStartedThreadEndsIt)
@@ -159,7 +146,7 @@ TEST(Thread, DestroyingANeverStartedThreadEndsIt)
         ASSERT_GE(id, 0);
     }
     thread_info info;
-    EXPECT_TRUE(wait_until([&] { return get_thread_info(id, &info) != B_OK; }));
+    EXPECT_TRUE(test::eventually([&] { return get_thread_info(id, &info) != B_OK; }));
 }
 
 } // namespace

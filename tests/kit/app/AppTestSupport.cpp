@@ -4,17 +4,6 @@
 
 namespace apptest {
 
-bool eventually(const std::function<bool()>& condition)
-{
-    bigtime_t deadline = system_time() + kPatience;
-    while (!condition()) {
-        if (system_time() > deadline)
-            return false;
-        snooze(1000);
-    }
-    return true;
-}
-
 void Recorder::MessageReceived(BMessage* message)
 {
     if (onMessage)

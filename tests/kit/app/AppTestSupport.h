@@ -8,13 +8,13 @@
 #include <mutex>
 #include <support/OS.h>
 #include <vector>
+#include "common/Eventually.h"
 
 namespace apptest {
 
 constexpr bigtime_t kPatience = 5000000;
 
-// Waits up to kPatience for a condition that another thread makes true.
-bool eventually(const std::function<bool()>& condition);
+using test::eventually;
 
 // A handler that records what it receives (command, thread) and can answer.
 class Recorder : public BHandler {

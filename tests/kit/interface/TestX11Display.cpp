@@ -17,6 +17,7 @@
 #include "WindowTestSupport.h"
 #include "XvfbServer.h"
 #include "common/TempHome.h"
+#include "common/Eventually.h"
 
 using test::RecordingView;
 using Log = std::vector<std::string>;
@@ -139,18 +140,6 @@ std::vector<Atom> atoms_of(Display* x, ::Window window, const char* property)
     return atoms;
 }
 
-template<typename Condition>
-bool wait_until(Condition condition)
-{
-    bigtime_t deadline = system_time() + 5000000;
-    while (!condition()) {
-        if (system_time() > deadline)
-            return false;
-        snooze(5000);
-    }
-    return true;
-}
-
 class X11Display : public ::testing::Test {
 protected:
     void SetUp() override
@@ -185,7 +174,7 @@ TEST_F(X11Display, AJapaneseTitledWindowShowsFallbackGlyphsInTheServersScreensho
     auto* window = new BWindow(kFrame, kTitle, B_TITLED_WINDOW, 0);
     window->AddChild(new TextView(window->Bounds()));
     test::ShownWindow shown(window);
-    ASSERT_TRUE(wait_until([&] { return has_top_level_named(fConnection, kTitle); }));
+    ASSERT_TRUE(test::eventually([&] { return has_top_level_named(fConnection, kTitle); }));
 
     // The same text drawn by the painter into an image of the window's size.
     kit::ImageSurface expected(int32(kFrame.Width()) + 1, int32(kFrame.Height()) + 1);
@@ -199,7 +188,7 @@ TEST_F(X11Display, AJapaneseTitledWindowShowsFallbackGlyphsInTheServersScreensho
 
     Screenshot shot;
     int32 ink = 0, matching = 0, total = 0;
-    ASSERT_TRUE(wait_until([&] {
+    ASSERT_TRUE(test::eventually([&] {
         if (!shot.Take(test::temp_root() + "/screen.xwd"))
             return false;
         ink = matching = total = 0;
@@ -226,7 +215,7 @@ TEST_F(X11Display, KeysAndClicksSentThroughTheServerReachTheView)
     view->MakeFocus();
     window->Unlock();
     test::ShownWindow shown(window);
-    ASSERT_TRUE(wait_until([&] {
+    ASSERT_TRUE(test::eventually([&] {
         ::Window focus;
         int revert;
         XGetInputFocus(fConnection, &focus, &revert);
@@ -239,13 +228,13 @@ TEST_F(X11Display, KeysAndClicksSentThroughTheServerReachTheView)
     };
     Key(XK_a, true);
     Key(XK_a, false);
-    EXPECT_TRUE(wait_until([&] { return last_entry() == "KeyDown a"; })) << last_entry();
+    EXPECT_TRUE(test::eventually([&] { return last_entry() == "KeyDown a"; })) << last_entry();
 
     Key(XK_Shift_L, true);
     Key(XK_b, true);
     Key(XK_b, false);
     Key(XK_Shift_L, false);
-    EXPECT_TRUE(wait_until([&] { return last_entry() == "KeyDown B"; })) << last_entry();
+    EXPECT_TRUE(test::eventually([&] { return last_entry() == "KeyDown B"; })) << last_entry();
     window->Lock();
     EXPECT_EQ(view->modifiers & B_SHIFT_KEY, B_SHIFT_KEY);
     EXPECT_EQ(view->rawChar, 'b');
@@ -253,14 +242,14 @@ TEST_F(X11Display, KeysAndClicksSentThroughTheServerReachTheView)
 
     Key(XK_Escape, true);
     Key(XK_Escape, false);
-    EXPECT_TRUE(wait_until([&] { return last_entry() == "KeyDown \x1b"; })) << last_entry();
+    EXPECT_TRUE(test::eventually([&] { return last_entry() == "KeyDown \x1b"; })) << last_entry();
 
     // Ctrl is Command and Control together, and types the plain letter.
     Key(XK_Control_L, true);
     Key(XK_s, true);
     Key(XK_s, false);
     Key(XK_Control_L, false);
-    EXPECT_TRUE(wait_until([&] { return last_entry() == "KeyDown s"; })) << last_entry();
+    EXPECT_TRUE(test::eventually([&] { return last_entry() == "KeyDown s"; })) << last_entry();
     window->Lock();
     EXPECT_EQ(view->modifiers & (B_COMMAND_KEY | B_CONTROL_KEY), B_COMMAND_KEY | B_CONTROL_KEY);
     window->Unlock();
@@ -269,14 +258,14 @@ TEST_F(X11Display, KeysAndClicksSentThroughTheServerReachTheView)
     XTestFakeButtonEvent(fConnection, 1, True, CurrentTime);
     XTestFakeButtonEvent(fConnection, 1, False, CurrentTime);
     XFlush(fConnection);
-    EXPECT_TRUE(wait_until([&] { return last_entry() == "MouseUp 30,20"; })) << last_entry();
+    EXPECT_TRUE(test::eventually([&] { return last_entry() == "MouseUp 30,20"; })) << last_entry();
     Log log = shown.Log(view);
     EXPECT_NE(std::find(log.begin(), log.end(), "MouseDown 30,20"), log.end());
 
     // The pointer leaving the window is an exit from the view it was in.
     XTestFakeMotionEvent(fConnection, 0, int(kFrame.left) - 10, int(kFrame.top) + 20, CurrentTime);
     XFlush(fConnection);
-    EXPECT_TRUE(wait_until([&] { return last_entry() == "MouseMoved exited -10,20"; }))
+    EXPECT_TRUE(test::eventually([&] { return last_entry() == "MouseMoved exited -10,20"; }))
         << last_entry();
 }
 
@@ -288,7 +277,7 @@ TEST_F(X11Display, FloatingFeelsAreAboveAndBorderedLooksAreUndecoratedPopUps)
         B_FLOATING_APP_WINDOW_FEEL, B_AVOID_FOCUS | B_AVOID_FRONT);
     test::ShownWindow shownTip(tip);
     ::Window main = 0, popUp = 0;
-    ASSERT_TRUE(wait_until([&] {
+    ASSERT_TRUE(test::eventually([&] {
         main = top_level_named(fConnection, kTitle);
         popUp = top_level_named(fConnection, "tip");
         return main != 0 && popUp != 0;
@@ -311,7 +300,7 @@ TEST_F(X11Display, FloatingFeelsAreAboveAndBorderedLooksAreUndecoratedPopUps)
     window->Hide();
     window->SetFeel(B_FLOATING_ALL_WINDOW_FEEL);
     window->Unlock();
-    EXPECT_TRUE(wait_until([&] { return is_above(main); }));
+    EXPECT_TRUE(test::eventually([&] { return is_above(main); }));
 }
 
 namespace {
@@ -334,7 +323,8 @@ TEST_F(X11Display, TheCloseBoxAsksTheWindowToQuit)
     auto* window = new CloseCountingWindow;
     test::ShownWindow shown(window);
     ::Window main = 0;
-    ASSERT_TRUE(wait_until([&] { return (main = top_level_named(fConnection, kTitle)) != 0; }));
+    ASSERT_TRUE(
+        test::eventually([&] { return (main = top_level_named(fConnection, kTitle)) != 0; }));
 
     // What a window manager sends when the user clicks the close box.
     XEvent event{};
@@ -346,7 +336,7 @@ TEST_F(X11Display, TheCloseBoxAsksTheWindowToQuit)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(fConnection, main, False, NoEventMask, &event);
     XFlush(fConnection);
-    EXPECT_TRUE(wait_until([&] { return window->asked == 1; }));
+    EXPECT_TRUE(test::eventually([&] { return window->asked == 1; }));
 }
 
 TEST_F(X11Display, DesktopsTheWindowManagerPutsAWindowOnAreItsWorkspaces)
@@ -354,7 +344,8 @@ TEST_F(X11Display, DesktopsTheWindowManagerPutsAWindowOnAreItsWorkspaces)
     auto* window = new BWindow(kFrame, kTitle, B_TITLED_WINDOW, 0);
     test::ShownWindow shown(window);
     ::Window main = 0;
-    ASSERT_TRUE(wait_until([&] { return (main = top_level_named(fConnection, kTitle)) != 0; }));
+    ASSERT_TRUE(
+        test::eventually([&] { return (main = top_level_named(fConnection, kTitle)) != 0; }));
     EXPECT_EQ(window->Workspaces(), 1u);
 
     auto put_on_desktop = [&](long desktop) {
@@ -363,9 +354,10 @@ TEST_F(X11Display, DesktopsTheWindowManagerPutsAWindowOnAreItsWorkspaces)
         XFlush(fConnection);
     };
     put_on_desktop(2);
-    EXPECT_TRUE(wait_until([&] { return window->Workspaces() == 0x4u; })) << window->Workspaces();
+    EXPECT_TRUE(test::eventually([&] { return window->Workspaces() == 0x4u; }))
+        << window->Workspaces();
     put_on_desktop(0xffffffffL);
-    EXPECT_TRUE(wait_until([&] { return window->Workspaces() == B_ALL_WORKSPACES; }))
+    EXPECT_TRUE(test::eventually([&] { return window->Workspaces() == B_ALL_WORKSPACES; }))
         << window->Workspaces();
 }
 
@@ -396,7 +388,7 @@ TEST_F(X11Display, OnlyTheWindowsOfAWorkspaceHearItActivated)
 {
     auto* window = new WorkspaceWatchingWindow;
     test::ShownWindow shown(window);
-    ASSERT_TRUE(wait_until([&] { return top_level_named(fConnection, kTitle) != 0; }));
+    ASSERT_TRUE(test::eventually([&] { return top_level_named(fConnection, kTitle) != 0; }));
 
     // What a window manager does when the user switches desktops.
     auto switch_to = [&](long desktop) {
@@ -406,10 +398,10 @@ TEST_F(X11Display, OnlyTheWindowsOfAWorkspaceHearItActivated)
         XFlush(fConnection);
     };
     switch_to(1);
-    ASSERT_TRUE(wait_until([&] { return !window->Seen().empty(); }));
+    ASSERT_TRUE(test::eventually([&] { return !window->Seen().empty(); }));
     switch_to(2);
     switch_to(0);
-    EXPECT_TRUE(wait_until([&] { return window->Seen().size() >= 2; }));
+    EXPECT_TRUE(test::eventually([&] { return window->Seen().size() >= 2; }));
     EXPECT_EQ(window->Seen(), (std::vector<int32>{-1, 0})) << "left 0, came back to 0";
 }
 
@@ -418,8 +410,8 @@ TEST_F(X11Display, ModifiersHeldBeforeAnyWindowExistsAreSeen)
     Key(XK_Shift_L, true);
     Key(XK_Control_L, true);
     const uint32 held = B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY;
-    EXPECT_TRUE(wait_until([&] { return (modifiers() & held) == held; })) << modifiers();
+    EXPECT_TRUE(test::eventually([&] { return (modifiers() & held) == held; })) << modifiers();
     Key(XK_Control_L, false);
     Key(XK_Shift_L, false);
-    EXPECT_TRUE(wait_until([&] { return (modifiers() & held) == 0; })) << modifiers();
+    EXPECT_TRUE(test::eventually([&] { return (modifiers() & held) == 0; })) << modifiers();
 }

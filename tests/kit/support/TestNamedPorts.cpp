@@ -14,6 +14,7 @@
 
 #include "common/ChildProcess.h"
 #include "common/TempHome.h"
+#include "common/Eventually.h"
 
 namespace {
 
@@ -28,18 +29,6 @@ bool listed(const std::string& name)
 {
     std::vector<std::string> names = kit::list_named_ports("");
     return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-template <typename Done>
-bool eventually(Done done)
-{
-    bigtime_t deadline = system_time() + kPatience;
-    while (!done()) {
-        if (system_time() > deadline)
-            return false;
-        snooze(5000);
-    }
-    return true;
 }
 
 // Child: writes argv[2] with code argv[1] to the port named argv[0].
@@ -148,7 +137,7 @@ TEST(NamedPorts, AProxyCanOnlyBeWritten)
 TEST(NamedPorts, ListedWhileTheOwnerLives)
 {
     pid_t child = test::start_child("own-port", {"app/x-child"});
-    ASSERT_TRUE(eventually([] { return listed("app/x-child"); }));
+    ASSERT_TRUE(test::eventually([] { return listed("app/x-child"); }, std::chrono::seconds(10)));
     EXPECT_FALSE(listed("app/x-other"));
     std::vector<std::string> prefixed = kit::list_named_ports("app/");
     EXPECT_EQ(prefixed, std::vector<std::string>{"app/x-child"});

@@ -4,21 +4,9 @@
 #include <cstring>
 #include <unistd.h>
 #include <gtest/gtest.h>
+#include "common/Eventually.h"
 
 namespace {
-
-// Waits, up to a bound, until done() holds.
-template <typename Done>
-bool eventually(Done done)
-{
-    bigtime_t deadline = system_time() + 5000000;
-    while (!done()) {
-        if (system_time() > deadline)
-            return false;
-        snooze(1000);
-    }
-    return true;
-}
 
 status_t return_argument(void* data)
 {
@@ -193,7 +181,7 @@ TEST(Threads, AThreadSuspendsItselfUntilResumed)
     std::atomic<int> runs{0};
     thread_id thread = spawn_thread(suspend_self, "suspends", B_NORMAL_PRIORITY, &runs);
     resume_thread(thread);
-    ASSERT_TRUE(eventually([&] {
+    ASSERT_TRUE(test::eventually([&] {
         thread_info info;
         return get_thread_info(thread, &info) == B_OK && info.state == B_THREAD_SUSPENDED;
     }));
