@@ -226,12 +226,9 @@ status_t BEntry::GetNodeRef(node_ref* ref) const
     if (ref == nullptr)
         return B_BAD_VALUE;
     status_t status = GetStat(&st);
-    if (status != B_OK)
-        return status;
-    kit::NodePathCache::Remember(st.st_dev, st.st_ino, fPath);
-    ref->device = st.st_dev;
-    ref->node = st.st_ino;
-    return B_OK;
+    if (status == B_OK)
+        kit::NodePathCache::RememberNode(st, fPath, ref);
+    return status;
 }
 
 status_t BEntry::Rename(const char* newName, bool clobber)

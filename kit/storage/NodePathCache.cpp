@@ -34,6 +34,13 @@ void NodePathCache::Remember(dev_t device, ino_t node, const std::string& path)
     cache().paths[{device, node}] = path;
 }
 
+void NodePathCache::RememberNode(const struct stat& st, const std::string& path, node_ref* ref)
+{
+    Remember(st.st_dev, st.st_ino, path);
+    ref->device = st.st_dev;
+    ref->node = st.st_ino;
+}
+
 bool NodePathCache::Find(dev_t device, ino_t node, std::string* path)
 {
     std::string found;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <storage/EntryRef.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace kit {
@@ -11,6 +13,8 @@ namespace kit {
 class NodePathCache {
 public:
     static void Remember(dev_t device, ino_t node, const std::string& path);
+    // Fills ref with the node that st describes and remembers it at path.
+    static void RememberNode(const struct stat& st, const std::string& path, node_ref* ref);
     // The path of the node, verified to still be that node; false when unknown.
     static bool Find(dev_t device, ino_t node, std::string* path);
 };
