@@ -23,7 +23,7 @@ install_missing() {
   fi
 }
 
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 configure() {
   local dir=$1; shift
