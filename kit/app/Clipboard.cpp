@@ -2,9 +2,19 @@
 
 #include <app/Message.h>
 #include <app/private/ClipboardStore.h>
+#include <support/private/NeverDestroyed.h>
 
-// Never destroyed, like the clipboard it stands for.
-BClipboard* be_clipboard = new BClipboard("system");
+namespace {
+
+BClipboard& system_clipboard()
+{
+    static kit::NeverDestroyed<BClipboard> sClipboard("system");
+    return *sClipboard;
+}
+
+} // namespace
+
+BClipboard* be_clipboard = &system_clipboard();
 
 BClipboard::BClipboard(const char* name, bool)
     : fName(name != nullptr ? name : "system"), fData(std::make_unique<BMessage>())

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <app/Message.h>
 #include <support/TypeConstants.h>
+#include <support/private/NeverDestroyed.h>
 
 namespace kit::clipboard_store {
 
@@ -28,8 +29,7 @@ struct Shared {
 
 Shared& shared()
 {
-    // Never destroyed: clipboards may be used from threads still running at exit.
-    static Shared* sShared = new Shared;
+    static NeverDestroyed<Shared> sShared;
     return *sShared;
 }
 

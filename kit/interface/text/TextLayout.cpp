@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <interface/display/KeyCodes.h>
 #include <interface/text/TextBuffer.h>
 
 namespace kit {
@@ -48,25 +49,6 @@ bool may_break_between(uint32 before, uint32 after)
     return is_space(before) || is_wide(before) || is_wide(after);
 }
 
-void append_utf8(std::string& to, uint32 c)
-{
-    if (c < 0x80) {
-        to += char(c);
-    } else if (c < 0x800) {
-        to += char(0xc0 | (c >> 6));
-        to += char(0x80 | (c & 0x3f));
-    } else if (c < 0x10000) {
-        to += char(0xe0 | (c >> 12));
-        to += char(0x80 | ((c >> 6) & 0x3f));
-        to += char(0x80 | (c & 0x3f));
-    } else {
-        to += char(0xf0 | (c >> 18));
-        to += char(0x80 | ((c >> 12) & 0x3f));
-        to += char(0x80 | ((c >> 6) & 0x3f));
-        to += char(0x80 | (c & 0x3f));
-    }
-}
-
 } // namespace
 
 TextLayout::TextLayout(const TextBuffer& buffer) : fBuffer(buffer)
@@ -106,8 +88,7 @@ float TextLayout::Advance(uint32 c) const
         if (found != fAdvance.end())
             return found->second;
     }
-    std::string utf8;
-    append_utf8(utf8, c);
+    std::string utf8 = utf8_of(c);
     float width = fFont.StringWidth(utf8.c_str(), int32(utf8.size()));
     if (c < 0x80)
         fAsciiAdvance[c] = width;
