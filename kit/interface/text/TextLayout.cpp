@@ -59,7 +59,7 @@ TextLayout::TextLayout(const TextBuffer& buffer) : fBuffer(buffer)
 void TextLayout::SetFont(const BFont& font)
 {
     fFont = font;
-    fAsciiAdvance.fill(-1);
+    fBmpAdvance.assign(0x10000, -1);
     fAdvance.clear();
     font_height height;
     fFont.GetHeight(&height);
@@ -81,17 +81,17 @@ void TextLayout::SetWrap(bool wrap, float width)
 float TextLayout::Advance(uint32 c) const
 {
     c = shown_code_point(c);
-    if (c < 0x80 && fAsciiAdvance[c] >= 0)
-        return fAsciiAdvance[c];
-    if (c >= 0x80) {
+    if (c < 0x10000 && fBmpAdvance[c] >= 0)
+        return fBmpAdvance[c];
+    if (c >= 0x10000) {
         auto found = fAdvance.find(c);
         if (found != fAdvance.end())
             return found->second;
     }
     std::string utf8 = utf8_of(c);
     float width = fFont.StringWidth(utf8.c_str(), int32(utf8.size()));
-    if (c < 0x80)
-        fAsciiAdvance[c] = width;
+    if (c < 0x10000)
+        fBmpAdvance[c] = width;
     else
         fAdvance.emplace(c, width);
     return width;
@@ -143,26 +143,45 @@ void TextLayout::WrapParagraph(int32 paragraph)
     std::vector<int32>& breaks = fBreaks[size_t(paragraph)];
     breaks.clear();
     int32 start = fBuffer.ParagraphStart(paragraph), end = fBuffer.ParagraphEnd(paragraph);
-    int32 rowStart = start, lastBreak = -1;
-    uint32 previous = 0;
+    int32 rowStart = start;
     float x = 0;
+    const std::string& text = fBuffer.Text();
     for (int32 offset = start, length = 0; offset < end; offset += length) {
-        uint32 c = fBuffer.CodePointAt(offset, &length);
-        if (offset > rowStart && may_break_between(previous, c))
-            lastBreak = offset;
-        float advance = AdvanceAt(offset, x, &length);
-        if (x + advance > fWidth && offset > rowStart && !is_space(c)) {
-            rowStart = lastBreak > rowStart ? lastBreak : offset;
-            breaks.push_back(rowStart - start);
-            lastBreak = -1;
-            x = 0;
-            for (int32 o = rowStart, l = 0; o < offset; o += l)
-                x += AdvanceAt(o, x, &l);
+        // Printable ASCII measured before needs no decoding.
+        uint8 byte = uint8(text[size_t(offset)]);
+        float advance = byte >= 0x20 && byte < 0x7f ? fBmpAdvance[byte] : -1;
+        if (advance >= 0)
+            length = 1;
+        else
             advance = AdvanceAt(offset, x, &length);
+        if (x + advance <= fWidth || offset == rowStart)
+            x += advance;
+        else if (int32 ignored = 0; is_space(fBuffer.CodePointAt(offset, &ignored)))
+            x += advance;
+        else {
+            int32 at = BreakBefore(rowStart, offset);
+            rowStart = at > rowStart ? at : offset;
+            breaks.push_back(rowStart - start);
+            x = 0;
+            for (int32 o = rowStart, l = 0; o <= offset; o += l)
+                x += AdvanceAt(o, x, &l);
         }
-        x += advance;
-        previous = c;
     }
+}
+
+int32 TextLayout::BreakBefore(int32 rowStart, int32 offset) const
+{
+    int32 length = 0;
+    uint32 after = fBuffer.CodePointAt(offset, &length);
+    for (int32 at = offset; at > rowStart;) {
+        int32 previous = fBuffer.PreviousChar(at);
+        uint32 before = fBuffer.CodePointAt(previous, &length);
+        if (may_break_between(before, after))
+            return at;
+        after = before;
+        at = previous;
+    }
+    return rowStart;
 }
 
 int32 TextLayout::ParagraphOfRow(int32 row) const

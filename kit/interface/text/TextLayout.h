@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -66,6 +65,9 @@ private:
     float Advance(uint32 codePoint) const;
     float AdvanceAt(int32 offset, float x, int32* length) const;
     void WrapParagraph(int32 paragraph);
+    // The latest place after rowStart and up to offset where a row may begin;
+    // rowStart when there is none.
+    int32 BreakBefore(int32 rowStart, int32 offset) const;
     void SumRows(int32 from);
     int32 ParagraphOfRow(int32 row) const;
 
@@ -80,7 +82,8 @@ private:
     std::vector<std::vector<int32>> fBreaks;
     // Per paragraph, the number of its first row; one more entry holds the row count.
     std::vector<int32> fFirstRow{0, 1};
-    mutable std::array<float, 128> fAsciiAdvance;
+    // Advances measured so far: the basic plane in a table, the rest by code point.
+    mutable std::vector<float> fBmpAdvance;
     mutable std::unordered_map<uint32, float> fAdvance;
 };
 
