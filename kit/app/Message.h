@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 #include <support/SupportDefs.h>
-#include <interface/Point.h>
-#include <interface/Rect.h>
+#include <support/Point.h>
+#include <support/Rect.h>
 #include <app/MessageRouting.h>
 
 class BDataIO;
