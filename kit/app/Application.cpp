@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/AppRegistry.h"
-#include "app/LooperRegistry.h"
-#include "app/RemotePorts.h"
+#include "app/private/AppRegistry.h"
+#include "app/private/LooperRegistry.h"
+#include "app/private/RemotePorts.h"
 
 BApplication* be_app = nullptr;
 BMessenger be_app_messenger;

@@ -6,7 +6,7 @@
 #include <support/SupportDefs.h>
 #include <support/Point.h>
 #include <support/Rect.h>
-#include <app/MessageRouting.h>
+#include <app/message/MessageRouting.h>
 
 class BDataIO;
 class BHandler;
