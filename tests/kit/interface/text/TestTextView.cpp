@@ -346,3 +346,27 @@ TEST(TextView, DrawsTextSelectionAndCaretWhereTheyAre)
     EXPECT_NE(selected.blue, selected.red) << "the selected line is highlighted";
     EXPECT_EQ(pixel_at(text.window(), BPoint(150, height / 2)).red, 255) << "the first line is not";
 }
+
+TEST(TextView, TheCaretBlinksWhileTheViewHasTheFocus)
+{
+    TextWindow text("Blink", BRect(0, 0, 199, 59));
+    text.SetText("ab");
+    BPoint caret = text.Locked([](BTextView* v) { return v->PointAt(1) + BPoint(0, 5); });
+    auto sample = [&] {
+        bool shown = false, hidden = false;
+        for (bigtime_t end = system_time() + 1500000; system_time() < end; snooze(50000)) {
+            bool dark = pixel_at(text.window(), caret).red < 128;
+            shown |= dark;
+            hidden |= !dark;
+        }
+        return std::make_pair(shown, hidden);
+    };
+    text.Select(1, 1);
+    EXPECT_EQ(sample(), std::make_pair(true, true)) << "shown, then hidden, then shown";
+
+    text.Locked([](BTextView* v) {
+        v->MakeFocus(false);
+        return 0;
+    });
+    EXPECT_EQ(sample(), std::make_pair(false, true)) << "no caret without the focus";
+}
