@@ -4,7 +4,7 @@
 #include <app/Message.h>
 #include <interface/View.h>
 #include <interface/Window.h>
-#include <interface/display/headless/Harness.h>
+#include <harness/Harness.h>
 #include <interface/render/ImageSurface.h>
 #include <interface/render/Painter.h>
 #include <support/OS.h>

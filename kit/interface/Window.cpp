@@ -575,12 +575,6 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
     case B_MOUSE_WHEEL_CHANGED:
         DispatchPointer(message, handler);
         return;
-    case B_MODIFIERS_CHANGED: {
-        int32 held = 0;
-        message->FindInt32("modifiers", &held);
-        kit::set_display_modifiers(uint32(held));
-        break;
-    }
     case B_WINDOW_MOVED: {
         FrameMoved(WherePoint(message));
         return;

@@ -394,14 +394,19 @@ TEST(WindowFrame, DrawingOutsideDrawShowsAfterTheMessage)
     EXPECT_EQ(pixel_at(window, BPoint(13, 13)), kBlue);
 }
 
-TEST(WindowFrame, ModifiersComeFromTheDisplayUnlessATestSetsASource)
+TEST(WindowFrame, ModifiersAreTheOnesTheDisplayLastSaw)
 {
     set_modifiers(B_SHIFT_KEY);
     EXPECT_EQ(modifiers(), uint32(B_SHIFT_KEY));
-    kit::set_modifiers_source([] { return uint32(B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY); });
-    EXPECT_EQ(modifiers(), 0x47u);
-    kit::set_modifiers_source(nullptr);
-    EXPECT_EQ(modifiers(), uint32(B_SHIFT_KEY));
+    // A key pressed with other modifiers held says what is held from then on,
+    // also after the window has handled it.
+    auto* window = new RecordingWindow("Keys");
+    ShownWindow shown(window);
+    press_key(window, 'k', B_COMMAND_KEY | B_CONTROL_KEY);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(modifiers(), uint32(B_COMMAND_KEY | B_CONTROL_KEY));
+    set_modifiers(0);
+    EXPECT_EQ(modifiers(), 0u);
 }
 
 TEST(WindowFrame, TheApplicationListsItsWindows)
