@@ -10,6 +10,7 @@
 #include <interface/display/DisplayBackend.h>
 #include <interface/display/KeyCodes.h>
 #include <interface/display/headless/HeadlessControl.h>
+#include <interface/private/WindowLink.h>
 #include <interface/render/ImageSurface.h>
 #include <support/OS.h>
 
@@ -33,12 +34,13 @@ HeadlessControl& headless()
 
 DisplayClient* client_of(BWindow* window)
 {
-    return window;
+    return WindowLink::Of(window);
 }
 
 BWindow* window_of(DisplayClient* client)
 {
-    return dynamic_cast<BWindow*>(client);
+    auto* link = dynamic_cast<WindowLink*>(client);
+    return link != nullptr ? link->Window() : nullptr;
 }
 
 void send(BWindow* window, DisplayEvent event)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <app/AppDefs.h>
 #include <app/Application.h>
 #include <app/MessageFilter.h>
@@ -285,6 +288,32 @@ TEST(WindowFrame, TheCloseBoxAsksBeforeQuitting)
         snooze(1000);
     EXPECT_TRUE(quit);
     EXPECT_EQ(find_window("Close"), nullptr);
+}
+
+TEST(WindowFrame, AQuittingWindowHearsNothingFromTheDisplayWhileItIsDestroyed)
+{
+    // The user switches workspaces over and over while windows close: the
+    // display reports each switch to every window, and none of those reports
+    // may reach a window whose own destructor is running. The thread sanitizer
+    // sees it when one does.
+    for (int round = 0; round < 20; round++) {
+        auto* window = new RecordingWindow("Closing");
+        window->SetWorkspaces(B_ALL_WORKSPACES);
+        window->Show();
+        ASSERT_EQ(wait_for_idle(), B_OK);
+        std::atomic<bool> closed{false};
+        std::thread user([&] {
+            for (int32 workspace = 1; !closed.load(); workspace++)
+                activate_workspace(workspace % 2);
+        });
+        snooze(500);
+        ASSERT_TRUE(window->Lock());
+        window->Quit();
+        closed = true;
+        user.join();
+    }
+    activate_workspace(0);
+    EXPECT_EQ(find_window("Closing"), nullptr);
 }
 
 TEST(WindowFrame, TheScreenIsTheHeadlessDisplaysUnlessATestSetsIt)

@@ -1,4 +1,4 @@
-#include <interface/display/InputMessages.h>
+#include <interface/private/InputMessages.h>
 
 #include <app/AppDefs.h>
 
