@@ -92,6 +92,13 @@ GeneralPlugin* PluginHost::PluginAt(int32 index) const
     return fAddOns[size_t(index)].plugin;
 }
 
+int32 PluginHost::ImageAt(int32 index) const
+{
+    if (index < 0 || index >= Count())
+        return -1;
+    return fAddOns[size_t(index)].image;
+}
+
 bool PluginHost::About(int32 index)
 {
     GeneralPlugin* plugin = PluginAt(index);

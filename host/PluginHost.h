@@ -31,6 +31,8 @@ public:
     // The add-on's name, or empty for an index out of range.
     std::string NameAt(int32 index) const;
     GeneralPlugin* PluginAt(int32 index) const;
+    // The add-on's image, or -1.
+    int32 ImageAt(int32 index) const;
     bool About(int32 index);
     bool Prefs(int32 index);
 
