@@ -6,6 +6,7 @@
 #include <app/AppDefs.h>
 #include <app/LooperRegistry.h>
 #include <app/Message.h>
+#include <interface/Button.h>
 #include <interface/InterfaceDefs.h>
 #include <interface/View.h>
 #include <interface/display/InputMessages.h>
@@ -505,6 +506,8 @@ void BWindow::ViewLeaving(BView* view)
     }
     if (fTracking == view)
         fTracking = nullptr;
+    if (fDefaultButton != nullptr && static_cast<BView*>(fDefaultButton) == view)
+        fDefaultButton = nullptr;
     if (fLastMouseMoved == view)
         fLastMouseMoved = nullptr;
 }
@@ -639,7 +642,7 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
     BLooper::DispatchMessage(message, handler);
 }
 
-bool BWindow::HandleShortcut(BMessage* message)
+bool BWindow::HandleShortcut(BMessage* message, BHandler* target)
 {
     int32 held = 0, rawChar = 0;
     message->FindInt32("modifiers", &held);
@@ -658,6 +661,9 @@ bool BWindow::HandleShortcut(BMessage* message)
         looper->PostMessage(&copy, target);
         return true;
     }
+    // A key that a filter has sent elsewhere keeps the meaning the filter gave it.
+    if (target != fFocus)
+        return false;
     return SendEditingShortcut(key, uint32(held) & relevant);
 }
 
@@ -682,7 +688,9 @@ bool BWindow::SendEditingShortcut(uint32 key, uint32 held)
 
 void BWindow::DispatchKey(BMessage* message, BHandler* target)
 {
-    if (message->what == B_KEY_DOWN && HandleShortcut(message))
+    if (message->what == B_KEY_DOWN && HandleShortcut(message, target))
+        return;
+    if (message->what == B_KEY_DOWN && PressDefaultButton(message, target))
         return;
     BView* view = dynamic_cast<BView*>(target);
     if (view == nullptr || view == fTopView) {
@@ -699,6 +707,22 @@ void BWindow::DispatchKey(BMessage* message, BHandler* target)
         view->KeyDown(bytes, length);
     else
         view->KeyUp(bytes, length);
+}
+
+bool BWindow::PressDefaultButton(BMessage* message, BHandler* target)
+{
+    // Enter presses the default button, unless the focus is a button of its own.
+    const char* bytes = "";
+    message->FindString("bytes", &bytes);
+    int32 held = 0;
+    message->FindInt32("modifiers", &held);
+    if (bytes[0] != B_ENTER || bytes[1] != '\0' || fDefaultButton == nullptr
+        || !fDefaultButton->IsEnabled() || (target != fFocus && !(fFocus == nullptr && target == this))
+        || dynamic_cast<BButton*>(fFocus) != nullptr
+        || (held & (B_COMMAND_KEY | B_OPTION_KEY)) != 0)
+        return false;
+    fDefaultButton->KeyDown(bytes, 1);
+    return true;
 }
 
 void BWindow::DispatchPointer(BMessage* message, BHandler* target)

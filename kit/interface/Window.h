@@ -185,7 +185,8 @@ private:
     void DrawDirty();
     void ScheduleUpdate();
     void EnsureImage();
-    bool HandleShortcut(BMessage* message);
+    bool HandleShortcut(BMessage* message, BHandler* target);
+    bool PressDefaultButton(BMessage* message, BHandler* target);
     bool SendEditingShortcut(uint32 key, uint32 held);
     void DispatchKey(BMessage* message, BHandler* target);
     void DispatchPointer(BMessage* message, BHandler* target);
