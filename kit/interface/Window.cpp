@@ -8,6 +8,8 @@
 #include <app/Message.h>
 #include <interface/Button.h>
 #include <interface/InterfaceDefs.h>
+#include <interface/MenuBar.h>
+#include <interface/MenuTracker.h>
 #include <interface/View.h>
 #include <interface/display/InputMessages.h>
 #include <interface/render/ImageSurface.h>
@@ -508,6 +510,8 @@ void BWindow::ViewLeaving(BView* view)
         fTracking = nullptr;
     if (fDefaultButton != nullptr && static_cast<BView*>(fDefaultButton) == view)
         fDefaultButton = nullptr;
+    if (fKeyMenuBar != nullptr && static_cast<BView*>(fKeyMenuBar) == view)
+        fKeyMenuBar = nullptr;
     if (fLastMouseMoved == view)
         fLastMouseMoved = nullptr;
 }
@@ -652,6 +656,8 @@ bool BWindow::HandleShortcut(BMessage* message, BHandler* target)
     // Ctrl gives Command and Control together, so Control takes no part in the match.
     const uint32 relevant = B_SHIFT_KEY | B_COMMAND_KEY | B_OPTION_KEY;
     uint32 key = lower_key(uint32(rawChar));
+    if (InvokeMenuShortcut(key, uint32(held)))
+        return true;
     for (const Shortcut& shortcut : fShortcuts) {
         if (shortcut.key != key || (shortcut.modifiers & relevant) != (uint32(held) & relevant))
             continue;
@@ -665,6 +671,22 @@ bool BWindow::HandleShortcut(BMessage* message, BHandler* target)
     if (target != fFocus)
         return false;
     return SendEditingShortcut(key, uint32(held) & relevant);
+}
+
+bool BWindow::InvokeMenuShortcut(uint32 key, uint32 modifiers)
+{
+    // The shortcuts of the menu items attached now, so that menus rebuilt at
+    // run time leave none behind.
+    std::vector<BView*> pending{fTopView};
+    while (!pending.empty()) {
+        BView* view = pending.back();
+        pending.pop_back();
+        if (auto* bar = dynamic_cast<BMenuBar*>(view); bar != nullptr && bar->InvokeShortcut(key, modifiers))
+            return true;
+        for (int32 i = view->CountChildren() - 1; i >= 0; i--)
+            pending.push_back(view->ChildAt(i));
+    }
+    return false;
 }
 
 bool BWindow::SendEditingShortcut(uint32 key, uint32 held)
@@ -688,7 +710,11 @@ bool BWindow::SendEditingShortcut(uint32 key, uint32 held)
 
 void BWindow::DispatchKey(BMessage* message, BHandler* target)
 {
+    if (message->what == B_KEY_DOWN && fMenuTracker != nullptr && fMenuTracker->KeyDown(message))
+        return;
     if (message->what == B_KEY_DOWN && HandleShortcut(message, target))
+        return;
+    if (message->what == B_KEY_DOWN && fKeyMenuBar != nullptr && fKeyMenuBar->StartByKey(message))
         return;
     if (message->what == B_KEY_DOWN && PressDefaultButton(message, target))
         return;
@@ -727,6 +753,8 @@ bool BWindow::PressDefaultButton(BMessage* message, BHandler* target)
 
 void BWindow::DispatchPointer(BMessage* message, BHandler* target)
 {
+    if (fMenuTracker != nullptr && fMenuTracker->PointerInOwner(message, this))
+        return;
     BView* view = dynamic_cast<BView*>(target);
     if (view == nullptr || view->Window() != this) {
         BLooper::DispatchMessage(message, target);

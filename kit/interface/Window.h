@@ -10,10 +10,12 @@
 #include <interface/display/DisplayBackend.h>
 
 class BButton;
+class BMenuBar;
 class BView;
 
 namespace kit {
 class ImageSurface;
+class MenuTracker;
 class Painter;
 }
 
@@ -134,6 +136,9 @@ public:
 
     void SetDefaultButton(BButton* button) { fDefaultButton = button; }
     BButton* DefaultButton() const { return fDefaultButton; }
+    // The menu bar that F10 and Alt+letter open: the first one attached.
+    void SetKeyMenuBar(BMenuBar* bar) { fKeyMenuBar = bar; }
+    BMenuBar* KeyMenuBar() const { return fKeyMenuBar; }
 
     // Shortcuts: Command plus the key sends the message to the target (the
     // window when null). The window owns the message. Without one of its own,
@@ -169,6 +174,9 @@ public:
     void SetFocusView(BView* view);
     void ViewLeaving(BView* view);
     kit::NativeWindow* Native() const { return fNative.get(); }
+    // The menus open from this window, which take its keys and pointer first.
+    void SetMenuTracker(kit::MenuTracker* tracker) { fMenuTracker = tracker; }
+    kit::MenuTracker* MenuTracker() const { return fMenuTracker; }
     BHandler* InputTarget(BMessage* message) override;
 
 private:
@@ -187,6 +195,7 @@ private:
     void EnsureImage();
     bool HandleShortcut(BMessage* message, BHandler* target);
     bool PressDefaultButton(BMessage* message, BHandler* target);
+    bool InvokeMenuShortcut(uint32 key, uint32 modifiers);
     bool SendEditingShortcut(uint32 key, uint32 held);
     void DispatchKey(BMessage* message, BHandler* target);
     void DispatchPointer(BMessage* message, BHandler* target);
@@ -213,6 +222,8 @@ private:
     BView* fTracking = nullptr;
     bool fLastInside = false;
     BButton* fDefaultButton = nullptr;
+    BMenuBar* fKeyMenuBar = nullptr;
+    kit::MenuTracker* fMenuTracker = nullptr;
     std::vector<Shortcut> fShortcuts;
 
     int32 fShowLevel = 1;
