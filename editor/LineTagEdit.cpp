@@ -9,7 +9,12 @@ bool put_head_tag(std::string* line, int64 time, bool extended)
     int32 bounded = int32(std::clamp(time, int64(0), int64(kMaxTagTime)));
     std::string tag;
     time_to_time_tag(bounded, &tag, extended);
-    remove_time_tag(line);
+    // Only a head that reads as a tag is replaced: a short bracketed head such as
+    // "[ab]" is lyric text and stays behind the new tag.
+    int32 oldTime = 0;
+    bool oldExtended = false;
+    if (time_tag_to_time(*line, &oldTime, &oldExtended))
+        remove_time_tag(line);
     line->insert(0, tag);
     return bounded != time;
 }

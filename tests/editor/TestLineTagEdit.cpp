@@ -44,6 +44,8 @@ TEST(LineTagEdit, StampInsertsOrReplacesTheHeadTagInTheModesForm)
         {"x", INT32_MIN, INT32_MIN, true, "[00:00:00]x", inserted(12)},
         {"x", INT32_MAX, INT32_MAX, false, "[99:59]x", inserted(12)},
         {"", kPosition, 0, false, "[01:23]", inserted(12)},
+        // A bracketed head too short to be a tag is lyric text.
+        {"[ab]", kPosition, 0, true, "[01:23:45][ab]", inserted(12)},
     };
     for (const StampCase& c : cases) {
         std::string line = c.line;
@@ -80,6 +82,8 @@ TEST(LineTagEdit, NudgeMovesByOneStepOfTheTagsOwnForm)
         {"[01:23:45]Hello", '+', "[01:23:46]Hello", 10},
         {"[01:23.45] x", '+', "[01:23:46] x", 10},
         {"[ti:Title]", '+', "[00:01]", 1000},
+        // A lyric that starts with a digit stays text behind a standard tag.
+        {"[01:23]5 apples", '+', "[01:24]5 apples", 1000},
         // Bounds: the step is still reported as asked.
         {"[00:00]x", '-', "[00:00]x", -1000},
         {"[00:00:00]x", '-', "[00:00:00]x", -10},
