@@ -52,6 +52,17 @@ enum {
     B_RIGHT_OPTION_KEY = 0x00008000,
 };
 
+enum orientation {
+    B_HORIZONTAL = 0,
+    B_VERTICAL = 1,
+};
+
+enum border_style {
+    B_PLAIN_BORDER,
+    B_FANCY_BORDER,
+    B_NO_BORDER,
+};
+
 // Pointer buttons in "buttons".
 enum {
     B_PRIMARY_MOUSE_BUTTON = 0x01,

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <app/AppDefs.h>
 #include <app/Message.h>
 #include <interface/Bitmap.h>
+#include <interface/ScrollBar.h>
 #include <interface/Window.h>
 #include <interface/render/Painter.h>
 
@@ -31,6 +33,10 @@ BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
 
 BView::~BView()
 {
+    if (fHorizontalBar != nullptr)
+        fHorizontalBar->SetTarget(nullptr);
+    if (fVerticalBar != nullptr)
+        fVerticalBar->SetTarget(nullptr);
     if (fParent != nullptr)
         fParent->RemoveChild(this);
     for (BView* child : std::vector<BView*>(fChildren)) {
@@ -191,6 +197,21 @@ void BView::ScrollTo(BPoint where)
         return;
     fScrollOrigin = where;
     Invalidate();
+    // The bars follow; setting a value that is already theirs does nothing.
+    if (fHorizontalBar != nullptr)
+        fHorizontalBar->SetValue(where.x);
+    if (fVerticalBar != nullptr)
+        fVerticalBar->SetValue(where.y);
+}
+
+BScrollBar* BView::ScrollBar(orientation direction) const
+{
+    return direction == B_HORIZONTAL ? fHorizontalBar : fVerticalBar;
+}
+
+void BView::SetScrollBar(orientation direction, BScrollBar* bar)
+{
+    (direction == B_HORIZONTAL ? fHorizontalBar : fVerticalBar) = bar;
 }
 
 void BView::GetPreferredSize(float* width, float* height)
@@ -698,5 +719,14 @@ void BView::Pulse() {}
 
 void BView::MessageReceived(BMessage* message)
 {
+    // The wheel over a scrolled view moves its bars.
+    if (message->what == B_MOUSE_WHEEL_CHANGED
+        && (fVerticalBar != nullptr || fHorizontalBar != nullptr)) {
+        if (fVerticalBar != nullptr)
+            fVerticalBar->MessageReceived(message);
+        if (fHorizontalBar != nullptr)
+            fHorizontalBar->MessageReceived(message);
+        return;
+    }
     BHandler::MessageReceived(message);
 }

@@ -10,6 +10,7 @@
 
 class BBitmap;
 class BMessage;
+class BScrollBar;
 class BWindow;
 
 namespace kit {
@@ -101,6 +102,8 @@ public:
     void ScrollBy(float dx, float dy);
     void ScrollTo(BPoint where);
     void ScrollTo(float x, float y) { ScrollTo(BPoint(x, y)); }
+    // The scroll bar that scrolls this view, null when none does.
+    BScrollBar* ScrollBar(orientation direction) const;
     virtual void GetPreferredSize(float* width, float* height);
     virtual void ResizeToPreferred();
     void SetResizingMode(uint32 mode) { fResizingMode = mode; }
@@ -226,6 +229,8 @@ public:
     void DetachTree();
     void CallAllAttached();
     void CallAllDetached();
+    // Called by a scroll bar as it takes or leaves this view as its target.
+    void SetScrollBar(orientation direction, BScrollBar* bar);
 
 private:
     struct State {
@@ -267,4 +272,6 @@ private:
     std::vector<State> fStates;
     uint32 fEventMask = 0;
     kit::Painter* fPainter = nullptr;
+    BScrollBar* fHorizontalBar = nullptr;
+    BScrollBar* fVerticalBar = nullptr;
 };

@@ -163,6 +163,17 @@ void click(BWindow* window, BPoint where, uint32 buttons)
     mouse_up(window, where, 0);
 }
 
+void scroll_wheel(BWindow* window, BPoint where, float deltaY, float deltaX)
+{
+    DisplayEvent event;
+    event.kind = Kind::WheelChanged;
+    event.when = system_time();
+    event.where = where;
+    event.wheelX = deltaX;
+    event.wheelY = deltaY;
+    headless().SendWindowEvent(native_of(window), event);
+}
+
 void close_window(BWindow* window)
 {
     DisplayEvent event;

@@ -38,6 +38,8 @@ void mouse_down(BWindow* window, BPoint where, uint32 buttons = B_PRIMARY_MOUSE_
 void mouse_move(BWindow* window, BPoint where, uint32 buttons = 0);
 void mouse_up(BWindow* window, BPoint where, uint32 buttonsLeft = 0);
 void click(BWindow* window, BPoint where, uint32 buttons = B_PRIMARY_MOUSE_BUTTON);
+// Turns the pointer wheel over a point: positive deltaY scrolls down, one per notch.
+void scroll_wheel(BWindow* window, BPoint where, float deltaY, float deltaX = 0);
 
 // What the user does to a window's frame.
 void close_window(BWindow* window);
