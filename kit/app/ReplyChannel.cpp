@@ -8,6 +8,7 @@
 #include <support/OS.h>
 
 #include "app/RemotePorts.h"
+#include "support/private/NeverDestroyed.h"
 
 namespace kit {
 
@@ -27,9 +28,7 @@ struct Slots {
 
 Slots& slots()
 {
-    // Never destroyed: loopers, runners and threads may still use it while the
-    // process exits.
-    static Slots* siSlots = new Slots;
+    static NeverDestroyed<Slots> siSlots;
     return *siSlots;
 }
 
