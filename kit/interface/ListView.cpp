@@ -150,9 +150,12 @@ void BListView::ItemsChanged()
 {
     fFocusRow = -1;
     // Any change may follow new heights set by Update, so every row's top is
-    // worked out again, when it is next needed.
-    fLayoutStale = true;
+    // worked out again, when it is next needed. A stale layout has been
+    // invalidated already and not drawn since.
     fScrolledFor = BRect();
+    if (fLayoutStale)
+        return;
+    fLayoutStale = true;
     Invalidate();
 }
 

@@ -205,13 +205,13 @@ TEST(ListView, MultipleSelectionTakesShiftRangesAndCtrlToggles)
 TEST(ListView, DrawsOnlyTheRowsThatShow)
 {
     ListFixture f(100000, 10);
-    EXPECT_LE(f.draws, 6) << "a 50 px view shows five rows";
     f.window->Lock();
+    EXPECT_LE(f.draws, 6) << "a 50 px view shows five rows";
+    f.draws = 0;
     f.list->Select(99999);
     f.list->ScrollToSelection();
     auto* last = static_cast<RowItem*>(f.list->ItemAt(99999));
     f.window->Unlock();
-    f.draws = 0;
     ASSERT_EQ(wait_for_idle(), B_OK);
     f.window->Lock();
     EXPECT_LE(f.draws, 12);
