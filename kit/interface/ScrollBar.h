@@ -1,10 +1,7 @@
 #pragma once
 
+#include <interface/InterfaceDefs.h>
 #include <interface/View.h>
-
-// Width of a vertical bar and height of a horizontal one, in pixels.
-constexpr float B_V_SCROLL_BAR_WIDTH = 14;
-constexpr float B_H_SCROLL_BAR_HEIGHT = 14;
 
 // A bar that scrolls its target: the value is the target's scroll position along
 // the bar's orientation, kept within the range. Arrows at both ends move by the
