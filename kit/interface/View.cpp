@@ -4,6 +4,7 @@
 #include <cstring>
 #include <app/AppDefs.h>
 #include <app/Message.h>
+#include <app/Messenger.h>
 #include <interface/Bitmap.h>
 #include <interface/ScrollBar.h>
 #include <interface/Window.h>
@@ -596,6 +597,30 @@ status_t BView::SetEventMask(uint32 mask, uint32)
 {
     fEventMask = mask;
     return B_OK;
+}
+
+void BView::DragMessage(BMessage* message, BRect dragRect, BHandler* replyTo)
+{
+    if (message == nullptr || fWindow == nullptr)
+        return;
+    BPoint where;
+    uint32 buttons = 0;
+    GetMouse(&where, &buttons, false);
+    fWindow->StartDrag(*message, where - dragRect.LeftTop(), ReplyMessenger(replyTo));
+}
+
+void BView::DragMessage(BMessage* message, BBitmap* image, BPoint offset, BHandler* replyTo)
+{
+    std::unique_ptr<BBitmap> owned(image);
+    if (message != nullptr && fWindow != nullptr)
+        fWindow->StartDrag(*message, offset, ReplyMessenger(replyTo));
+}
+
+BMessenger BView::ReplyMessenger(BHandler* replyTo) const
+{
+    // Replies to a drop go to the given handler, else to the dragging view.
+    const BHandler* handler = replyTo != nullptr ? replyTo : this;
+    return handler->Looper() != nullptr ? BMessenger(handler) : BMessenger();
 }
 
 void BView::MakeFocus(bool focus)

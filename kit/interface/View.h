@@ -10,6 +10,7 @@
 
 class BBitmap;
 class BMessage;
+class BMessenger;
 class BScrollBar;
 class BWindow;
 
@@ -194,6 +195,13 @@ public:
     status_t SetEventMask(uint32 mask, uint32 options = 0);
     uint32 EventMask() const { return fEventMask; }
 
+    // Starts dragging a copy of the message while the pointer is held; it is
+    // dropped, as from this application, on the view where the pointer is let
+    // go. The rectangle (or the bitmap, which the view takes and deletes) is
+    // what the user drags.
+    void DragMessage(BMessage* message, BRect dragRect, BHandler* replyTo = nullptr);
+    void DragMessage(BMessage* message, BBitmap* image, BPoint offset, BHandler* replyTo = nullptr);
+
     virtual void MakeFocus(bool focus = true);
     bool IsFocus() const;
 
@@ -244,6 +252,7 @@ private:
     };
 
     kit::Painter* PainterForDrawing();
+    BMessenger ReplyMessenger(BHandler* replyTo) const;
     void PreparePainter(kit::Painter& painter);
     void SetFrame(BRect frame);
     void ParentResized(float dw, float dh);

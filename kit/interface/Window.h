@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include <app/Looper.h>
+#include <app/Messenger.h>
 #include <interface/Rect.h>
 #include <interface/display/DisplayBackend.h>
 
@@ -168,6 +169,9 @@ public:
     void TrackPointerUntilRelease(BView* view, uint32 options);
     void SetFocusView(BView* view);
     void ViewLeaving(BView* view);
+    // A drag from one of this window's views: the message is dropped where the
+    // pointer is released.
+    void StartDrag(const BMessage& message, BPoint offset, const BMessenger& replyTo);
     kit::NativeWindow* Native() const { return fNative.get(); }
     BHandler* InputTarget(BMessage* message) override;
 
@@ -212,6 +216,9 @@ private:
     BView* fTracking = nullptr;
     bool fLastInside = false;
     BButton* fDefaultButton = nullptr;
+    std::unique_ptr<BMessage> fDrag;
+    BPoint fDragOffset;
+    BMessenger fDragReplyTo;
     std::vector<Shortcut> fShortcuts;
 
     int32 fShowLevel = 1;

@@ -10,6 +10,8 @@
 #include <interface/display/KeyCodes.h>
 #include <interface/display/headless/HeadlessDisplay.h>
 #include <interface/display/headless/HeadlessWindow.h>
+#include <interface/private/DropDelivery.h>
+#include <interface/private/DropMessages.h>
 #include <support/OS.h>
 
 namespace kit::harness {
@@ -172,6 +174,18 @@ void scroll_wheel(BWindow* window, BPoint where, float deltaY, float deltaX)
     event.wheelX = deltaX;
     event.wheelY = deltaY;
     headless().SendWindowEvent(native_of(window), event);
+}
+
+void drop_refs(BWindow* window, BPoint where, const std::vector<std::string>& paths, bool remote)
+{
+    deliver_drop(window, refs_drop_message(paths), where + window->Frame().LeftTop(),
+        remote ? DropSource::OtherApplication : DropSource::ThisApplication);
+}
+
+void drop_text(BWindow* window, BPoint where, const std::string& text, bool remote)
+{
+    deliver_drop(window, text_drop_message(text), where + window->Frame().LeftTop(),
+        remote ? DropSource::OtherApplication : DropSource::ThisApplication);
 }
 
 void close_window(BWindow* window)
