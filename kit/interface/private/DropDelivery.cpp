@@ -3,8 +3,8 @@
 #include <memory>
 #include <interface/Window.h>
 
-#include "app/Delivery.h"
-#include "app/RemotePorts.h"
+#include "app/private/Delivery.h"
+#include "app/private/RemotePorts.h"
 
 namespace kit {
 
