@@ -8,7 +8,7 @@
 #include <interface/ScrollView.h>
 #include <interface/StringItem.h>
 #include <interface/Window.h>
-#include <interface/display/headless/Harness.h>
+#include <harness/Harness.h>
 #include <support/OS.h>
 
 #include "Percentiles.h"

@@ -16,6 +16,7 @@ class BWindow;
 
 namespace kit {
 class Painter;
+struct ViewAccess;
 }
 
 // Resizing modes: which sides of its parent each side of a view follows.
@@ -78,7 +79,16 @@ enum {
 class BView : public BHandler {
 public:
     BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
+    // Rebuilds a view and, deep, its children from an archive.
+    explicit BView(BMessage* archive);
     ~BView() override;
+
+    // "_name", "_frame", "_resize_mode", "_flags", "_color", and deep the
+    // children's archives under "_views" in child order.
+    status_t Archive(BMessage* into, bool deep = true) const override;
+    static BArchivable* Instantiate(BMessage* from);
+    // Kit-internal: false when part of the archive it was rebuilt from was damaged.
+    bool IsRebuiltWhole() const;
 
     // The tree. AddChild takes ownership; RemoveChild gives it back.
     void AddChild(BView* child, BView* before = nullptr);
@@ -223,8 +233,15 @@ public:
     virtual void Pulse();
     void MessageReceived(BMessage* message) override;
 
-    // Kit-internal: drawing the tree into a painter whose image holds the root of
-    // this tree at its origin; dirty is in the root's coordinates.
+private:
+    // The window adopts, draws and hit-tests its tree through the members below.
+    friend class BWindow;
+    friend struct kit::ViewAccess;
+    // A scroll bar tells its target that it scrolls it.
+    friend class BScrollBar;
+
+    // Drawing the tree into a painter whose image holds the root of this tree at
+    // its origin; dirty is in the root's coordinates.
     void DrawTree(kit::Painter& painter, BRect dirty);
     // Where the view's own 0, 0 lies in the root's coordinates.
     BPoint OriginInRoot() const;
@@ -240,7 +257,6 @@ public:
     // Called by a scroll bar as it takes or leaves this view as its target.
     void SetScrollBar(orientation direction, BScrollBar* bar);
 
-private:
     struct State {
         rgb_color high, low;
         BFont font;
@@ -283,4 +299,11 @@ private:
     kit::Painter* fPainter = nullptr;
     BScrollBar* fHorizontalBar = nullptr;
     BScrollBar* fVerticalBar = nullptr;
+
+protected:
+    // A subclass that finds its own part of an archive damaged says so here.
+    void MarkArchiveDamaged() { fRebuiltWhole = false; }
+
+private:
+    bool fRebuiltWhole = true;
 };

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <interface/View.h>
 #include <interface/Window.h>
-#include <interface/display/headless/Harness.h>
+#include <harness/Harness.h>
 
 namespace test {
 

@@ -7,7 +7,7 @@
 #include <app/Message.h>
 #include <interface/View.h>
 #include <interface/Window.h>
-#include <interface/display/headless/Harness.h>
+#include <harness/Harness.h>
 #include <interface/private/DropMessages.h>
 #include <storage/Entry.h>
 #include <storage/Path.h>

@@ -4,7 +4,7 @@
 #include <interface/Font.h>
 #include <interface/StringItem.h>
 #include <interface/Window.h>
-#include <interface/display/headless/Harness.h>
+#include <harness/Harness.h>
 
 #include "ListTestSupport.h"
 

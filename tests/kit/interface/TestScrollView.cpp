@@ -3,7 +3,7 @@
 #include <interface/ScrollBar.h>
 #include <interface/ScrollView.h>
 #include <interface/Window.h>
-#include <interface/display/headless/Harness.h>
+#include <harness/Harness.h>
 
 #include "ListTestSupport.h"
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <sys/types.h>
 
-namespace test {
+namespace kit::harness {
 
-// An Xvfb of this test's own on a free display number, with DISPLAY set to it;
+// An Xvfb of the calling test's (or benchmark's) own on a free display number, with DISPLAY set to it;
 // ended when the object goes.
 class XvfbServer {
 public:
@@ -25,4 +25,4 @@ private:
 // Runs a program without a shell and waits for it; its exit code, or -1.
 int run_program(const char* const argv[]);
 
-} // namespace test
+} // namespace kit::harness

@@ -1,4 +1,4 @@
-#include "XvfbServer.h"
+#include <harness/XvfbServer.h>
 
 #include <cerrno>
 #include <csignal>
@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace test {
+namespace kit::harness {
 
 XvfbServer::XvfbServer()
 {
@@ -75,4 +75,4 @@ int run_program(const char* const argv[])
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-} // namespace test
+} // namespace kit::harness

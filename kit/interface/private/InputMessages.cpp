@@ -1,4 +1,4 @@
-#include <interface/display/InputMessages.h>
+#include <interface/private/InputMessages.h>
 
 #include <app/AppDefs.h>
 
@@ -80,7 +80,7 @@ BMessage message_for_event(const DisplayEvent& event)
     case Kind::WorkspaceActivated:
         message.what = B_WORKSPACE_ACTIVATED;
         message.AddInt32("workspace", event.workspace);
-        message.AddBool("active", event.buttons != 0);
+        message.AddBool("active", event.active);
         break;
     case Kind::WorkspacesChanged:
         message.what = B_WORKSPACES_CHANGED;

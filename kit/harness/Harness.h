@@ -16,6 +16,9 @@ class BWindow;
 // presented. Points are in the window's coordinates.
 namespace kit::harness {
 
+// The name of the display the process runs on: "headless" or "x11".
+const char* display_name();
+
 // Waits until every looper is idle, so that injected input has been handled and
 // the resulting drawing presented. B_TIMED_OUT when that does not happen.
 status_t wait_for_idle(bigtime_t timeout = 5000000);

@@ -1,4 +1,4 @@
-#include <interface/display/headless/Harness.h>
+#include <harness/Harness.h>
 
 #include <cctype>
 #include <cstdio>
@@ -7,11 +7,13 @@
 #include "app/private/Idle.h"
 #include <interface/Bitmap.h>
 #include <interface/Window.h>
+#include <interface/display/DisplayBackend.h>
 #include <interface/display/KeyCodes.h>
-#include <interface/display/headless/HeadlessDisplay.h>
-#include <interface/display/headless/HeadlessWindow.h>
+#include <interface/display/headless/HeadlessControl.h>
 #include <interface/private/DropDelivery.h>
 #include <interface/private/DropMessages.h>
+#include <interface/private/WindowLink.h>
+#include <interface/render/ImageSurface.h>
 #include <support/OS.h>
 
 namespace kit::harness {
@@ -20,11 +22,11 @@ namespace {
 
 using Kind = DisplayEvent::Kind;
 
-HeadlessDisplay& headless()
+HeadlessControl& headless()
 {
     // Makes sure the display exists before anything asks for it.
     display();
-    HeadlessDisplay* running = HeadlessDisplay::Running();
+    HeadlessControl* running = HeadlessControl::Running();
     if (running == nullptr) {
         std::fprintf(stderr, "The test harness needs the headless display (KIT_DISPLAY=headless).\n");
         std::abort();
@@ -32,9 +34,20 @@ HeadlessDisplay& headless()
     return *running;
 }
 
-HeadlessWindow* native_of(BWindow* window)
+DisplayClient* client_of(BWindow* window)
 {
-    return window != nullptr ? dynamic_cast<HeadlessWindow*>(window->Native()) : nullptr;
+    return WindowLink::Of(window);
+}
+
+BWindow* window_of(DisplayClient* client)
+{
+    auto* link = dynamic_cast<WindowLink*>(client);
+    return link != nullptr ? link->Window() : nullptr;
+}
+
+void send(BWindow* window, DisplayEvent event)
+{
+    headless().Send(client_of(window), event);
 }
 
 // The first code point of UTF-8 text.
@@ -50,11 +63,31 @@ int32 first_code_point(const char* text)
     return value;
 }
 
-void send_key(BWindow* window, Kind kind, int32 character, uint32 modifiers)
+void send_key(BWindow* window, Kind kind, const std::string& bytes, int32 rawChar, int32 key,
+    uint32 modifiers)
+{
+    DisplayEvent event;
+    event.kind = kind;
+    event.bytes = bytes;
+    event.rawChar = rawChar;
+    event.key = key;
+    event.modifiers = modifiers;
+    send(window, event);
+}
+
+void send_char(BWindow* window, Kind kind, int32 character, uint32 modifiers)
 {
     int32 raw = character < 128 ? std::tolower(character) : character;
-    std::string bytes = utf8_of(uint32(character));
-    headless().SendKey(native_of(window), kind, bytes, raw, key_code_for_char(raw), modifiers);
+    send_key(window, kind, utf8_of(uint32(character)), raw, key_code_for_char(raw), modifiers);
+}
+
+void send_pointer(BWindow* window, Kind kind, BPoint where, uint32 buttons)
+{
+    DisplayEvent event;
+    event.kind = kind;
+    event.where = where;
+    event.buttons = buttons;
+    send(window, event);
 }
 
 } // namespace
@@ -64,14 +97,17 @@ status_t wait_for_idle(bigtime_t timeout)
     return kit::wait_for_idle(timeout);
 }
 
+const char* display_name()
+{
+    return display().Name();
+}
+
 std::vector<BWindow*> windows()
 {
-    HeadlessDisplay& display = headless();
-    std::lock_guard<std::mutex> lock(display.Lock());
     std::vector<BWindow*> found;
-    for (HeadlessWindow* window : display.Windows())
-        if (BWindow* owner = dynamic_cast<BWindow*>(window->Client()))
-            found.push_back(owner);
+    for (DisplayClient* client : headless().Windows())
+        if (BWindow* window = window_of(client))
+            found.push_back(window);
     return found;
 }
 
@@ -79,13 +115,8 @@ BWindow* find_window(const char* title, bigtime_t timeout)
 {
     bigtime_t deadline = system_time() + timeout;
     for (;;) {
-        {
-            HeadlessDisplay& display = headless();
-            std::lock_guard<std::mutex> lock(display.Lock());
-            for (HeadlessWindow* window : display.Windows())
-                if (window->Title() == title)
-                    return dynamic_cast<BWindow*>(window->Client());
-        }
+        if (DisplayClient* found = headless().WindowTitled(title))
+            return window_of(found);
         if (system_time() >= deadline)
             return nullptr;
         snooze(2000);
@@ -94,20 +125,18 @@ BWindow* find_window(const char* title, bigtime_t timeout)
 
 BWindow* active_window()
 {
-    HeadlessDisplay& display = headless();
-    std::lock_guard<std::mutex> lock(display.Lock());
-    HeadlessWindow* active = display.ActiveWindow();
-    return active != nullptr ? dynamic_cast<BWindow*>(active->Client()) : nullptr;
+    DisplayClient* active = headless().ActiveWindow();
+    return active != nullptr ? window_of(active) : nullptr;
 }
 
 void key_down(BWindow* window, int32 character, uint32 modifiers)
 {
-    send_key(window, Kind::KeyDown, character, modifiers);
+    send_char(window, Kind::KeyDown, character, modifiers);
 }
 
 void key_up(BWindow* window, int32 character, uint32 modifiers)
 {
-    send_key(window, Kind::KeyUp, character, modifiers);
+    send_char(window, Kind::KeyUp, character, modifiers);
 }
 
 void press_key(BWindow* window, int32 character, uint32 modifiers)
@@ -125,9 +154,8 @@ void press_key(BWindow* window, const char* utf8Character, uint32 modifiers)
 void press_function_key(BWindow* window, int32 functionKey, uint32 modifiers)
 {
     std::string bytes(1, char(B_FUNCTION_KEY));
-    HeadlessWindow* native = native_of(window);
-    headless().SendKey(native, Kind::KeyDown, bytes, B_FUNCTION_KEY, functionKey, modifiers);
-    headless().SendKey(native, Kind::KeyUp, bytes, B_FUNCTION_KEY, functionKey, modifiers);
+    send_key(window, Kind::KeyDown, bytes, B_FUNCTION_KEY, functionKey, modifiers);
+    send_key(window, Kind::KeyUp, bytes, B_FUNCTION_KEY, functionKey, modifiers);
 }
 
 void type_text(BWindow* window, const char* utf8Text)
@@ -146,17 +174,17 @@ void set_modifiers(uint32 modifiers)
 
 void mouse_down(BWindow* window, BPoint where, uint32 buttons)
 {
-    headless().SendPointer(native_of(window), Kind::MouseDown, where, buttons);
+    send_pointer(window, Kind::MouseDown, where, buttons);
 }
 
 void mouse_move(BWindow* window, BPoint where, uint32 buttons)
 {
-    headless().SendPointer(native_of(window), Kind::MouseMoved, where, buttons);
+    send_pointer(window, Kind::MouseMoved, where, buttons);
 }
 
 void mouse_up(BWindow* window, BPoint where, uint32 buttonsLeft)
 {
-    headless().SendPointer(native_of(window), Kind::MouseUp, where, buttonsLeft);
+    send_pointer(window, Kind::MouseUp, where, buttonsLeft);
 }
 
 void click(BWindow* window, BPoint where, uint32 buttons)
@@ -169,11 +197,10 @@ void scroll_wheel(BWindow* window, BPoint where, float deltaY, float deltaX)
 {
     DisplayEvent event;
     event.kind = Kind::WheelChanged;
-    event.when = system_time();
     event.where = where;
     event.wheelX = deltaX;
     event.wheelY = deltaY;
-    headless().SendWindowEvent(native_of(window), event);
+    send(window, event);
 }
 
 void drop_refs(BWindow* window, BPoint where, const std::vector<std::string>& paths, bool remote)
@@ -192,13 +219,15 @@ void close_window(BWindow* window)
 {
     DisplayEvent event;
     event.kind = Kind::CloseRequested;
-    event.when = system_time();
-    headless().SendWindowEvent(native_of(window), event);
+    send(window, event);
 }
 
 void move_window(BWindow* window, BPoint leftTop)
 {
-    headless().UserMoveTo(native_of(window), leftTop);
+    DisplayEvent event;
+    event.kind = Kind::WindowMoved;
+    event.frame = BRect(leftTop, leftTop);
+    send(window, event);
 }
 
 void drag_window(BWindow* window, BPoint leftTop)
@@ -211,12 +240,18 @@ void drag_window(BWindow* window, BPoint leftTop)
 
 void move_window_to_workspaces(BWindow* window, uint32 workspaces)
 {
-    headless().UserSetWorkspaces(native_of(window), workspaces);
+    DisplayEvent event;
+    event.kind = Kind::WorkspacesChanged;
+    event.workspaces = workspaces;
+    send(window, event);
 }
 
 void resize_window(BWindow* window, float width, float height)
 {
-    headless().UserResizeTo(native_of(window), width, height);
+    DisplayEvent event;
+    event.kind = Kind::WindowResized;
+    event.frame = BRect(0, 0, width, height);
+    send(window, event);
 }
 
 void set_screen_frame(BRect frame)
@@ -226,51 +261,44 @@ void set_screen_frame(BRect frame)
 
 rgb_color pixel_at(BWindow* window, BPoint where)
 {
-    HeadlessDisplay& display = headless();
-    HeadlessWindow* native = native_of(window);
-    std::lock_guard<std::mutex> lock(display.Lock());
-    if (native == nullptr || native->Image() == nullptr)
-        return make_color(0, 0, 0, 0);
-    return native->Image()->PixelAt(int32(where.x), int32(where.y));
+    rgb_color pixel = make_color(0, 0, 0, 0);
+    headless().ReadImage(client_of(window), [&](const ImageSurface& image) {
+        pixel = image.PixelAt(int32(where.x), int32(where.y));
+    });
+    return pixel;
 }
 
 std::unique_ptr<BBitmap> window_bitmap(BWindow* window)
 {
-    HeadlessDisplay& display = headless();
-    HeadlessWindow* native = native_of(window);
-    std::lock_guard<std::mutex> lock(display.Lock());
-    if (native == nullptr || native->Image() == nullptr)
-        return nullptr;
-    const ImageSurface& image = *native->Image();
-    auto bitmap = std::make_unique<BBitmap>(
-        BRect(0, 0, float(image.Width() - 1), float(image.Height() - 1)), B_RGBA32);
-    uint8* to = static_cast<uint8*>(bitmap->Bits());
-    const uint8* from = image.Data();
-    for (int32 y = 0; y < image.Height(); y++) {
-        std::memcpy(to + y * bitmap->BytesPerRow(), from + y * image.Stride(),
-            size_t(image.Width()) * 4);
-        for (int32 x = 0; x < image.Width(); x++)
-            to[y * bitmap->BytesPerRow() + x * 4 + 3] = 255;
-    }
+    std::unique_ptr<BBitmap> bitmap;
+    headless().ReadImage(client_of(window), [&](const ImageSurface& image) {
+        bitmap = std::make_unique<BBitmap>(
+            BRect(0, 0, float(image.Width() - 1), float(image.Height() - 1)), B_RGBA32);
+        uint8* to = static_cast<uint8*>(bitmap->Bits());
+        const uint8* from = image.Data();
+        for (int32 y = 0; y < image.Height(); y++) {
+            uint8* row = to + y * bitmap->BytesPerRow();
+            std::memcpy(row, from + y * image.Stride(), size_t(image.Width()) * 4);
+            for (int32 x = 0; x < image.Width(); x++)
+                row[x * 4 + 3] = 255;
+        }
+    });
     return bitmap;
 }
 
 status_t save_png(BWindow* window, const char* path)
 {
-    HeadlessDisplay& display = headless();
-    HeadlessWindow* native = native_of(window);
-    std::lock_guard<std::mutex> lock(display.Lock());
-    if (native == nullptr || native->Image() == nullptr || path == nullptr)
+    if (path == nullptr)
         return B_BAD_VALUE;
-    return native->Image()->WritePng(path);
+    status_t status = B_BAD_VALUE;
+    headless().ReadImage(client_of(window),
+        [&](const ImageSurface& image) { status = image.WritePng(path); });
+    return status;
 }
 
 int64 present_count(BWindow* window)
 {
-    HeadlessDisplay& display = headless();
-    HeadlessWindow* native = native_of(window);
-    std::lock_guard<std::mutex> lock(display.Lock());
-    return native != nullptr ? native->PresentCount() : 0;
+    return headless().PresentCount(client_of(window));
 }
 
 } // namespace kit::harness
