@@ -305,42 +305,19 @@ uint32 BListView::SelectionCommand() const
     return fSelectionMessage ? fSelectionMessage->what : 0;
 }
 
-void BListView::SetInvocationMessage(BMessage* message)
-{
-    fInvocationMessage.reset(message);
-}
-
-uint32 BListView::InvocationCommand() const
-{
-    return fInvocationMessage ? fInvocationMessage->what : 0;
-}
-
-status_t BListView::SetTarget(const BHandler* handler, const BLooper* looper)
-{
-    status_t result = B_OK;
-    fTarget = BMessenger(handler, looper, &result);
-    return result;
-}
-
-status_t BListView::SetTarget(BMessenger messenger)
-{
-    fTarget = messenger;
-    return B_OK;
-}
-
 status_t BListView::Invoke(BMessage* message)
 {
     if (message == nullptr)
-        message = fInvocationMessage.get();
+        message = Message();
     if (message == nullptr)
         return B_BAD_VALUE;
     BMessage copy(*message);
     copy.AddInt64("when", system_time());
-    copy.AddPointer("source", this);
+    copy.AddPointer("source", static_cast<BListView*>(this));
     for (int32 index : SelectedIndices())
         copy.AddInt32("index", index);
-    if (fTarget.IsValid())
-        return fTarget.SendMessage(&copy);
+    if (HasTarget())
+        return Deliver(copy);
     if (Window() == nullptr)
         return B_BAD_VALUE;
     return Window()->PostMessage(&copy);

@@ -2,7 +2,7 @@
 
 #include <memory>
 #include <vector>
-#include <app/Messenger.h>
+#include <interface/Invoker.h>
 #include <interface/View.h>
 
 class BListItem;
@@ -16,10 +16,11 @@ enum list_view_type {
 // A vertical list of rows (BListItem), one or several of them selected. The
 // list owns the items it holds and deletes them with itself; RemoveItem and
 // MakeEmpty hand them back undeleted. Every change of the selection sends the
-// selection message; a double click or Enter sends the invocation message.
+// selection message; a double click or Enter sends the invocation message (the
+// invoker's message) to the target, or to the window when there is none.
 // Where the rows lie is worked out lazily, before drawing or finding a row, so
 // adding many items costs one pass, and drawing touches only the rows that show.
-class BListView : public BView {
+class BListView : public BView, public BInvoker {
 public:
     BListView(BRect frame, const char* name, list_view_type type = B_SINGLE_SELECTION_LIST,
         uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
@@ -61,16 +62,12 @@ public:
     void SetSelectionMessage(BMessage* message);
     BMessage* SelectionMessage() const { return fSelectionMessage.get(); }
     uint32 SelectionCommand() const;
-    void SetInvocationMessage(BMessage* message);
-    BMessage* InvocationMessage() const { return fInvocationMessage.get(); }
-    uint32 InvocationCommand() const;
-    // Messages go to the target; without one, to the window.
-    status_t SetTarget(const BHandler* handler, const BLooper* looper = nullptr);
-    status_t SetTarget(BMessenger messenger);
-    BMessenger Messenger() const { return fTarget; }
-    // Sends the message (or the invocation message) with "when", "source" and
-    // "index" (every selected row).
-    virtual status_t Invoke(BMessage* message = nullptr);
+    void SetInvocationMessage(BMessage* message) { SetMessage(message); }
+    BMessage* InvocationMessage() const { return Message(); }
+    uint32 InvocationCommand() const { return Command(); }
+    // Sends the message (or the invocation message) with "when", "source" (this
+    // list view) and "index" (every selected row).
+    status_t Invoke(BMessage* message = nullptr) override;
     virtual void SelectionChanged();
 
     void Draw(BRect updateRect) override;
@@ -105,6 +102,4 @@ private:
     // The row that keys last moved to in a multiple-selection list.
     int32 fFocusRow = -1;
     std::unique_ptr<BMessage> fSelectionMessage;
-    std::unique_ptr<BMessage> fInvocationMessage;
-    BMessenger fTarget;
 };
