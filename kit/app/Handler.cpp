@@ -8,6 +8,7 @@
 #include <mutex>
 #include <support/List.h>
 #include <unordered_map>
+#include "support/private/NeverDestroyed.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ struct HandlerTokens {
 
 HandlerTokens& tokens()
 {
-    // Never destroyed: loopers, runners and threads may still use it while the
-    // process exits.
-    static HandlerTokens* siTokens = new HandlerTokens;
+    static kit::NeverDestroyed<HandlerTokens> siTokens;
     return *siTokens;
 }
 

@@ -8,10 +8,11 @@
 #include <support/List.h>
 #include <unistd.h>
 
-#include "app/Delivery.h"
-#include "app/Idle.h"
-#include "app/LooperRegistry.h"
-#include "app/RemotePorts.h"
+#include "app/private/Delivery.h"
+#include "app/private/Idle.h"
+#include "app/private/LooperRegistry.h"
+#include "app/private/RemotePorts.h"
+#include "support/private/NeverDestroyed.h"
 
 namespace {
 
@@ -26,9 +27,7 @@ struct QuitObservers {
 
 QuitObservers& quit_observers()
 {
-    // Never destroyed: loopers, runners and threads may still use it while the
-    // process exits.
-    static QuitObservers* siObservers = new QuitObservers;
+    static kit::NeverDestroyed<QuitObservers> siObservers;
     return *siObservers;
 }
 

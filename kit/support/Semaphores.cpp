@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <unistd.h>
+#include "support/private/NeverDestroyed.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class SemaphoreTable {
 public:
     static SemaphoreTable& Default()
     {
-        static SemaphoreTable* siTable = new SemaphoreTable;
+        static kit::NeverDestroyed<SemaphoreTable> siTable;
         return *siTable;
     }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <interface/display/headless/HeadlessDisplay.h>
 #include <interface/display/x11/X11Display.h>
+#include "support/private/NeverDestroyed.h"
 
 namespace kit {
 
@@ -26,10 +27,9 @@ std::unique_ptr<DisplayBackend> open_display()
 
 DisplayBackend& display()
 {
-    // Never destroyed: windows of other threads may still talk to it while the
-    // process ends.
-    static DisplayBackend* sDisplay = open_display().release();
-    return *sDisplay;
+    // Windows of other threads may still talk to it while the process ends.
+    static NeverDestroyed<std::unique_ptr<DisplayBackend>> sDisplay(open_display());
+    return **sDisplay;
 }
 
 } // namespace kit

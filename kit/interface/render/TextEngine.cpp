@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <pango/pangocairo.h>
+#include "support/private/NeverDestroyed.h"
 
 namespace kit {
 
@@ -32,7 +33,7 @@ bool is_smooth(const BFont& font)
 
 TextEngine& TextEngine::Instance()
 {
-    static TextEngine* sInstance = new TextEngine;
+    static NeverDestroyed<TextEngine> sInstance;
     return *sInstance;
 }
 

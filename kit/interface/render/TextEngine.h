@@ -11,6 +11,9 @@ typedef struct _PangoLayout PangoLayout;
 
 namespace kit {
 
+template <typename T>
+class NeverDestroyed;
+
 // All text layout of the kit: measuring (on a spare context of its own, so that
 // fonts can be measured before any window exists) and drawing into a Cairo
 // context. Pango is not safe to share between threads, so every call holds one
@@ -29,6 +32,7 @@ public:
     TextEngine& operator=(const TextEngine&) = delete;
 
 private:
+    friend class NeverDestroyed<TextEngine>;
     TextEngine();
     ~TextEngine();
 

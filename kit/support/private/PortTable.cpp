@@ -1,12 +1,13 @@
 #include "support/private/PortTable.h"
 
 #include "support/private/PortProxy.h"
+#include "support/private/NeverDestroyed.h"
 
 namespace kit::kernel {
 
 PortTable& PortTable::Default()
 {
-    static PortTable* siTable = new PortTable;
+    static NeverDestroyed<PortTable> siTable;
     return *siTable;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sys/resource.h>
 #include <unistd.h>
+#include "support/private/NeverDestroyed.h"
 
 namespace kit::kernel {
 
@@ -49,8 +50,8 @@ void apply_thread_priority(pid_t tid, int32 priority)
 
 ThreadTable& ThreadTable::Default()
 {
-    // Never destroyed: threads may still end after static destruction began.
-    static ThreadTable* siTable = new ThreadTable;
+    // Threads may still end after static destruction began.
+    static NeverDestroyed<ThreadTable> siTable;
     return *siTable;
 }
 

@@ -1,7 +1,8 @@
-#include "app/LooperRegistry.h"
+#include "app/private/LooperRegistry.h"
 
 #include <algorithm>
 #include <mutex>
+#include "support/private/NeverDestroyed.h"
 
 namespace kit::looper_registry {
 
@@ -14,9 +15,7 @@ struct Registry {
 
 Registry& registry()
 {
-    // Never destroyed: loopers, runners and threads may still use it while the
-    // process exits.
-    static Registry* siRegistry = new Registry;
+    static NeverDestroyed<Registry> siRegistry;
     return *siRegistry;
 }
 

@@ -1,17 +1,18 @@
-#include "app/RunnerScheduler.h"
+#include "app/private/RunnerScheduler.h"
 
 #include <algorithm>
 #include <app/Message.h>
 #include <chrono>
 #include <support/OS.h>
+#include "support/private/NeverDestroyed.h"
 
 namespace kit {
 
 RunnerScheduler& RunnerScheduler::Instance()
 {
-    // Never destroyed: runners may be deleted while the process exits, and the
-    // timer thread must outlive them.
-    static RunnerScheduler* siScheduler = new RunnerScheduler;
+    // Runners may be deleted while the process exits; the timer thread must
+    // outlive them.
+    static NeverDestroyed<RunnerScheduler> siScheduler;
     return *siScheduler;
 }
 

@@ -1,9 +1,10 @@
-#include "app/Idle.h"
+#include "app/private/Idle.h"
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include "support/private/NeverDestroyed.h"
 
 namespace kit {
 
@@ -17,9 +18,7 @@ struct IdleCounter {
 
 IdleCounter& counter()
 {
-    // Never destroyed: loopers, runners and threads may still use it while the
-    // process exits.
-    static IdleCounter* siCounter = new IdleCounter;
+    static NeverDestroyed<IdleCounter> siCounter;
     return *siCounter;
 }
 

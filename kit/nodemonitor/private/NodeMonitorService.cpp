@@ -1,4 +1,4 @@
-#include <storage/NodeMonitorService.h>
+#include "nodemonitor/private/NodeMonitorService.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -9,9 +9,10 @@
 
 #include <app/AppDefs.h>
 #include <app/Looper.h>
-#include <storage/NodeMonitor.h>
+#include <nodemonitor/NodeMonitor.h>
 #include <storage/NodePathCache.h>
 #include <storage/PathUtilities.h>
+#include "support/private/NeverDestroyed.h"
 
 namespace kit {
 
@@ -86,17 +87,18 @@ std::string leaf_of(const std::string& path)
 
 NodeMonitorService& NodeMonitorService::Default()
 {
-    // Never destroyed: its thread runs until the process ends, and it is stopped
-    // at exit before the objects registered earlier are destroyed.
-    static NodeMonitorService* service = [] {
-        auto* created = new NodeMonitorService();
-        created->Start();
+    // Its thread runs until the process ends; it is stopped at exit before the
+    // objects registered earlier are destroyed.
+    static NeverDestroyed<NodeMonitorService> sService;
+    static const bool sStarted = [] {
+        sService->Start();
         std::atexit([] { Default().Stop(); });
         add_looper_quit_observer(
             [](BLooper* looper) { Default().LooperGone(looper->Team(), looper->Port()); });
-        return created;
+        return true;
     }();
-    return *service;
+    (void)sStarted;
+    return *sService;
 }
 
 NodeMonitorService::NodeMonitorService()

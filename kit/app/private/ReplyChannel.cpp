@@ -1,4 +1,4 @@
-#include "app/ReplyChannel.h"
+#include "app/private/ReplyChannel.h"
 
 #include <app/Message.h>
 #include <chrono>
@@ -7,7 +7,8 @@
 #include <mutex>
 #include <support/OS.h>
 
-#include "app/RemotePorts.h"
+#include "app/private/RemotePorts.h"
+#include "support/private/NeverDestroyed.h"
 
 namespace kit {
 
@@ -27,9 +28,7 @@ struct Slots {
 
 Slots& slots()
 {
-    // Never destroyed: loopers, runners and threads may still use it while the
-    // process exits.
-    static Slots* siSlots = new Slots;
+    static NeverDestroyed<Slots> siSlots;
     return *siSlots;
 }
 

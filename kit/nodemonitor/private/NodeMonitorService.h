@@ -17,6 +17,9 @@ struct inotify_event;
 
 namespace kit {
 
+template <typename T>
+class NeverDestroyed;
+
 // The process's node monitor: one inotify descriptor and one thread that turns
 // its events into node-monitor messages for the targets watching each node.
 // Messages are sent outside the lock, so a slow target never blocks a watch
@@ -54,6 +57,7 @@ private:
         std::set<uint32> movedTo;
     };
 
+    friend class NeverDestroyed<NodeMonitorService>;
     NodeMonitorService();
     void Start();
     void Stop();

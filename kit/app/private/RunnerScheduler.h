@@ -11,6 +11,9 @@ class BMessage;
 
 namespace kit {
 
+template <typename T>
+class NeverDestroyed;
+
 // The one timer thread of the process and its runners, each with its next
 // deadline. Sending never waits for room in a full queue: a copy that does not
 // fit is dropped, so a slow target cannot stall the other runners.
@@ -36,6 +39,7 @@ private:
         bigtime_t next = 0;
     };
 
+    friend class NeverDestroyed<RunnerScheduler>;
     RunnerScheduler();
     void Main();
     void SendDue(std::unique_lock<std::mutex>& lock, int32 id, Runner& runner);

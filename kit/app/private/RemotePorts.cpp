@@ -1,4 +1,4 @@
-#include "app/RemotePorts.h"
+#include "app/private/RemotePorts.h"
 
 #include <app/Message.h>
 #include <map>
@@ -7,6 +7,7 @@
 #include <support/OS.h>
 #include <unistd.h>
 #include <vector>
+#include "support/private/NeverDestroyed.h"
 
 namespace kit::remote {
 
@@ -25,9 +26,7 @@ struct Gateways {
 
 Gateways& gateways()
 {
-    // Never destroyed: loopers, runners and threads may still use it while the
-    // process exits.
-    static Gateways* siGateways = new Gateways;
+    static NeverDestroyed<Gateways> siGateways;
     return *siGateways;
 }
 
@@ -39,9 +38,7 @@ struct FoundPorts {
 
 FoundPorts& found_ports()
 {
-    // Never destroyed: loopers, runners and threads may still use it while the
-    // process exits.
-    static FoundPorts* siFound = new FoundPorts;
+    static NeverDestroyed<FoundPorts> siFound;
     return *siFound;
 }
 
