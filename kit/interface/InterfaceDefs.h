@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <interface/GraphicsDefs.h>
 
 // Characters of the special keys, as they arrive in "bytes" and "raw_char".
+// B_SUBSTITUTE (0x1A) comes with the support definitions.
 enum {
     B_BACKSPACE = 0x08,
     B_RETURN = 0x0a,
@@ -11,7 +11,6 @@ enum {
     B_SPACE = 0x20,
     B_TAB = 0x09,
     B_ESCAPE = 0x1b,
-    B_SUBSTITUTE = 0x1a,
     B_LEFT_ARROW = 0x1c,
     B_RIGHT_ARROW = 0x1d,
     B_UP_ARROW = 0x1e,
@@ -59,8 +58,7 @@ enum {
     B_TERTIARY_MOUSE_BUTTON = 0x04,
 };
 
-// The modifier keys held now, as the display last reported them (or as a test's
-// source says, see kit::set_modifiers_source).
+// The modifier keys held now, as the display knows them.
 uint32 modifiers();
 
 enum color_which {
@@ -102,14 +100,3 @@ constexpr float B_DARKEN_3_TINT = 1.407f;
 constexpr float B_DARKEN_4_TINT = 1.555f;
 rgb_color tint_color(rgb_color color, float tint);
 
-namespace kit {
-
-// Where modifiers() reads the state from. The display installs its own source; a
-// test may install one of its own, and an empty function restores the display's.
-using ModifiersSource = std::function<uint32()>;
-void set_modifiers_source(ModifiersSource source);
-
-// The display reports the modifier state it last saw here.
-void set_display_modifiers(uint32 modifiers);
-
-} // namespace kit
