@@ -3,7 +3,7 @@
 #include <app/AppDefs.h>
 #include <app/Looper.h>
 #include <app/Message.h>
-#include <storage/NodeMonitor.h>
+#include <nodemonitor/NodeMonitor.h>
 
 TNodeMonitorHandler::TNodeMonitorHandler(uint32 code) : fCode(code) {}
 

@@ -3,7 +3,7 @@
 #include <storage/Directory.h>
 #include <storage/Entry.h>
 #include <storage/File.h>
-#include <storage/NodeMonitor.h>
+#include <nodemonitor/NodeMonitor.h>
 #include <storage/Resources.h>
 #include <support/OS.h>
 
