@@ -5,7 +5,9 @@ cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpango1.0-dev libx11-dev libxtst-dev xvfb x11-apps
-  fonts-ipafont-gothic xdg-utils binutils clang libclang-rt-14-dev)
+  fonts-ipafont-gothic xdg-utils binutils clang libclang-rt-14-dev
+  libpng-dev
+)
 
 install_missing() {
   local missing=()

@@ -9,7 +9,7 @@
 #include <storage/Image.h>
 #include <storage/Path.h>
 #include <storage/Resources.h>
-#include <support/DataIO.h>
+#include <support/MemoryIO.h>
 
 #include "framework/IniFile.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 #include <interface/GraphicsDefs.h>
-#include <support/DataIO.h>
+#include <support/MallocIO.h>
 #include <support/List.h>
 
 #include "framework/IniFile.h"

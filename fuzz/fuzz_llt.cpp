@@ -2,7 +2,7 @@
 // length and looks up every key it gave.
 #include <cstddef>
 #include <cstdint>
-#include <support/DataIO.h>
+#include <support/MemoryIO.h>
 
 #include "framework/IniFile.h"
 #include "framework/LLT.h"

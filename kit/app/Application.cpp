@@ -2,15 +2,14 @@
 
 #include <app/AppDefs.h>
 #include <app/Message.h>
-#include <interface/Window.h>
 #include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "app/AppRegistry.h"
-#include "app/LooperRegistry.h"
-#include "app/RemotePorts.h"
+#include "app/private/AppRegistry.h"
+#include "app/private/LooperRegistry.h"
+#include "app/private/RemotePorts.h"
 
 BApplication* be_app = nullptr;
 BMessenger be_app_messenger;
@@ -19,13 +18,18 @@ namespace {
 
 std::atomic<bool> sApplicationExists{false};
 
-std::vector<BLooper*> windows()
+struct OpenWindow {
+    BLooper* looper;
+    BWindow* window;
+};
+
+std::vector<OpenWindow> windows()
 {
-    std::vector<BLooper*> found;
+    std::vector<OpenWindow> found;
     for (const kit::LooperCoreRef& core : kit::looper_registry::all()) {
         BLooper* looper = core->looper.load();
-        if (looper != nullptr && looper->IsWindowLooper())
-            found.push_back(looper);
+        if (BWindow* window = looper != nullptr ? looper->AsWindow() : nullptr)
+            found.push_back({looper, window});
     }
     return found;
 }
@@ -83,8 +87,9 @@ thread_id BApplication::Run()
 
 bool BApplication::QuitRequested()
 {
-    std::vector<BLooper*> open = windows();
-    for (BLooper* window : open) {
+    std::vector<OpenWindow> open = windows();
+    for (const OpenWindow& entry : open) {
+        BLooper* window = entry.looper;
         if (!window->Lock())
             continue;
         bool agrees = window->QuitRequested();
@@ -92,9 +97,9 @@ bool BApplication::QuitRequested()
         if (!agrees)
             return false;
     }
-    for (BLooper* window : open) {
-        if (window->Lock())
-            window->Quit();
+    for (const OpenWindow& entry : open) {
+        if (entry.looper->Lock())
+            entry.looper->Quit();
     }
     return true;
 }
@@ -157,10 +162,10 @@ int32 BApplication::CountWindows() const
 
 BWindow* BApplication::WindowAt(int32 index) const
 {
-    std::vector<BLooper*> open = windows();
+    std::vector<OpenWindow> open = windows();
     if (index < 0 || size_t(index) >= open.size())
         return nullptr;
-    return static_cast<BWindow*>(open[index]);
+    return open[index].window;
 }
 
 status_t BApplication::GetAppInfo(app_info* info) const

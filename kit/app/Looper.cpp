@@ -8,10 +8,10 @@
 #include <support/List.h>
 #include <unistd.h>
 
-#include "app/Delivery.h"
-#include "app/Idle.h"
-#include "app/LooperRegistry.h"
-#include "app/RemotePorts.h"
+#include "app/private/Delivery.h"
+#include "app/private/Idle.h"
+#include "app/private/LooperRegistry.h"
+#include "app/private/RemotePorts.h"
 #include "support/private/NeverDestroyed.h"
 
 namespace {

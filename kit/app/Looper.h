@@ -10,6 +10,7 @@
 
 class BMessage;
 class BMessageQueue;
+class BWindow;
 
 namespace kit {
 struct LooperCore;
@@ -82,8 +83,9 @@ public:
     BList* CommonFilterList() const { return fCommonFilters; }
 
     // Kit-internal.
-    // Windows answer true; the application lists them by it.
-    virtual bool IsWindowLooper() const { return false; }
+    // A window answers itself, so that the application can list its windows
+    // without knowing the interface kit.
+    virtual BWindow* AsWindow() { return nullptr; }
     // Windows choose the handler of input messages (the focus view, the view
     // under the pointer) before filters see them; null keeps the usual target.
     virtual BHandler* InputTarget(BMessage*) { return nullptr; }

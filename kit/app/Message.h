@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 #include <support/SupportDefs.h>
-#include <interface/Point.h>
-#include <interface/Rect.h>
-#include <app/MessageRouting.h>
+#include <support/Point.h>
+#include <support/Rect.h>
+#include <app/message/MessageRouting.h>
 
 class BDataIO;
 class BHandler;

@@ -4,7 +4,7 @@
 #include <app/Message.h>
 #include <chrono>
 
-#include "app/Idle.h"
+#include "app/private/Idle.h"
 
 BMessageQueue::BMessageQueue(int32 capacity) : fCapacity(capacity > 0 ? size_t(capacity) : 1) {}
 

@@ -2,7 +2,7 @@
 
 #include <app/Message.h>
 
-#include "app/RunnerScheduler.h"
+#include "app/private/RunnerScheduler.h"
 
 BMessageRunner::BMessageRunner(BMessenger target, const BMessage* message, bigtime_t interval,
     int32 count, BMessenger replyTo)

@@ -6,8 +6,8 @@
 #include <app/Roster.h>
 #include <cstring>
 
-#include "app/Delivery.h"
-#include "app/RemotePorts.h"
+#include "app/private/Delivery.h"
+#include "app/private/RemotePorts.h"
 
 namespace {
 

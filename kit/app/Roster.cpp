@@ -8,9 +8,9 @@
 #include <storage/Path.h>
 #include <support/List.h>
 
-#include "app/AppRegistry.h"
-#include "app/Launcher.h"
-#include "app/RemotePorts.h"
+#include "app/private/AppRegistry.h"
+#include "app/private/Launcher.h"
+#include "app/private/RemotePorts.h"
 
 namespace {
 

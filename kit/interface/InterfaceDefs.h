@@ -3,6 +3,7 @@
 #include <interface/GraphicsDefs.h>
 
 // Characters of the special keys, as they arrive in "bytes" and "raw_char".
+// B_SUBSTITUTE (0x1A) comes with the support definitions.
 enum {
     B_BACKSPACE = 0x08,
     B_RETURN = 0x0a,
@@ -10,7 +11,6 @@ enum {
     B_SPACE = 0x20,
     B_TAB = 0x09,
     B_ESCAPE = 0x1b,
-    B_SUBSTITUTE = 0x1a,
     B_LEFT_ARROW = 0x1c,
     B_RIGHT_ARROW = 0x1d,
     B_UP_ARROW = 0x1e,

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <app/AppDefs.h>
-#include <app/LooperRegistry.h>
+#include "app/private/LooperRegistry.h"
 #include <app/Message.h>
 #include <interface/InterfaceDefs.h>
 #include <interface/View.h>

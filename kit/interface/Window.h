@@ -85,7 +85,7 @@ public:
     bool QuitRequested() override;
     void DispatchMessage(BMessage* message, BHandler* handler) override;
     void MessageReceived(BMessage* message) override;
-    bool IsWindowLooper() const override { return true; }
+    BWindow* AsWindow() override { return this; }
 
     void AddChild(BView* child, BView* before = nullptr);
     bool RemoveChild(BView* child);

@@ -33,7 +33,3 @@ public:
     // By default the size is where SEEK_END leads; the position is kept.
     virtual status_t GetSize(off_t* size) const;
 };
-
-// The platform's header also gives the memory streams.
-#include <support/MemoryIO.h>
-#include <support/MallocIO.h>

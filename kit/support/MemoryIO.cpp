@@ -2,6 +2,7 @@
 
 #include "support/private/StreamBounds.h"
 
+#include <algorithm>
 #include <cstring>
 
 BMemoryIO::BMemoryIO(void* buffer, size_t length)

@@ -38,3 +38,7 @@ constexpr uint32 four_char_code(const char (&code)[5])
 }
 
 constexpr bigtime_t B_INFINITE_TIMEOUT = INT64_MAX;
+
+// The character that stands in for one that cannot be shown or converted. The
+// key of the same code arrives in "bytes" like the other special keys.
+enum { B_SUBSTITUTE = 0x1a };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <interface/InterfaceDefs.h>
 #include <support/SupportDefs.h>
 
 // Conversion constants of convert_to_utf8 and convert_from_utf8.
@@ -34,8 +33,8 @@ enum {
     B_MS_WINDOWS_1250_CONVERSION = 27,
 };
 
-// B_SUBSTITUTE, the key character 0x1A, is also the byte written in place of each
-// character that the target cannot hold.
+// B_SUBSTITUTE (0x1A) is the byte written in place of each character that the
+// target cannot hold.
 
 // Both conversions read up to *srcLen bytes of src and write up to *dstLen bytes
 // to dst, and report in them how many bytes were consumed and produced. They stop

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <vector>
 #include <storage/File.h>
-#include <support/DataIO.h>
+#include <support/MallocIO.h>
 #include <support/List.h>
 
 #include "common/TempHome.h"

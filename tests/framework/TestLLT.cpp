@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 #include <sys/stat.h>
-#include <support/DataIO.h>
+#include <support/MallocIO.h>
 
 #include "common/TempHome.h"
 #include "framework/IniFile.h"

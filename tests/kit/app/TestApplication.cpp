@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
-#include "app/RemotePorts.h"
+#include "app/private/RemotePorts.h"
 #include "common/ChildProcess.h"
 
 using apptest::eventually;

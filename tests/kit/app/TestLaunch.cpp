@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
-#include "app/Launcher.h"
+#include "app/private/Launcher.h"
 #include "common/TempHome.h"
 
 using apptest::eventually;

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
-#include "app/Idle.h"
+#include "app/private/Idle.h"
 
 using apptest::eventually;
 using apptest::Recorder;

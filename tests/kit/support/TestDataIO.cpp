@@ -1,4 +1,6 @@
 #include <support/DataIO.h>
+#include <support/MallocIO.h>
+#include <support/MemoryIO.h>
 
 #include <cstring>
 #include <gtest/gtest.h>

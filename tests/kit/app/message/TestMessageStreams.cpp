@@ -3,7 +3,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include <support/DataIO.h>
+#include <support/MallocIO.h>
+#include <support/MemoryIO.h>
 #include <support/String.h>
 
 #include "MessageSamples.h"

@@ -1,4 +1,4 @@
-#include "app/Delivery.h"
+#include "app/private/Delivery.h"
 
 #include <app/Application.h>
 #include <app/Handler.h>
@@ -6,8 +6,8 @@
 #include <app/Message.h>
 #include <app/Messenger.h>
 
-#include "app/RemotePorts.h"
-#include "app/ReplyChannel.h"
+#include "app/private/RemotePorts.h"
+#include "app/private/ReplyChannel.h"
 
 namespace kit {
 

@@ -1,7 +1,7 @@
 #include <app/Message.h>
 
-#include <app/MessageCodec.h>
-#include <app/MessageField.h>
+#include "app/private/MessageCodec.h"
+#include <app/message/MessageField.h>
 
 status_t BMessage::AddData(const char* name, type_code type, const void* data, ssize_t numBytes,
     bool isFixedSize, int32)

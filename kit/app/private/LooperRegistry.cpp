@@ -1,4 +1,4 @@
-#include "app/LooperRegistry.h"
+#include "app/private/LooperRegistry.h"
 
 #include <algorithm>
 #include <mutex>

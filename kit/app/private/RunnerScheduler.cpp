@@ -1,4 +1,4 @@
-#include "app/RunnerScheduler.h"
+#include "app/private/RunnerScheduler.h"
 
 #include <algorithm>
 #include <app/Message.h>

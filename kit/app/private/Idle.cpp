@@ -1,4 +1,4 @@
-#include "app/Idle.h"
+#include "app/private/Idle.h"
 
 #include <atomic>
 #include <chrono>

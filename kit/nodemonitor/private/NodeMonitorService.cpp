@@ -1,4 +1,4 @@
-#include <storage/NodeMonitorService.h>
+#include "nodemonitor/private/NodeMonitorService.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 
 #include <app/AppDefs.h>
 #include <app/Looper.h>
-#include <storage/NodeMonitor.h>
+#include <nodemonitor/NodeMonitor.h>
 #include <storage/NodePathCache.h>
 #include <storage/PathUtilities.h>
 #include "support/private/NeverDestroyed.h"

@@ -1,4 +1,4 @@
-#include "app/ReplyChannel.h"
+#include "app/private/ReplyChannel.h"
 
 #include <app/Message.h>
 #include <chrono>
@@ -7,7 +7,7 @@
 #include <mutex>
 #include <support/OS.h>
 
-#include "app/RemotePorts.h"
+#include "app/private/RemotePorts.h"
 #include "support/private/NeverDestroyed.h"
 
 namespace kit {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <support/SupportDefs.h>
 
-#include "app/LooperRegistry.h"
+#include "app/private/LooperRegistry.h"
 
 class BHandler;
 class BMessage;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <interface/Point.h>
+#include <support/Point.h>
 #include <memory>
 #include <support/SupportDefs.h>
 

@@ -2,8 +2,8 @@
 // the last one added back to the first.
 #include <app/Message.h>
 
-#include <app/MessageCodec.h>
-#include <app/MessageField.h>
+#include "app/private/MessageCodec.h"
+#include <app/message/MessageField.h>
 
 namespace {
 

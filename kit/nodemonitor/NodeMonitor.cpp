@@ -1,8 +1,8 @@
-#include <storage/NodeMonitor.h>
+#include <nodemonitor/NodeMonitor.h>
 
 #include <app/Handler.h>
 #include <app/Looper.h>
-#include <storage/NodeMonitorService.h>
+#include "nodemonitor/private/NodeMonitorService.h"
 
 status_t watch_node(const node_ref* node, uint32 flags, BMessenger target)
 {

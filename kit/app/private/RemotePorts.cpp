@@ -1,4 +1,4 @@
-#include "app/RemotePorts.h"
+#include "app/private/RemotePorts.h"
 
 #include <app/Message.h>
 #include <map>

@@ -1,4 +1,4 @@
-#include "app/Launcher.h"
+#include "app/private/Launcher.h"
 
 #include <cstdlib>
 #include <filesystem>

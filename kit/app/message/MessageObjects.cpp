@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include <app/MessageCodec.h>
-#include <app/MessageField.h>
+#include "app/private/MessageCodec.h"
+#include <app/message/MessageField.h>
 #include <app/Messenger.h>
 #include <storage/EntryRef.h>
 

@@ -1,4 +1,4 @@
-#include <storage/NodeMonitor.h>
+#include <nodemonitor/NodeMonitor.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -14,9 +14,9 @@
 #include <app/Message.h>
 #include <storage/Entry.h>
 #include <storage/Node.h>
-#include <storage/NodeMonitorService.h>
+#include "nodemonitor/private/NodeMonitorService.h"
 
-#include "StorageFixture.h"
+#include "kit/storage/StorageFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/AppRegistry.h"
+#include "app/private/AppRegistry.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/RemotePorts.h"
+#include "app/private/RemotePorts.h"
 
 namespace kit::app_registry {
 

@@ -32,14 +32,14 @@
 // A reader trusts nothing: each length is checked against the bytes left, names
 // are unique, fixed-size types have their size, nested messages are read through
 // to kMaxDepth levels, and the fields must fill the stated size exactly.
-#include <app/MessageCodec.h>
+#include "app/private/MessageCodec.h"
 
 #include <bit>
 #include <cstring>
 #include <vector>
 
 #include <app/Message.h>
-#include <app/MessageField.h>
+#include <app/message/MessageField.h>
 
 static_assert(std::endian::native == std::endian::little,
     "message items are kept in host order, which the flattened layout fixes as little-endian");

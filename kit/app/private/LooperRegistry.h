@@ -5,7 +5,7 @@
 #include <vector>
 #include <support/SupportDefs.h>
 
-#include "app/LooperLock.h"
+#include "app/private/LooperLock.h"
 #include "app/MessageQueue.h"
 
 class BLooper;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include <app/MessageField.h>
+#include <app/message/MessageField.h>
 
 namespace kit {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include <app/MessageCodec.h>
+#include "app/private/MessageCodec.h"
 #include <support/DataIO.h>
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include <app/MessageCodec.h>
+#include "app/private/MessageCodec.h"
 
 ssize_t BMessage::FlattenedSize() const
 {

@@ -4,8 +4,8 @@
 #include <app/Handler.h>
 #include <app/Messenger.h>
 
-#include "app/Delivery.h"
-#include "app/RemotePorts.h"
+#include "app/private/Delivery.h"
+#include "app/private/RemotePorts.h"
 
 namespace kit {
 

@@ -1,4 +1,4 @@
-#include "app/LooperLock.h"
+#include "app/private/LooperLock.h"
 
 #include <chrono>
 #include <support/OS.h>
