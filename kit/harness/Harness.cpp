@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <app/Idle.h>
+#include "app/private/Idle.h"
 #include <interface/Bitmap.h>
 #include <interface/Window.h>
 #include <interface/display/DisplayBackend.h>

@@ -1,6 +1,6 @@
 #include <interface/private/WindowLink.h>
 
-#include <app/LooperRegistry.h>
+#include "app/private/LooperRegistry.h"
 #include <app/Message.h>
 #include <interface/Window.h>
 #include <interface/private/InputMessages.h>
