@@ -78,7 +78,16 @@ enum {
 class BView : public BHandler {
 public:
     BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
+    // Rebuilds a view and, deep, its children from an archive.
+    explicit BView(BMessage* archive);
     ~BView() override;
+
+    // "_name", "_frame", "_resize_mode", "_flags", "_color", and deep the
+    // children's archives under "_views" in child order.
+    status_t Archive(BMessage* into, bool deep = true) const override;
+    static BArchivable* Instantiate(BMessage* from);
+    // Kit-internal: false when part of the archive it was rebuilt from was damaged.
+    bool IsRebuiltWhole() const;
 
     // The tree. AddChild takes ownership; RemoveChild gives it back.
     void AddChild(BView* child, BView* before = nullptr);
@@ -259,4 +268,11 @@ private:
     kit::DrawingStateStack fState;
     uint32 fEventMask = 0;
     kit::Painter* fPainter = nullptr;
+
+protected:
+    // A subclass that finds its own part of an archive damaged says so here.
+    void MarkArchiveDamaged() { fRebuiltWhole = false; }
+
+private:
+    bool fRebuiltWhole = true;
 };

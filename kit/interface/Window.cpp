@@ -6,7 +6,10 @@
 #include <app/AppDefs.h>
 #include "app/private/LooperRegistry.h"
 #include <app/Message.h>
+#include <interface/Button.h>
 #include <interface/InterfaceDefs.h>
+#include <interface/MenuBar.h>
+#include <interface/MenuTracker.h>
 #include <interface/View.h>
 #include <interface/display/DisplayBackend.h>
 #include <interface/private/InputMessages.h>
@@ -512,6 +515,10 @@ void BWindow::ViewLeaving(BView* view)
     }
     if (fTracking == view)
         fTracking = nullptr;
+    if (fDefaultButton != nullptr && static_cast<BView*>(fDefaultButton) == view)
+        fDefaultButton = nullptr;
+    if (fKeyMenuBar != nullptr && static_cast<BView*>(fKeyMenuBar) == view)
+        fKeyMenuBar = nullptr;
     if (fLastMouseMoved == view)
         fLastMouseMoved = nullptr;
 }
@@ -619,7 +626,7 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
     BLooper::DispatchMessage(message, handler);
 }
 
-bool BWindow::HandleShortcut(BMessage* message)
+bool BWindow::HandleShortcut(BMessage* message, BHandler* target)
 {
     int32 held = 0, rawChar = 0;
     message->FindInt32("modifiers", &held);
@@ -629,6 +636,8 @@ bool BWindow::HandleShortcut(BMessage* message)
     // Ctrl gives Command and Control together, so Control takes no part in the match.
     const uint32 relevant = B_SHIFT_KEY | B_COMMAND_KEY | B_OPTION_KEY;
     uint32 key = lower_key(uint32(rawChar));
+    if (InvokeMenuShortcut(key, uint32(held)))
+        return true;
     for (const Shortcut& shortcut : fShortcuts) {
         if (shortcut.key != key || (shortcut.modifiers & relevant) != (uint32(held) & relevant))
             continue;
@@ -638,7 +647,26 @@ bool BWindow::HandleShortcut(BMessage* message)
         looper->PostMessage(&copy, target);
         return true;
     }
+    // A key that a filter has sent elsewhere keeps the meaning the filter gave it.
+    if (target != fFocus)
+        return false;
     return SendEditingShortcut(key, uint32(held) & relevant);
+}
+
+bool BWindow::InvokeMenuShortcut(uint32 key, uint32 modifiers)
+{
+    // The shortcuts of the menu items attached now, so that menus rebuilt at
+    // run time leave none behind.
+    std::vector<BView*> pending{fTopView};
+    while (!pending.empty()) {
+        BView* view = pending.back();
+        pending.pop_back();
+        if (auto* bar = dynamic_cast<BMenuBar*>(view); bar != nullptr && bar->InvokeShortcut(key, modifiers))
+            return true;
+        for (int32 i = view->CountChildren() - 1; i >= 0; i--)
+            pending.push_back(view->ChildAt(i));
+    }
+    return false;
 }
 
 bool BWindow::SendEditingShortcut(uint32 key, uint32 held)
@@ -662,7 +690,13 @@ bool BWindow::SendEditingShortcut(uint32 key, uint32 held)
 
 void BWindow::DispatchKey(BMessage* message, BHandler* target)
 {
-    if (message->what == B_KEY_DOWN && HandleShortcut(message))
+    if (message->what == B_KEY_DOWN && fMenuTracker != nullptr && fMenuTracker->KeyDown(message))
+        return;
+    if (message->what == B_KEY_DOWN && HandleShortcut(message, target))
+        return;
+    if (message->what == B_KEY_DOWN && fKeyMenuBar != nullptr && fKeyMenuBar->StartByKey(message))
+        return;
+    if (message->what == B_KEY_DOWN && PressDefaultButton(message, target))
         return;
     BView* view = dynamic_cast<BView*>(target);
     if (view == nullptr || view == fTopView) {
@@ -681,8 +715,26 @@ void BWindow::DispatchKey(BMessage* message, BHandler* target)
         view->KeyUp(bytes, length);
 }
 
+bool BWindow::PressDefaultButton(BMessage* message, BHandler* target)
+{
+    // Enter presses the default button, unless the focus is a button of its own.
+    const char* bytes = "";
+    message->FindString("bytes", &bytes);
+    int32 held = 0;
+    message->FindInt32("modifiers", &held);
+    if (bytes[0] != B_ENTER || bytes[1] != '\0' || fDefaultButton == nullptr
+        || !fDefaultButton->IsEnabled() || (target != fFocus && !(fFocus == nullptr && target == this))
+        || dynamic_cast<BButton*>(fFocus) != nullptr
+        || (held & (B_COMMAND_KEY | B_OPTION_KEY)) != 0)
+        return false;
+    fDefaultButton->KeyDown(bytes, 1);
+    return true;
+}
+
 void BWindow::DispatchPointer(BMessage* message, BHandler* target)
 {
+    if (fMenuTracker != nullptr && fMenuTracker->PointerInOwner(message, this))
+        return;
     BView* view = dynamic_cast<BView*>(target);
     if (view == nullptr || view->Window() != this) {
         BLooper::DispatchMessage(message, target);

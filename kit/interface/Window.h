@@ -7,10 +7,12 @@
 #include <interface/Rect.h>
 
 class BButton;
+class BMenuBar;
 class BView;
 
 namespace kit {
 class ImageSurface;
+class MenuTracker;
 class Painter;
 class WindowLink;
 }
@@ -132,6 +134,9 @@ public:
 
     void SetDefaultButton(BButton* button) { fDefaultButton = button; }
     BButton* DefaultButton() const { return fDefaultButton; }
+    // The menu bar that F10 and Alt+letter open: the first one attached.
+    void SetKeyMenuBar(BMenuBar* bar) { fKeyMenuBar = bar; }
+    BMenuBar* KeyMenuBar() const { return fKeyMenuBar; }
 
     // Shortcuts: Command plus the key sends the message to the target (the
     // window when null). The window owns the message. Without one of its own,
@@ -164,6 +169,7 @@ private:
     // window's link to the display reads the frame and workspaces.
     friend class BView;
     friend class kit::WindowLink;
+    friend class kit::MenuTracker;
 
     struct Shortcut {
         uint32 key;
@@ -179,13 +185,18 @@ private:
     void SetFocusView(BView* view);
     void ViewLeaving(BView* view);
     BHandler* InputTarget(BMessage* message) override;
+    // The menus open from this window, which take its keys and pointer first.
+    void SetMenuTracker(kit::MenuTracker* tracker) { fMenuTracker = tracker; }
+    kit::MenuTracker* MenuTracker() const { return fMenuTracker; }
 
     void Init(BRect frame, const char* title, uint32 flags, uint32 workspace);
     void ApplyStyle();
     void DrawDirty();
     void ScheduleUpdate();
     void EnsureImage();
-    bool HandleShortcut(BMessage* message);
+    bool HandleShortcut(BMessage* message, BHandler* target);
+    bool PressDefaultButton(BMessage* message, BHandler* target);
+    bool InvokeMenuShortcut(uint32 key, uint32 modifiers);
     bool SendEditingShortcut(uint32 key, uint32 held);
     void DispatchKey(BMessage* message, BHandler* target);
     void DispatchPointer(BMessage* message, BHandler* target);
@@ -207,6 +218,8 @@ private:
     BView* fTracking = nullptr;
     bool fLastInside = false;
     BButton* fDefaultButton = nullptr;
+    BMenuBar* fKeyMenuBar = nullptr;
+    kit::MenuTracker* fMenuTracker = nullptr;
     std::vector<Shortcut> fShortcuts;
 
     int32 fShowLevel = 1;
