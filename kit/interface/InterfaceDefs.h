@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <interface/GraphicsDefs.h>
 
 // Characters of the special keys, as they arrive in "bytes" and "raw_char".
@@ -59,8 +58,7 @@ enum {
     B_TERTIARY_MOUSE_BUTTON = 0x04,
 };
 
-// The modifier keys held now, as the display last reported them (or as a test's
-// source says, see kit::set_modifiers_source).
+// The modifier keys held now, as the display knows them.
 uint32 modifiers();
 
 enum color_which {
@@ -148,14 +146,3 @@ constexpr float B_DARKEN_3_TINT = 1.407f;
 constexpr float B_DARKEN_4_TINT = 1.555f;
 rgb_color tint_color(rgb_color color, float tint);
 
-namespace kit {
-
-// Where modifiers() reads the state from. The display installs its own source; a
-// test may install one of its own, and an empty function restores the display's.
-using ModifiersSource = std::function<uint32()>;
-void set_modifiers_source(ModifiersSource source);
-
-// The display reports the modifier state it last saw here.
-void set_display_modifiers(uint32 modifiers);
-
-} // namespace kit

@@ -14,6 +14,7 @@ class BWindow;
 
 namespace kit {
 class Painter;
+struct ViewAccess;
 }
 
 // Resizing modes: which sides of its parent each side of a view follows.
@@ -221,8 +222,13 @@ public:
     virtual void Pulse();
     void MessageReceived(BMessage* message) override;
 
-    // Kit-internal: drawing the tree into a painter whose image holds the root of
-    // this tree at its origin; dirty is in the root's coordinates.
+private:
+    // The window adopts, draws and hit-tests its tree through the members below.
+    friend class BWindow;
+    friend struct kit::ViewAccess;
+
+    // Drawing the tree into a painter whose image holds the root of this tree at
+    // its origin; dirty is in the root's coordinates.
     void DrawTree(kit::Painter& painter, BRect dirty);
     // Where the view's own 0, 0 lies in the root's coordinates.
     BPoint OriginInRoot() const;
@@ -236,7 +242,6 @@ public:
     void CallAllAttached();
     void CallAllDetached();
 
-private:
     struct State {
         rgb_color high, low;
         BFont font;

@@ -8,7 +8,7 @@
 #include <interface/Button.h>
 #include <interface/Invoker.h>
 #include <interface/Screen.h>
-#include <interface/display/headless/ControlHarness.h>
+#include <harness/ControlHarness.h>
 
 #include "ControlTestSupport.h"
 #include "WindowTestSupport.h"

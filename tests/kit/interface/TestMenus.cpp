@@ -10,7 +10,7 @@
 #include <interface/MenuWindow.h>
 #include <interface/PopUpMenu.h>
 #include <interface/SeparatorItem.h>
-#include <interface/display/headless/ControlHarness.h>
+#include <harness/ControlHarness.h>
 
 #include "ControlTestSupport.h"
 #include "WindowTestSupport.h"
