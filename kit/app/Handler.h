@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <support/KitKey.h>
 #include <support/SupportDefs.h>
 
 class BList;
@@ -45,8 +46,8 @@ public:
     status_t LockLooperWithTimeout(bigtime_t timeout);
     void UnlockLooper();
 
-    // Kit-internal: the token that messages and messengers carry.
-    int32 Token() const { return fToken; }
+    // The token that messages and messengers carry. For the kit only.
+    int32 Token(kit::KitKey) const { return fToken; }
 
 private:
     friend class BLooper;

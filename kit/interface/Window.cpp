@@ -11,6 +11,7 @@
 #include <interface/display/InputMessages.h>
 #include <interface/render/ImageSurface.h>
 #include <interface/render/Painter.h>
+#include "support/private/KitKeyMaker.h"
 
 namespace {
 
@@ -443,7 +444,7 @@ void BWindow::PointerState(BPoint* where, uint32* buttons, bool checkQueue)
 {
     if (checkQueue) {
         for (int32 i = 0;; i++) {
-            BMessage* queued = WaitingMessage(i);
+            BMessage* queued = WaitingMessage(kit::kit_key(), i);
             if (queued == nullptr)
                 break;
             if (queued->what != B_MOUSE_MOVED && queued->what != B_MOUSE_UP)
@@ -456,7 +457,7 @@ void BWindow::PointerState(BPoint* where, uint32* buttons, bool checkQueue)
             *buttons = uint32(held);
             // A move is used up here; a release stays to be delivered.
             if (queued->what == B_MOUSE_MOVED)
-                delete TakeWaitingMessage(queued);
+                delete TakeWaitingMessage(kit::kit_key(), queued);
             return;
         }
     }
@@ -516,7 +517,7 @@ BPoint BWindow::WherePoint(BMessage* message) const
     return where;
 }
 
-BHandler* BWindow::InputTarget(BMessage* message)
+BHandler* BWindow::InputTarget(kit::KitKey, BMessage* message)
 {
     if (message->what == B_KEY_DOWN || message->what == B_KEY_UP
         || message->what == B_UNMAPPED_KEY_DOWN || message->what == B_UNMAPPED_KEY_UP)
@@ -551,7 +552,7 @@ void BWindow::DisplayEventArrived(const kit::DisplayEvent& event)
             return;
         queued->AddInt32("be:old", int32(old));
     }
-    Core()->queue.Push(queued, 0, true);
+    Core(kit::kit_key())->queue.Push(kit::kit_key(), queued, 0, true);
 }
 
 void BWindow::DispatchMessage(BMessage* message, BHandler* handler)

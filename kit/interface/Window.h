@@ -87,7 +87,7 @@ public:
     bool QuitRequested() override;
     void DispatchMessage(BMessage* message, BHandler* handler) override;
     void MessageReceived(BMessage* message) override;
-    BWindow* AsWindow() override { return this; }
+    BWindow* AsWindow(kit::KitKey) override { return this; }
 
     void AddChild(BView* child, BView* before = nullptr);
     bool RemoveChild(BView* child);
@@ -169,7 +169,7 @@ public:
     void SetFocusView(BView* view);
     void ViewLeaving(BView* view);
     kit::NativeWindow* Native() const { return fNative.get(); }
-    BHandler* InputTarget(BMessage* message) override;
+    BHandler* InputTarget(kit::KitKey, BMessage* message) override;
 
 private:
     struct Shortcut {
