@@ -23,11 +23,10 @@ declare -A level=(
   [harness]=5 [tools]=5
 )
 
-# Test programs that act as a second X client (to look at or drive the display
-# under test), allowed to include Xlib.
+# Test and benchmark programs that act as a second X client (to look at or
+# drive the display under test), allowed to include Xlib.
 x_clients=(
   tests/kit/interface/TestX11Display.cpp
-  tests/kit/interface/XvfbServer.cpp
   bench/bench_interface_x11.cpp
 )
 
