@@ -11,6 +11,8 @@
 
 class BBitmap;
 class BMessage;
+class BMessenger;
+class BScrollBar;
 class BWindow;
 
 namespace kit {
@@ -112,6 +114,8 @@ public:
     void ScrollBy(float dx, float dy);
     void ScrollTo(BPoint where);
     void ScrollTo(float x, float y) { ScrollTo(BPoint(x, y)); }
+    // The scroll bar that scrolls this view, null when none does.
+    BScrollBar* ScrollBar(orientation direction) const;
     virtual void GetPreferredSize(float* width, float* height);
     virtual void ResizeToPreferred();
     void SetResizingMode(uint32 mode) { fResizingMode = mode; }
@@ -202,6 +206,13 @@ public:
     status_t SetEventMask(uint32 mask, uint32 options = 0);
     uint32 EventMask() const { return fEventMask; }
 
+    // Starts dragging a copy of the message while the pointer is held; it is
+    // dropped, as from this application, on the view where the pointer is let
+    // go. The rectangle (or the bitmap, which the view takes and deletes) is
+    // what the user drags.
+    void DragMessage(BMessage* message, BRect dragRect, BHandler* replyTo = nullptr);
+    void DragMessage(BMessage* message, BBitmap* image, BPoint offset, BHandler* replyTo = nullptr);
+
     virtual void MakeFocus(bool focus = true);
     bool IsFocus() const;
 
@@ -227,6 +238,8 @@ private:
     // The window adopts, draws and hit-tests its tree through the members below.
     friend class BWindow;
     friend struct kit::ViewAccess;
+    // A scroll bar tells its target that it scrolls it.
+    friend class BScrollBar;
 
     // Drawing the tree into a painter whose image holds the root of this tree at
     // its origin; dirty is in the root's coordinates.
@@ -242,12 +255,15 @@ private:
     void DetachTree();
     void CallAllAttached();
     void CallAllDetached();
+    // Called by a scroll bar as it takes or leaves this view as its target.
+    void SetScrollBar(orientation direction, BScrollBar* bar);
 
     BFont& CurrentFont() { return fState.Current().font; }
     const BFont& CurrentFont() const { return fState.Current().font; }
     // The painter to draw with now, drawing with this view's state; null when
     // nothing of the view shows.
     kit::Painter* PainterForDrawing();
+    BMessenger ReplyMessenger(BHandler* replyTo) const;
     void SetFrame(BRect frame);
     void ParentResized(float dw, float dh);
     void InvalidateInParent(BRect frameInParent);
@@ -268,6 +284,8 @@ private:
     kit::DrawingStateStack fState;
     uint32 fEventMask = 0;
     kit::Painter* fPainter = nullptr;
+    BScrollBar* fHorizontalBar = nullptr;
+    BScrollBar* fVerticalBar = nullptr;
 
 protected:
     // A subclass that finds its own part of an archive damaged says so here.
