@@ -105,9 +105,10 @@ const char* display_name()
 std::vector<BWindow*> windows()
 {
     std::vector<BWindow*> found;
-    for (DisplayClient* client : headless().Windows())
+    headless().VisitWindows([&](DisplayClient* client, const std::string&, bool) {
         if (BWindow* window = window_of(client))
             found.push_back(window);
+    });
     return found;
 }
 
@@ -115,18 +116,25 @@ BWindow* find_window(const char* title, bigtime_t timeout)
 {
     bigtime_t deadline = system_time() + timeout;
     for (;;) {
-        if (DisplayClient* found = headless().WindowTitled(title))
-            return window_of(found);
-        if (system_time() >= deadline)
-            return nullptr;
+        BWindow* found = nullptr;
+        headless().VisitWindows([&](DisplayClient* client, const std::string& shown, bool) {
+            if (found == nullptr && shown == title)
+                found = window_of(client);
+        });
+        if (found != nullptr || system_time() >= deadline)
+            return found;
         snooze(2000);
     }
 }
 
 BWindow* active_window()
 {
-    DisplayClient* active = headless().ActiveWindow();
-    return active != nullptr ? window_of(active) : nullptr;
+    BWindow* found = nullptr;
+    headless().VisitWindows([&](DisplayClient* client, const std::string&, bool active) {
+        if (active)
+            found = window_of(client);
+    });
+    return found;
 }
 
 void key_down(BWindow* window, int32 character, uint32 modifiers)

@@ -27,9 +27,9 @@ float side_shift(uint32 rule, float delta)
 } // namespace
 
 BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
-    : BHandler(name), fFrame(frame), fResizingMode(resizingMode), fFlags(flags),
-      fFont(be_plain_font)
+    : BHandler(name), fFrame(frame), fResizingMode(resizingMode), fFlags(flags)
 {
+    fState.Current().font = BFont(be_plain_font);
 }
 
 BView::~BView()
@@ -362,69 +362,57 @@ void BView::ConvertFromScreen(BRect* rect) const
 void BView::SetFont(const BFont* font, uint32 mask)
 {
     if (font != nullptr)
-        fFont.CopyProperties(*font, mask);
+        CurrentFont().CopyProperties(*font, mask);
 }
 
 void BView::GetFont(BFont* font) const
 {
     if (font != nullptr)
-        *font = fFont;
+        *font = CurrentFont();
 }
 
 void BView::SetFontSize(float size)
 {
-    fFont.SetSize(size);
+    CurrentFont().SetSize(size);
 }
 
 void BView::GetFontHeight(font_height* height) const
 {
-    fFont.GetHeight(height);
+    CurrentFont().GetHeight(height);
 }
 
 float BView::StringWidth(const char* string) const
 {
-    return fFont.StringWidth(string);
+    return CurrentFont().StringWidth(string);
 }
 
 float BView::StringWidth(const char* string, int32 length) const
 {
-    return fFont.StringWidth(string, length);
+    return CurrentFont().StringWidth(string, length);
 }
 
 void BView::SetBlendingMode(source_alpha source, alpha_function function)
 {
-    fSourceAlpha = source;
-    fAlphaFunction = function;
+    fState.Current().sourceAlpha = source;
+    fState.Current().alphaFunction = function;
 }
 
 void BView::GetBlendingMode(source_alpha* source, alpha_function* function) const
 {
     if (source != nullptr)
-        *source = fSourceAlpha;
+        *source = fState.Current().sourceAlpha;
     if (function != nullptr)
-        *function = fAlphaFunction;
+        *function = fState.Current().alphaFunction;
 }
 
 void BView::PushState()
 {
-    fStates.push_back(State{fHighColor, fLowColor, fFont, fDrawingMode, fSourceAlpha,
-        fAlphaFunction, fPenSize, fPenLocation});
+    fState.Save();
 }
 
 void BView::PopState()
 {
-    if (fStates.empty())
-        return;
-    const State& s = fStates.back();
-    fHighColor = s.high;
-    fLowColor = s.low;
-    fFont = s.font;
-    fDrawingMode = s.mode;
-    fSourceAlpha = s.sourceAlpha;
-    fAlphaFunction = s.alphaFunction;
-    fPenSize = s.penSize;
-    fPenLocation = s.pen;
-    fStates.pop_back();
+    fState.Restore();
 }
 
 kit::Painter* BView::PainterForDrawing()
@@ -433,17 +421,8 @@ kit::Painter* BView::PainterForDrawing()
     if (painter == nullptr && fWindow != nullptr && !IsHidden())
         painter = fWindow->DirectPainter(this);
     if (painter != nullptr)
-        PreparePainter(*painter);
+        painter->UseState(fState);
     return painter;
-}
-
-void BView::PreparePainter(kit::Painter& painter)
-{
-    painter.SetHighColor(fHighColor);
-    painter.SetLowColor(fLowColor);
-    painter.SetDrawingMode(fDrawingMode);
-    painter.SetBlendingMode(fSourceAlpha, fAlphaFunction);
-    painter.SetPenSize(fPenSize);
 }
 
 void BView::FillRect(BRect rect, const pattern& fill)
@@ -462,12 +441,12 @@ void BView::StrokeLine(BPoint start, BPoint end, const pattern& stroke)
 {
     if (kit::Painter* painter = PainterForDrawing())
         painter->StrokeLine(start, end, stroke);
-    fPenLocation = end;
+    fState.Current().pen = end;
 }
 
 void BView::StrokeLine(BPoint end, const pattern& stroke)
 {
-    StrokeLine(fPenLocation, end, stroke);
+    StrokeLine(PenLocation(), end, stroke);
 }
 
 void BView::FillEllipse(BRect rect, const pattern& fill)
@@ -502,7 +481,7 @@ void BView::InvertRect(BRect rect)
 
 void BView::DrawString(const char* string)
 {
-    DrawString(string, fPenLocation);
+    DrawString(string, PenLocation());
 }
 
 void BView::DrawString(const char* string, BPoint baseline)
@@ -517,13 +496,13 @@ void BView::DrawString(const char* string, int32 length, BPoint baseline)
         return;
     length = int32(strnlen(string, size_t(length)));
     if (kit::Painter* painter = PainterForDrawing())
-        painter->DrawString(string, length, baseline, fFont);
-    fPenLocation = baseline + BPoint(fFont.StringWidth(string, length), 0);
+        painter->DrawString(string, length, baseline, CurrentFont());
+    fState.Current().pen = baseline + BPoint(CurrentFont().StringWidth(string, length), 0);
 }
 
 void BView::DrawBitmap(const BBitmap* bitmap)
 {
-    DrawBitmap(bitmap, fPenLocation);
+    DrawBitmap(bitmap, PenLocation());
 }
 
 void BView::DrawBitmap(const BBitmap* bitmap, BPoint where)
@@ -683,18 +662,15 @@ void BView::DrawTree(kit::Painter& painter, BRect dirty)
         return;
     BPoint origin = OriginInRoot();
     painter.SetClip(visible);
-    if (fViewColor != B_TRANSPARENT_COLOR) {
-        painter.SetOrigin(BPoint(0, 0));
-        painter.SetDrawingMode(B_OP_COPY);
-        painter.SetHighColor(fViewColor);
-        painter.FillRect(visible);
-    }
+    if (fViewColor != B_TRANSPARENT_COLOR)
+        painter.FillColor(visible, fViewColor);
     BRect update = visible.OffsetByCopy(-origin.x, -origin.y);
     if (fFlags & B_WILL_DRAW) {
         painter.SetOrigin(origin);
         fPainter = &painter;
         Draw(update);
         fPainter = nullptr;
+        painter.UseOwnState();
     }
     for (BView* child : fChildren)
         child->DrawTree(painter, dirty);
@@ -704,6 +680,7 @@ void BView::DrawTree(kit::Painter& painter, BRect dirty)
         fPainter = &painter;
         DrawAfterChildren(update);
         fPainter = nullptr;
+        painter.UseOwnState();
     }
 }
 

@@ -404,9 +404,8 @@ void BWindow::DrawDirty()
         BRect dirty = fDirty;
         fDirty = BRect(0, 0, -1, -1);
         kit::Painter painter(*fImage);
-        painter.SetHighColor(ui_color(B_PANEL_BACKGROUND_COLOR));
         painter.SetClip(dirty);
-        painter.FillRect(dirty);
+        painter.FillColor(dirty, ui_color(B_PANEL_BACKGROUND_COLOR));
         fTopView->DrawTree(painter, dirty);
         present = present.IsValid() ? (present | dirty) : dirty;
     }
