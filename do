@@ -7,6 +7,9 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
   libcairo2-dev libpango1.0-dev libx11-dev libxtst-dev xvfb x11-apps
   fonts-ipafont-gothic xdg-utils binutils clang libclang-rt-14-dev
   libpng-dev
+  libgstreamer1.0-dev
+  gstreamer1.0-plugins-base
+  gstreamer1.0-plugins-good
 )
 
 install_missing() {

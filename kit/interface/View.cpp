@@ -596,6 +596,9 @@ void BView::AttachTree(BWindow* window)
 {
     fWindow = window;
     window->AddHandler(this);
+    // What a view does not take climbs to its parent, and from the top to the window.
+    if (fParent != nullptr)
+        SetNextHandler(fParent);
     AttachedToWindow();
     for (BView* child : std::vector<BView*>(fChildren))
         child->AttachTree(window);

@@ -14,6 +14,7 @@ class BWindow;
 
 namespace kit {
 class Painter;
+struct ViewAccess;
 }
 
 // Resizing modes: which sides of its parent each side of a view follows.
@@ -76,7 +77,16 @@ enum {
 class BView : public BHandler {
 public:
     BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
+    // Rebuilds a view and, deep, its children from an archive.
+    explicit BView(BMessage* archive);
     ~BView() override;
+
+    // "_name", "_frame", "_resize_mode", "_flags", "_color", and deep the
+    // children's archives under "_views" in child order.
+    status_t Archive(BMessage* into, bool deep = true) const override;
+    static BArchivable* Instantiate(BMessage* from);
+    // Kit-internal: false when part of the archive it was rebuilt from was damaged.
+    bool IsRebuiltWhole() const;
 
     // The tree. AddChild takes ownership; RemoveChild gives it back.
     void AddChild(BView* child, BView* before = nullptr);
@@ -212,8 +222,13 @@ public:
     virtual void Pulse();
     void MessageReceived(BMessage* message) override;
 
-    // Kit-internal: drawing the tree into a painter whose image holds the root of
-    // this tree at its origin; dirty is in the root's coordinates.
+private:
+    // The window adopts, draws and hit-tests its tree through the members below.
+    friend class BWindow;
+    friend struct kit::ViewAccess;
+
+    // Drawing the tree into a painter whose image holds the root of this tree at
+    // its origin; dirty is in the root's coordinates.
     void DrawTree(kit::Painter& painter, BRect dirty);
     // Where the view's own 0, 0 lies in the root's coordinates.
     BPoint OriginInRoot() const;
@@ -227,7 +242,6 @@ public:
     void CallAllAttached();
     void CallAllDetached();
 
-private:
     struct State {
         rgb_color high, low;
         BFont font;
@@ -267,4 +281,11 @@ private:
     std::vector<State> fStates;
     uint32 fEventMask = 0;
     kit::Painter* fPainter = nullptr;
+
+protected:
+    // A subclass that finds its own part of an archive damaged says so here.
+    void MarkArchiveDamaged() { fRebuiltWhole = false; }
+
+private:
+    bool fRebuiltWhole = true;
 };

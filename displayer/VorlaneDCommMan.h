@@ -1,0 +1,30 @@
+#pragma once
+
+#include <interface/Rect.h>
+
+#include "plugin/CommMan.h"
+
+// The Displayer's communication manager: connects to the editor, takes its
+// requests for the preferences window, and sends it the change notices after it
+// has written the shared preferences file.
+//   'Dntc' asks it to change preferences: "notice" (int32) is the notice to send,
+//   the other fields are the preference keys to store.
+//   B_GET_PROPERTY of "PrefRequests" answers "result", the number of
+//   preferences-window requests taken, with the last "BesideDlg" and "WinFrame".
+class TVorlaneDCommMan : public TCommMan {
+public:
+    TVorlaneDCommMan();
+
+    void MessageReceived(BMessage* message) override;
+
+    static constexpr uint32 kChangePrefs = 'Dntc';
+
+private:
+    void PrefWindowRequested(BMessage* message);
+    void ChangePrefs(BMessage* message);
+    void PrefRequestsAsked(BMessage* message);
+
+    int32 fPrefRequests = 0;
+    bool fLastBeside = false;
+    BRect fLastFrame;
+};

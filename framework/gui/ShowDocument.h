@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <support/SupportDefs.h>
+
+namespace tovali {
+
+// Hands the help document to the desktop's preferred application. A file that
+// does not exist, or an opener that cannot be started, is reported to the user
+// as title, with prefix followed by the path; the result is then the error.
+status_t show_help(const std::string& path, const std::string& title, const std::string& prefix);
+
+// The same for a web address.
+status_t show_url(const std::string& url, const std::string& title, const std::string& prefix);
+
+} // namespace tovali

@@ -1,0 +1,90 @@
+#include "host/DemoSong.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "lyrics/TimeTag.h"
+
+namespace demo_song {
+
+namespace {
+
+const char* const kLines[] = {"Orbeat demo", "one", "two", "three", "four", "five", "six",
+    "seven", "eight", "nine", "ten"};
+
+void put16(std::ofstream& out, uint16 value)
+{
+    char bytes[2] = {char(value & 0xff), char(value >> 8)};
+    out.write(bytes, 2);
+}
+
+void put32(std::ofstream& out, uint32 value)
+{
+    put16(out, uint16(value & 0xffff));
+    put16(out, uint16(value >> 16));
+}
+
+bool in_tone(int32 sample, const std::vector<int32>& tones)
+{
+    int32 ms = int32(int64(sample) * 1000 / kSampleRate);
+    for (int32 start : tones) {
+        if (ms >= start && ms < start + kToneMs)
+            return true;
+    }
+    return false;
+}
+
+bool write_sound(const std::string& path)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    int32 samples = int32(int64(kLengthMs) * kSampleRate / 1000);
+    uint32 dataSize = uint32(samples) * 2;
+    out.write("RIFF", 4);
+    put32(out, 36 + dataSize);
+    out.write("WAVEfmt ", 8);
+    put32(out, 16);
+    put16(out, 1);
+    put16(out, 1);
+    put32(out, kSampleRate);
+    put32(out, kSampleRate * 2);
+    put16(out, 2);
+    put16(out, 16);
+    out.write("data", 4);
+    put32(out, dataSize);
+    std::vector<int32> tones = tone_times();
+    for (int32 i = 0; i < samples; i++) {
+        double value = in_tone(i, tones) ? 0.4 * std::sin(2 * M_PI * 880.0 * i / kSampleRate) : 0;
+        put16(out, uint16(int16(value * 32767)));
+    }
+    return bool(out);
+}
+
+bool write_lyrics(const std::string& path)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::vector<int32> tones = tone_times();
+    for (size_t i = 0; i < tones.size(); i++) {
+        std::string tag;
+        if (!time_to_time_tag(tones[i], &tag, true))
+            return false;
+        out << tag << kLines[i] << "\n";
+    }
+    return bool(out);
+}
+
+} // namespace
+
+std::vector<int32> tone_times()
+{
+    std::vector<int32> times;
+    for (int32 i = 0; i < int32(std::size(kLines)); i++)
+        times.push_back(1000 + i * 1000);
+    return times;
+}
+
+bool write(const std::string& folder)
+{
+    return write_sound(folder + "/" + kFileName) && write_lyrics(folder + "/" + kLyricsName);
+}
+
+} // namespace demo_song

@@ -1,0 +1,220 @@
+#include "host/OrbeatApplication.h"
+
+#include <app/AppDefs.h>
+#include <app/Message.h>
+#include <app/MessageRunner.h>
+#include <algorithm>
+#include <cstring>
+#include <storage/Entry.h>
+#include <storage/Path.h>
+
+#include "host/FrontEndHandler.h"
+#include "host/OrbeatCommands.h"
+#include "host/OrbeatWindow.h"
+#include "host/PlayerStatus.h"
+#include "host/PlaylistHandler.h"
+#include "player/OrbeatProtocol.h"
+
+namespace {
+
+constexpr bigtime_t kClockInterval = 100000;
+
+} // namespace
+
+OrbeatApplication::OrbeatApplication()
+    : BApplication(kOrbeatSignature),
+      fFrontEnd(std::make_unique<FrontEndHandler>(&fPlayback)),
+      fPlaylistHandler(std::make_unique<PlaylistHandler>(&fPlaylist))
+{
+    AddHandler(fFrontEnd.get());
+    AddHandler(fPlaylistHandler.get());
+}
+
+OrbeatApplication::~OrbeatApplication()
+{
+    fClock.reset();
+    fPlugins.UnloadAll();
+    RemoveHandler(fFrontEnd.get());
+    RemoveHandler(fPlaylistHandler.get());
+}
+
+void OrbeatApplication::SetAddOns(const std::vector<std::string>& paths)
+{
+    fAddOnPaths = paths;
+    fAddOnsGiven = true;
+}
+
+void OrbeatApplication::ReadyToRun()
+{
+    fWindow = new OrbeatWindow();
+    fWindow->Show();
+    if (fPlaylist.Count() > 0) {
+        fPlaylist.SetCurrent(0);
+        if (fPlayback.Open(fPlaylist.At(0)->path) && fPlayOnStart)
+            fPlayback.Play();
+    }
+    BMessage tick(kCmdTick);
+    fClock = std::make_unique<BMessageRunner>(BMessenger(this), &tick, kClockInterval);
+    LoadAddOns();
+    SendStatus();
+}
+
+void OrbeatApplication::LoadAddOns()
+{
+    if (fAddOnsGiven) {
+        for (const std::string& path : fAddOnPaths)
+            fPlugins.Load(path);
+        return;
+    }
+    for (const std::string& folder : orbeat_addon_folders())
+        fPlugins.LoadFolder(folder);
+}
+
+void OrbeatApplication::MessageReceived(BMessage* message)
+{
+    int32 index = -1;
+    int32 delta = 0;
+    switch (message->what) {
+    case kOrbeatHello:
+        HelloReceived(message);
+        break;
+    case kCmdPlayPause:
+        if (fPlayback.CurrentState() == Playback::kPlaying)
+            fPlayback.Pause();
+        else if (!fPlayback.Path().empty())
+            fPlayback.Play();
+        else
+            PlayEntry(0);
+        SendStatus();
+        break;
+    case kCmdStop:
+        fPlayback.Stop();
+        SendStatus();
+        break;
+    case kCmdNext:
+        Step(1);
+        break;
+    case kCmdPrevious:
+        Step(-1);
+        break;
+    case kCmdSelect:
+        if (message->FindInt32("index", &index) == B_OK)
+            PlayEntry(index);
+        break;
+    case kCmdSeek:
+        if (message->FindInt32("delta", &delta) == B_OK)
+            fPlayback.Seek(std::max(0, fPlayback.Position() + delta));
+        SendStatus();
+        break;
+    case kCmdPluginAbout:
+        if (message->FindInt32("index", &index) == B_OK)
+            fPlugins.About(index);
+        break;
+    case kCmdPluginPrefs:
+        if (message->FindInt32("index", &index) == B_OK)
+            fPlugins.Prefs(index);
+        break;
+    case kCmdTick:
+        Tick();
+        break;
+    default:
+        BApplication::MessageReceived(message);
+    }
+}
+
+void OrbeatApplication::RefsReceived(BMessage* message)
+{
+    entry_ref ref;
+    bool wasEmpty = fPlaylist.Count() == 0;
+    for (int32 i = 0; message->FindRef("refs", i, &ref) == B_OK; i++) {
+        BPath path(&ref);
+        if (path.InitCheck() == B_OK)
+            fPlaylist.Add(path.Path());
+    }
+    if (wasEmpty && fPlaylist.Count() > 0)
+        PlayEntry(0);
+    SendStatus();
+}
+
+bool OrbeatApplication::QuitRequested()
+{
+    // The add-ons go first: their windows and filters sit on this application
+    // and on the main window, which must outlive them.
+    fClock.reset();
+    fPlugins.UnloadAll();
+    if (fWindow != nullptr && fWindow->Lock()) {
+        fWindow->Quit();
+        fWindow = nullptr;
+    }
+    return BApplication::QuitRequested();
+}
+
+BHandler* OrbeatApplication::ResolveSpecifier(BMessage* message, int32 index,
+    BMessage* specifier, int32 what, const char* property)
+{
+    if (property != nullptr && strcmp(property, kOrbeatPlaylistProperty) == 0
+        && what == B_DIRECT_SPECIFIER) {
+        message->PopSpecifier();
+        return fPlaylistHandler.get();
+    }
+    return BApplication::ResolveSpecifier(message, index, specifier, what, property);
+}
+
+bool OrbeatApplication::PlayEntry(int32 index)
+{
+    Playlist::Entry* entry = fPlaylist.At(index);
+    if (entry == nullptr)
+        return false;
+    fPlaylist.SetCurrent(index);
+    bool playing = fPlayback.Open(entry->path) && fPlayback.Play();
+    if (playing) {
+        entry->played = true;
+        entry->time = fPlayback.Length();
+    }
+    SendStatus();
+    return playing;
+}
+
+void OrbeatApplication::HelloReceived(BMessage* message)
+{
+    if (!fAnswering)
+        return;
+    BMessage reply(kOrbeatHello);
+    reply.AddMessenger(kOrbeatMessengerField, BMessenger(fFrontEnd.get(), this));
+    message->SendReply(&reply, static_cast<BHandler*>(nullptr), 100000);
+}
+
+void OrbeatApplication::Step(int32 delta)
+{
+    int32 count = fPlaylist.Count();
+    if (count == 0)
+        return;
+    PlayEntry(((fPlaylist.Current() + delta) % count + count) % count);
+}
+
+void OrbeatApplication::Tick()
+{
+    if (fPlayback.PollEnded() && fPlaylist.Current() + 1 < fPlaylist.Count())
+        Step(1);
+    SendStatus();
+}
+
+void OrbeatApplication::SendStatus()
+{
+    if (fWindow == nullptr)
+        return;
+    PlayerStatus status;
+    for (int32 i = 0; i < fPlaylist.Count(); i++)
+        status.titles.push_back(fPlaylist.At(i)->title);
+    for (int32 i = 0; i < fPlugins.Count(); i++)
+        status.plugins.push_back(fPlugins.NameAt(i));
+    if (const Playlist::Entry* entry = fPlaylist.At(fPlaylist.Current()))
+        status.song = entry->title;
+    status.current = fPlaylist.Current();
+    status.state = int32(fPlayback.CurrentState());
+    status.position = fPlayback.Position();
+    status.length = fPlayback.Length();
+    BMessage message(kCmdStatus);
+    status.Archive(&message);
+    BMessenger(fWindow).SendMessage(&message, static_cast<BHandler*>(nullptr), 0);
+}

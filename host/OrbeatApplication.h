@@ -1,0 +1,64 @@
+#pragma once
+
+#include <app/Application.h>
+#include <memory>
+#include <string>
+
+#include "host/Playback.h"
+#include "host/Playlist.h"
+#include "host/PluginHost.h"
+
+class BMessageRunner;
+class FrontEndHandler;
+class OrbeatWindow;
+class PlaylistHandler;
+
+// The host player: a playlist, real playback, its main window, the player
+// protocol for its add-ons' clients, and the add-ons themselves. Add-ons are
+// loaded when the loop starts and unloaded before the window goes at quit.
+class OrbeatApplication : public BApplication {
+public:
+    OrbeatApplication();
+    ~OrbeatApplication() override;
+
+    void ReadyToRun() override;
+    void MessageReceived(BMessage* message) override;
+    void RefsReceived(BMessage* message) override;
+    bool QuitRequested() override;
+    BHandler* ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier, int32 what,
+        const char* property) override;
+
+    // Call before Run: songs to add, the first to play at once.
+    void AddSong(const std::string& path) { fPlaylist.Add(path); }
+    void SetPlayOnStart(bool play) { fPlayOnStart = play; }
+    // Add-ons to load at start instead of those of the add-on folders.
+    void SetAddOns(const std::vector<std::string>& paths);
+    // For tests: a silent player does not answer the hello.
+    void SetAnswering(bool answering) { fAnswering = answering; }
+
+    // On the application's thread (or with it locked).
+    Playlist& GetPlaylist() { return fPlaylist; }
+    Playback& GetPlayback() { return fPlayback; }
+    PluginHost& Plugins() { return fPlugins; }
+    OrbeatWindow* MainWindow() const { return fWindow; }
+    bool PlayEntry(int32 index);
+
+private:
+    void HelloReceived(BMessage* message);
+    void LoadAddOns();
+    void Step(int32 delta);
+    void Tick();
+    void SendStatus();
+
+    Playlist fPlaylist;
+    Playback fPlayback;
+    PluginHost fPlugins;
+    std::unique_ptr<FrontEndHandler> fFrontEnd;
+    std::unique_ptr<PlaylistHandler> fPlaylistHandler;
+    std::unique_ptr<BMessageRunner> fClock;
+    OrbeatWindow* fWindow = nullptr;
+    std::vector<std::string> fAddOnPaths;
+    bool fAddOnsGiven = false;
+    bool fPlayOnStart = false;
+    bool fAnswering = true;
+};

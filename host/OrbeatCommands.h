@@ -1,0 +1,17 @@
+#pragma once
+
+#include <support/SupportDefs.h>
+
+// Commands between the player's window and its application.
+enum : uint32 {
+    kCmdPlayPause = 'Oply',
+    kCmdStop = 'Ostp',
+    kCmdNext = 'Onxt',
+    kCmdPrevious = 'Oprv',
+    kCmdSelect = 'Osel',       // "index": the playlist row to play
+    kCmdSeek = 'Oskb',         // "delta": milliseconds to move by
+    kCmdPluginAbout = 'Oabt',  // "index": the add-on
+    kCmdPluginPrefs = 'Oprf',  // "index": the add-on
+    kCmdTick = 'Otck',         // the application's own clock
+    kCmdStatus = 'Osta',       // to the window: what it shows (see PlayerStatus)
+};

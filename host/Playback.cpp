@@ -1,0 +1,174 @@
+#include "host/Playback.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <gst/gst.h>
+
+namespace {
+
+// How long a state change may take before it counts as failed.
+constexpr GstClockTime kStateTimeout = 5 * GST_SECOND;
+
+bool audio_disabled()
+{
+    const char* audio = getenv("ORBEAT_AUDIO");
+    return audio != nullptr && strcmp(audio, "none") == 0;
+}
+
+GstElement* discarding_sink()
+{
+    GstElement* sink = gst_element_factory_make("fakesink", "discard");
+    if (sink != nullptr)
+        g_object_set(sink, "sync", TRUE, nullptr);
+    return sink;
+}
+
+// The desktop's audio output when one opens, else the discarding sink.
+GstElement* audio_sink(bool* silent)
+{
+    *silent = true;
+    if (!audio_disabled()) {
+        GstElement* sink = gst_element_factory_make("autoaudiosink", "audio");
+        if (sink != nullptr
+            && gst_element_set_state(sink, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE) {
+            gst_element_set_state(sink, GST_STATE_NULL);
+            *silent = false;
+            return sink;
+        }
+        if (sink != nullptr)
+            gst_object_unref(sink);
+    }
+    return discarding_sink();
+}
+
+std::string file_uri(const std::string& path)
+{
+    gchar* uri = gst_filename_to_uri(path.c_str(), nullptr);
+    std::string result = uri != nullptr ? uri : "";
+    g_free(uri);
+    return result;
+}
+
+} // namespace
+
+Playback::Playback()
+{
+    if (!gst_is_initialized())
+        gst_init(nullptr, nullptr);
+    fPipeline = gst_element_factory_make("playbin", "orbeat");
+    if (fPipeline == nullptr)
+        return;
+    g_object_set(fPipeline, "audio-sink", audio_sink(&fSilent), "video-sink", discarding_sink(),
+        nullptr);
+}
+
+Playback::~Playback()
+{
+    if (fPipeline == nullptr)
+        return;
+    gst_element_set_state(fPipeline, GST_STATE_NULL);
+    gst_object_unref(fPipeline);
+}
+
+bool Playback::Open(const std::string& path)
+{
+    if (fPipeline == nullptr)
+        return false;
+    std::string uri = file_uri(path);
+    if (uri.empty())
+        return false;
+    gst_element_set_state(fPipeline, GST_STATE_NULL);
+    fState = kStopped;
+    fPath = path;
+    g_object_set(fPipeline, "uri", uri.c_str(), nullptr);
+    if (!ChangeState(GST_STATE_PAUSED)) {
+        gst_element_set_state(fPipeline, GST_STATE_NULL);
+        fPath.clear();
+        return false;
+    }
+    fState = kPaused;
+    return true;
+}
+
+bool Playback::Play()
+{
+    if (fPath.empty() || !ChangeState(GST_STATE_PLAYING))
+        return false;
+    fState = kPlaying;
+    return true;
+}
+
+bool Playback::Pause()
+{
+    if (fPath.empty() || !ChangeState(GST_STATE_PAUSED))
+        return false;
+    fState = kPaused;
+    return true;
+}
+
+void Playback::Stop()
+{
+    if (fPath.empty())
+        return;
+    ChangeState(GST_STATE_PAUSED);
+    gst_element_seek_simple(fPipeline, GST_FORMAT_TIME,
+        GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), 0);
+    fState = kStopped;
+}
+
+bool Playback::Seek(int32 milliseconds)
+{
+    if (fPath.empty() || milliseconds < 0)
+        return false;
+    bool sought = gst_element_seek_simple(fPipeline, GST_FORMAT_TIME,
+        GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+        gint64(milliseconds) * GST_MSECOND);
+    // A flushing seek completes asynchronously; wait for it so that the next
+    // position query already answers from the new place.
+    gst_element_get_state(fPipeline, nullptr, nullptr, kStateTimeout);
+    return sought;
+}
+
+int32 Playback::Position() const
+{
+    if (fPath.empty() || fState == kStopped)
+        return 0;
+    gint64 position = 0;
+    if (!gst_element_query_position(fPipeline, GST_FORMAT_TIME, &position) || position < 0)
+        return 0;
+    return int32(position / GST_MSECOND);
+}
+
+int32 Playback::Length() const
+{
+    gint64 length = 0;
+    if (fPath.empty() || !gst_element_query_duration(fPipeline, GST_FORMAT_TIME, &length)
+        || length < 0)
+        return 0;
+    return int32(length / GST_MSECOND);
+}
+
+bool Playback::PollEnded()
+{
+    if (fPipeline == nullptr)
+        return false;
+    GstBus* bus = gst_element_get_bus(fPipeline);
+    bool ended = false;
+    while (GstMessage* message = gst_bus_pop_filtered(bus,
+               GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR))) {
+        ended = true;
+        gst_message_unref(message);
+    }
+    gst_object_unref(bus);
+    if (ended)
+        Stop();
+    return ended;
+}
+
+bool Playback::ChangeState(int gstState)
+{
+    GstStateChangeReturn result = gst_element_set_state(fPipeline, GstState(gstState));
+    if (result == GST_STATE_CHANGE_ASYNC)
+        result = gst_element_get_state(fPipeline, nullptr, nullptr, kStateTimeout);
+    return result != GST_STATE_CHANGE_FAILURE;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+#include <support/SupportDefs.h>
+
+class BMessage;
+
+// What the player's window shows, sent by the application as a message so that
+// the window never reads the application's playlist from its own thread.
+struct PlayerStatus {
+    std::vector<std::string> titles;
+    std::vector<std::string> plugins;
+    std::string song;
+    int32 current = -1;
+    int32 state = 0;
+    int32 position = 0;
+    int32 length = 0;
+
+    void Archive(BMessage* message) const;
+    // Missing fields keep their defaults.
+    void Unarchive(const BMessage& message);
+};

@@ -1,0 +1,146 @@
+#include "host/PluginHost.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <storage/Image.h>
+
+#include "hostapi/GeneralPlugin.h"
+
+namespace {
+
+bool is_addon_file(const std::filesystem::directory_entry& entry)
+{
+    std::error_code error;
+    return entry.is_regular_file(error) && entry.path().extension() == ".so";
+}
+
+void split_folders(const std::string& list, std::vector<std::string>* folders)
+{
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(':', start);
+        if (end == std::string::npos)
+            end = list.size();
+        if (end > start)
+            folders->push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+PluginHost::~PluginHost()
+{
+    UnloadAll();
+}
+
+int32 PluginHost::LoadFolder(const std::string& folder)
+{
+    std::error_code error;
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (is_addon_file(entry))
+            paths.push_back(entry.path().string());
+    }
+    std::sort(paths.begin(), paths.end());
+    int32 loaded = 0;
+    for (const std::string& path : paths)
+        loaded += Load(path) ? 1 : 0;
+    return loaded;
+}
+
+bool PluginHost::Load(const std::string& path)
+{
+    image_id image = load_add_on(path.c_str());
+    if (image < 0) {
+        fprintf(stderr, "orbeat: cannot load the add-on %s; skipped\n", path.c_str());
+        return false;
+    }
+    void* symbol = nullptr;
+    if (get_image_symbol(image, kNewPluginSymbol, B_SYMBOL_TYPE_TEXT, &symbol) != B_OK
+        || symbol == nullptr) {
+        fprintf(stderr, "orbeat: the add-on %s has no %s; skipped\n", path.c_str(),
+            kNewPluginSymbol);
+        unload_add_on(image);
+        return false;
+    }
+    PluginConstructorStruct info;
+    GeneralPlugin* plugin = reinterpret_cast<new_plugin_func>(symbol)(&info);
+    if (plugin == nullptr || info.result != kPluginConstructed) {
+        fprintf(stderr, "orbeat: the add-on %s did not start; skipped\n", path.c_str());
+        delete plugin;
+        unload_add_on(image);
+        return false;
+    }
+    fAddOns.push_back({path, image, plugin});
+    plugin->Init();
+    return true;
+}
+
+std::string PluginHost::NameAt(int32 index) const
+{
+    GeneralPlugin* plugin = PluginAt(index);
+    return plugin != nullptr && plugin->name != nullptr ? plugin->name : "";
+}
+
+GeneralPlugin* PluginHost::PluginAt(int32 index) const
+{
+    if (index < 0 || index >= Count())
+        return nullptr;
+    return fAddOns[size_t(index)].plugin;
+}
+
+int32 PluginHost::ImageAt(int32 index) const
+{
+    if (index < 0 || index >= Count())
+        return -1;
+    return fAddOns[size_t(index)].image;
+}
+
+bool PluginHost::About(int32 index)
+{
+    GeneralPlugin* plugin = PluginAt(index);
+    return plugin != nullptr && plugin->About(false);
+}
+
+bool PluginHost::Prefs(int32 index)
+{
+    GeneralPlugin* plugin = PluginAt(index);
+    return plugin != nullptr && plugin->Prefs(false);
+}
+
+void PluginHost::UnloadAll()
+{
+    for (AddOn& addOn : fAddOns)
+        addOn.plugin->Cleanup();
+    while (!fAddOns.empty()) {
+        AddOn addOn = fAddOns.back();
+        fAddOns.pop_back();
+        // The texts are the add-on's heap copies, left to the host to free.
+        char* name = addOn.plugin->name;
+        char* description = addOn.plugin->description;
+        delete addOn.plugin;
+        free(name);
+        free(description);
+        unload_add_on(addOn.image);
+    }
+}
+
+std::vector<std::string> orbeat_addon_folders()
+{
+    std::vector<std::string> folders;
+    if (const char* list = getenv("ORBEAT_ADDON_PATH")) {
+        split_folders(list, &folders);
+        return folders;
+    }
+    folders.push_back(ORBEAT_BUILD_ADDON_DIR);
+    const char* data = getenv("XDG_DATA_HOME");
+    const char* home = getenv("HOME");
+    if (data != nullptr && data[0] == '/')
+        folders.push_back(std::string(data) + "/orbeat/add-ons");
+    else if (home != nullptr)
+        folders.push_back(std::string(home) + "/.local/share/orbeat/add-ons");
+    return folders;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <vector>
+#include <support/SupportDefs.h>
+
+class GeneralPlugin;
+
+// The host's general add-ons: loads each, calls its factory and Init, passes the
+// user's About and Prefs on, and at the end calls Cleanup, deletes the plug-in
+// and only then unloads its image. An add-on that fails to load or has no
+// factory is skipped with a message on standard error.
+class PluginHost {
+public:
+    struct AddOn {
+        std::string path;
+        int32 image = -1;
+        GeneralPlugin* plugin = nullptr;
+    };
+
+    PluginHost() = default;
+    ~PluginHost();
+    PluginHost(const PluginHost&) = delete;
+    PluginHost& operator=(const PluginHost&) = delete;
+
+    // Every "*.so" of folder, in name order; the number loaded.
+    int32 LoadFolder(const std::string& folder);
+    bool Load(const std::string& path);
+
+    int32 Count() const { return int32(fAddOns.size()); }
+    // The add-on's name, or empty for an index out of range.
+    std::string NameAt(int32 index) const;
+    GeneralPlugin* PluginAt(int32 index) const;
+    // The add-on's image, or -1.
+    int32 ImageAt(int32 index) const;
+    bool About(int32 index);
+    bool Prefs(int32 index);
+
+    // Cleanup, delete and unload every add-on, last loaded first.
+    void UnloadAll();
+
+private:
+    std::vector<AddOn> fAddOns;
+};
+
+// The folders the host loads add-ons from: ORBEAT_ADDON_PATH (folders separated
+// by ":") when set, else the build's add-on folder and then
+// $XDG_DATA_HOME/orbeat/add-ons (~/.local/share when unset).
+std::vector<std::string> orbeat_addon_folders();

@@ -1,0 +1,123 @@
+#include "player/OrbeatFE_Receiver.h"
+
+#include <app/Message.h>
+#include <app/Roster.h>
+#include <cstring>
+#include <support/TypeConstants.h>
+
+#include "player/OrbeatProtocol.h"
+
+OrbeatFE_Receiver::OrbeatFE_Receiver()
+    : BLooper("Orbeat FrontEnd Mailbox", B_DISPLAY_PRIORITY, 100),
+      fMailboxSem(create_sem(1, "FrontEnd Mailbox"))
+{
+}
+
+OrbeatFE_Receiver::~OrbeatFE_Receiver()
+{
+    delete_sem(fMailboxSem);
+}
+
+void OrbeatFE_Receiver::MessageReceived(BMessage* message)
+{
+    switch (message->what) {
+    case kOrbeatHello:
+        HelloAnswered(message);
+        break;
+    case kOrbeatInfoRequest:
+        InfoAnswered(message);
+        break;
+    default:
+        BLooper::MessageReceived(message);
+    }
+}
+
+void OrbeatFE_Receiver::StartOrbeat()
+{
+    LaunchPlayerOnce();
+    SendHello();
+}
+
+void OrbeatFE_Receiver::SendMsg(BMessage* message)
+{
+    BMessenger player = PlayerMessenger();
+    if (!player.IsValid()) {
+        fConnected = false;
+        bigtime_t now = system_time();
+        if (now - fLastHello.load() >= kHelloInterval) {
+            LaunchPlayerOnce();
+            SendHello();
+        }
+        player = PlayerMessenger();
+    }
+    if (fConnected && player.IsValid())
+        player.SendMessage(message, BMessenger(this), kDeliveryTimeout);
+}
+
+bool OrbeatFE_Receiver::LockMailbox()
+{
+    return acquire_sem(fMailboxSem) == B_OK;
+}
+
+void OrbeatFE_Receiver::UnlockMailbox()
+{
+    release_sem(fMailboxSem);
+}
+
+void OrbeatFE_Receiver::LaunchPlayerOnce()
+{
+    if (!fMayLaunchPlayer || be_roster->IsRunning(kOrbeatSignature))
+        return;
+    if (!fLaunched.exchange(true))
+        be_roster->Launch(kOrbeatSignature);
+}
+
+void OrbeatFE_Receiver::SendHello()
+{
+    fLastHello = system_time();
+    BMessenger application(kOrbeatSignature, -1);
+    if (!application.IsValid())
+        return;
+    BMessage hello(kOrbeatHello);
+    application.SendMessage(&hello, BMessenger(this), kDeliveryTimeout);
+}
+
+void OrbeatFE_Receiver::HelloAnswered(BMessage* message)
+{
+    BMessenger player;
+    if (message->FindMessenger(kOrbeatMessengerField, &player) != B_OK)
+        return;
+    if (!LockMailbox())
+        return;
+    fPlayer = player;
+    fConnected = true;
+    UnlockMailbox();
+}
+
+void OrbeatFE_Receiver::InfoAnswered(BMessage* message)
+{
+    const void* data = nullptr;
+    ssize_t size = 0;
+    if (message->FindData(kOrbeatInfoField, B_STRING_TYPE, &data, &size) != B_OK
+        || size < ssize_t(kOrbeatInfoSize))
+        return;
+    const char* fullPath = nullptr;
+    if (!LockMailbox())
+        return;
+    memcpy(&fMailbox, data, kOrbeatInfoSize);
+    if (message->FindString(kOrbeatFullPathField, &fullPath) == B_OK)
+        fMailboxPath = fullPath;
+    else
+        fMailboxPath = fMailbox.Path();
+    fNewInfo = true;
+    UnlockMailbox();
+}
+
+BMessenger OrbeatFE_Receiver::PlayerMessenger()
+{
+    if (!LockMailbox())
+        return BMessenger();
+    BMessenger player = fPlayer;
+    UnlockMailbox();
+    return player;
+}

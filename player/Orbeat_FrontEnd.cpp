@@ -1,0 +1,120 @@
+#include "player/Orbeat_FrontEnd.h"
+
+#include <app/AppDefs.h>
+#include <app/Message.h>
+#include <app/Messenger.h>
+#include <cstring>
+
+#include "player/OrbeatFE_Receiver.h"
+#include "player/OrbeatProtocol.h"
+#include "player/OrbeatSongEntry.h"
+
+namespace {
+
+// A synchronous scripting request to the player application, with bounded waits.
+bool ask_player(BMessage* request, BMessage* reply)
+{
+    BMessenger player(kOrbeatSignature, -1);
+    if (!player.IsValid())
+        return false;
+    return player.SendMessage(request, reply, Orbeat_FrontEnd::kReplyTimeout,
+               Orbeat_FrontEnd::kReplyTimeout)
+        == B_OK;
+}
+
+} // namespace
+
+Orbeat_FrontEnd::Orbeat_FrontEnd(bool autoPolling, int64 interval)
+    : fReceiver(new OrbeatFE_Receiver()), fInterval(interval), fAutoPolling(autoPolling)
+{
+    fQuitRequest = 0;
+    fFinished = 1;
+    fReceiver->Run();
+}
+
+Orbeat_FrontEnd::~Orbeat_FrontEnd()
+{
+    Abort();
+    if (fReceiver->Lock())
+        fReceiver->Quit();
+}
+
+void Orbeat_FrontEnd::Start()
+{
+    fReceiverPriority = B_NORMAL_PRIORITY;
+    fFinished = 0;
+    fQuitRequest = 0;
+    fReceiver->SetMayLaunchPlayer(true);
+    fThread = spawn_thread(MainStarter, "Orbeat FrontEnd", B_NORMAL_PRIORITY, this);
+    if (fThread < 0 || resume_thread(fThread) != B_OK)
+        fFinished = 1;
+}
+
+int32 Orbeat_FrontEnd::Main()
+{
+    thread_id receiverThread = fReceiver->Thread();
+    fReceiver->StartOrbeat();
+    if (receiverThread >= 0)
+        set_thread_priority(receiverThread, fReceiverPriority);
+    while (fQuitRequest == 0) {
+        if (fAutoPolling)
+            SendInfoRequest();
+        snooze(fInterval);
+    }
+    fFinished = 1;
+    return 0;
+}
+
+void Orbeat_FrontEnd::SendInfoRequest()
+{
+    BMessage request(kOrbeatInfoRequest);
+    fReceiver->SendMsg(&request);
+}
+
+void Orbeat_FrontEnd::UpdateInfo()
+{
+    if (fReceiver->HasNewInfo() && fReceiver->LockMailbox()) {
+        memcpy(&fInfo, &fReceiver->Mailbox(), kOrbeatInfoSize);
+        fCurrentPath = fReceiver->MailboxPath();
+        fReceiver->ClearNewInfo();
+        fReceiver->UnlockMailbox();
+    }
+    if (!fAutoPolling)
+        SendInfoRequest();
+}
+
+int32 Orbeat_FrontEnd::CountEntries()
+{
+    BMessage request(B_COUNT_PROPERTIES);
+    request.AddSpecifier(kOrbeatEntryProperty);
+    request.AddSpecifier(kOrbeatPlaylistProperty);
+    BMessage reply;
+    int32 count = -1;
+    if (!ask_player(&request, &reply) || reply.FindInt32("result", &count) != B_OK)
+        return -1;
+    return count;
+}
+
+bool Orbeat_FrontEnd::GetEntry(OrbeatSongEntry* entry, int32 index)
+{
+    BMessage request(B_GET_PROPERTY);
+    request.AddSpecifier(kOrbeatEntryProperty, index);
+    request.AddSpecifier(kOrbeatPlaylistProperty);
+    BMessage reply;
+    if (!ask_player(&request, &reply))
+        return false;
+    const char* filename = nullptr;
+    const char* title = nullptr;
+    int32 time = 0;
+    int32 nr = 0;
+    bool played = false;
+    if (reply.FindString("filename", &filename) != B_OK || reply.FindString("title", &title) != B_OK
+        || reply.FindInt32("time", &time) != B_OK || reply.FindBool("played", &played) != B_OK
+        || reply.FindInt32("nr", &nr) != B_OK)
+        return false;
+    entry->SetTexts(filename, title);
+    entry->time = time;
+    entry->played = played;
+    entry->nr = nr;
+    return true;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+#include "player/OrbeatInfo.h"
+#include "player/OrbeatThread.h"
+
+class OrbeatFE_Receiver;
+struct OrbeatSongEntry;
+
+// The client of the host player: a receiver looper that collects the player's
+// answers, and a companion thread that says hello and, with automatic polling,
+// asks for information every interval. The owner's thread refreshes the current
+// record with UpdateInfo and reads it; only that thread touches the record.
+class Orbeat_FrontEnd : public OrbeatThread {
+public:
+    Orbeat_FrontEnd(bool autoPolling, int64 interval);
+    ~Orbeat_FrontEnd() override;
+
+    // Starts the companion thread, which sends the hello.
+    void Start();
+    int32 Main() override;
+
+    void SendInfoRequest();
+    // Takes the last answer into the current record (when a new one has come),
+    // then, without automatic polling, asks for the next.
+    void UpdateInfo();
+
+    // The number of playlist entries, or -1 when the player does not answer
+    // within kReplyTimeout or answers without a count.
+    int32 CountEntries();
+    // Fills entry from the playlist entry at index; false, and entry unchanged,
+    // when the answer lacks a field, is an error or does not come in time.
+    bool GetEntry(OrbeatSongEntry* entry, int32 index);
+
+    const OrbeatInfo& Info() const { return fInfo; }
+    // The whole path of the song now playing, even when it is longer than the
+    // record's path field.
+    const std::string& CurrentPath() const { return fCurrentPath; }
+    OrbeatFE_Receiver* Receiver() const { return fReceiver; }
+
+    // How long a playlist request waits for the player's answer.
+    static constexpr bigtime_t kReplyTimeout = 3000000;
+
+private:
+    OrbeatFE_Receiver* fReceiver;
+    int64 fInterval;
+    int32 fReceiverPriority = B_NORMAL_PRIORITY;
+    OrbeatInfo fInfo;
+    bool fAutoPolling;
+    std::string fCurrentPath;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+// The full path of the add-on file that holds the plug-in: the first image of
+// this process whose path contains "gen_VorlaneE"; empty when none does.
+std::string vorlane_editor_fname();

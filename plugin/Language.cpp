@@ -1,0 +1,110 @@
+#include "plugin/Language.h"
+
+#include <storage/Directory.h>
+#include <storage/Entry.h>
+#include <storage/File.h>
+#include <nodemonitor/NodeMonitor.h>
+#include <storage/Resources.h>
+#include <support/OS.h>
+
+#include "framework/LLT.h"
+#include "framework/NodeMonitorHandler.h"
+#include "framework/gui/ShowDocument.h"
+#include "framework/gui/Warning.h"
+#include "plugin/AppConstants.h"
+#include "plugin/AppPrivacy.h"
+#include "plugin/EditorFile.h"
+#include "plugin/Pref.h"
+#include "plugin/VorlaneShared.h"
+
+TLLT* gLLT = nullptr;
+
+namespace {
+
+constexpr const char* kLanguageFolder = "Language";
+constexpr const char* kHelpFile = "VorlaneE.htm";
+constexpr int kLoadAttempts = 10;
+constexpr bigtime_t kRetryDelay = 20000;
+
+std::string last_component(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
+void load_built_in(const char* addOnPath, TLLT* table)
+{
+    BFile file(addOnPath, B_READ_ONLY);
+    if (file.InitCheck() != B_OK)
+        return;
+    BResources resources(&file);
+    table->Load(&resources, kBuiltInLanguageId);
+}
+
+bool load_file(const std::string& path, TLLT* table)
+{
+    for (int attempt = 0; attempt < kLoadAttempts; attempt++) {
+        if (attempt > 0)
+            snooze(kRetryDelay);
+        if (table->Load(path.c_str()) == B_OK)
+            return true;
+        *table = TLLT();
+    }
+    return false;
+}
+
+void watch(const std::string& path, TNodeMonitorHandler* handler)
+{
+    BEntry entry(path.c_str(), false);
+    node_ref node;
+    if (entry.GetNodeRef(&node) == B_OK)
+        watch_node(&node, B_WATCH_ALL, handler);
+}
+
+} // namespace
+
+std::string addon_folder(const std::string& addOnPath)
+{
+    size_t slash = addOnPath.rfind('/');
+    return slash == std::string::npos ? "" : addOnPath.substr(0, slash + 1);
+}
+
+bool load_language(const char* addOnPath)
+{
+    std::string addOn = addOnPath != nullptr ? addOnPath : "";
+    // The new table is filled aside and then put in place, so that windows
+    // reading texts meanwhile see the old table rather than a half-filled one.
+    TLLT table;
+    if (gPref->langFile.empty()) {
+        if (!addOn.empty())
+            load_built_in(addOn.c_str(), &table);
+    } else {
+        std::string path = addon_folder(addOn) + kLanguageFolder + "/" + last_component(gPref->langFile);
+        gPref->langFile = path;
+        if (!load_file(path, &table)) {
+            tovali::show_warning(std::string("* ") + gAppName + " *",
+                "Can't load language file:\n" + path, "U - Understand");
+            // A file that went away or was damaged while in use leaves the texts
+            // loaded before in place.
+            gAppPrivacy->UpdateLanguageInfos();
+            return true;
+        }
+    }
+    *gLLT = table;
+    gAppPrivacy->UpdateLanguageInfos();
+    return true;
+}
+
+void set_node_monitor_language(const std::string& addOnPath, TNodeMonitorHandler* handler)
+{
+    stop_watching(handler);
+    std::string folder = addon_folder(addOnPath) + kLanguageFolder;
+    watch(folder, handler);
+    if (!gPref->langFile.empty())
+        watch(folder + "/" + last_component(gPref->langFile), handler);
+}
+
+void show_help()
+{
+    tovali::show_help(addon_folder(vorlane_editor_fname()) + kHelpFile,
+        gLLT->Text("Alert_Caption"), "ヘルプを表示できません：\n");
+}

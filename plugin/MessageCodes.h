@@ -1,0 +1,50 @@
+#pragma once
+
+#include <support/SupportDefs.h>
+
+// The codes exchanged by the plug-in object, the communication manager, the main
+// window and the sibling Displayer.
+enum : uint32 {
+    // From the plug-in object.
+    kMsgOpenMainWindow = 'Somr',
+    kMsgCloseMainWindow = 'Scmr',
+    kMsgOpenAbout = 'Spar',
+    kMsgCloseAbout = 'Scar',
+    kMsgOpenPrefs = 'Sppr',
+    kMsgCloseFineTimeTag = 'Scfr',
+    kMsgCloseCommonPrefs = 'Scsr',
+
+    // From the main window and the communication manager itself.
+    kMsgMainWindowClosed = 'mwcl',
+    kMsgShowAbout = 'Soar',
+    kMsgMenuPrefs = '_prf',
+    kMsgFineTimeTag = 'fttg',
+    kMsgFineTimeTagInput = 'fttr',
+    kMsgCommonPrefs = '_scp',
+    kMsgHelp = '_hlp',
+    kMsgAuthorWeb = '_jaw',
+    kMsgNodeLanguageChanged = '_nlc',
+    kMsgPlayerWindowMoved = 'Scwm',
+
+    // Between the two communication managers.
+    kMsgCommManConnect = 'Scmc',
+    kMsgShowPrefWindow = 'Sopr',
+
+    // Notices from the Displayer (and the common preferences).
+    kMsgCommonPrefChanged = '_ipc',
+    kMsgUserInfoChanged = '_sic',
+    kMsgLanguageChanged = '_lgc',
+    kMsgStayOnTopChanged = 'Spsc',
+    kMsgStayOnTopChanged2 = 'Ssic',
+    kMsgToolBarChanged = 'Splc',
+    kMsgAppearanceChanged = 'Spac',
+    kMsgDefaultStatusBar = 'Sedr',
+    kMsgStatusBarText = 'Sssr',
+    kMsgEncodingChanged = 'Spec',
+    kMsgCRTypeChanged = 'Spcc',
+    kMsgRefreshIntervalChanged = 'Sprc',
+    kMsgTimeOffsetChanged = 'Sptc',
+};
+
+// The pointer field of the handshake: the sender's communication manager.
+constexpr const char* kCommManField = "CSCommMan";

@@ -1,0 +1,94 @@
+#include "plugin/VorlaneE.h"
+
+#include <cstring>
+#include <string>
+
+#include "framework/LLT.h"
+#include "plugin/AppConstants.h"
+#include "plugin/AppPrivacy.h"
+#include "plugin/EditorFile.h"
+#include "plugin/ExitState.h"
+#include "plugin/Language.h"
+#include "plugin/MessageCodes.h"
+#include "plugin/Pref.h"
+#include "plugin/VorlaneECommMan.h"
+#include "plugin/VorlaneShared.h"
+
+namespace {
+
+constexpr const char* kEditorFolder = "VorlaneE";
+constexpr const char* kExitStateFile = "VorlaneE_ExitStates.arc";
+
+} // namespace
+
+extern "C" GeneralPlugin* NewPlugin(PluginConstructorStruct* info)
+{
+    GeneralPlugin* plugin = new TVorlaneE(info);
+    info->result = kPluginConstructed;
+    return plugin;
+}
+
+TVorlaneE::TVorlaneE(PluginConstructorStruct*)
+{
+    name = strdup(gAppName);
+    description = strdup((std::string(gAppName) + "  by TOVALI").c_str());
+    reserved = 0;
+    flag = false;
+    gAppPrivacy = new TAppPrivacy();
+    gExitState = new TExitState();
+    gPref = new TPref();
+    load_global(kEditorFolder, kExitStateFile);
+    gLLT = new TLLT();
+    load_language(vorlane_editor_fname().c_str());
+    fCommMan = new TVorlaneECommMan();
+    fCommMan->Run();
+}
+
+TVorlaneE::~TVorlaneE()
+{
+    save_exit_state(kEditorFolder, kExitStateFile);
+    if (fCommMan->Lock()) {
+        fCommMan->DetachFromHost();
+        fCommMan->Quit();
+    }
+    delete gExitState;
+    gExitState = nullptr;
+    delete gLLT;
+    gLLT = nullptr;
+    delete gPref;
+    gPref = nullptr;
+    delete gAppPrivacy;
+    gAppPrivacy = nullptr;
+}
+
+bool TVorlaneE::Init()
+{
+    fCommMan->PostMessage(kMsgOpenMainWindow);
+    return true;
+}
+
+void TVorlaneE::Cleanup()
+{
+    for (uint32 code : {kMsgCloseAbout, kMsgCloseFineTimeTag, kMsgCloseCommonPrefs,
+             kMsgCloseMainWindow})
+        fCommMan->PostMessage(code);
+}
+
+bool TVorlaneE::About(bool argument)
+{
+    if (!argument)
+        fCommMan->PostMessage(kMsgOpenAbout);
+    return true;
+}
+
+bool TVorlaneE::Prefs(bool argument)
+{
+    if (!argument)
+        fCommMan->PostMessage(kMsgOpenPrefs);
+    return true;
+}
+
+uint32 TVorlaneE::GetFlags()
+{
+    return 0;
+}

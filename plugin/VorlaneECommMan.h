@@ -1,0 +1,77 @@
+#pragma once
+
+#include <interface/Rect.h>
+
+#include "plugin/CommMan.h"
+
+class BWindow;
+class TIAPFilter;
+class TNodeMonitorHandler;
+
+// The editor's communication manager: opens, brings forward and closes the
+// editor's windows on the host's and the main window's requests, asks the
+// Displayer for its preferences window, and applies the Displayer's preference
+// and language notices before passing them to the main window.
+class TVorlaneECommMan : public TCommMan {
+public:
+    TVorlaneECommMan();
+    ~TVorlaneECommMan() override;
+
+    void MessageReceived(BMessage* message) override;
+
+    // Called by the plug-in object, with this looper locked, before it quits
+    // the looper: closes the windows still open and takes the common-preference
+    // filter off the host application, so that nothing of the add-on is left
+    // running in the host once it is unloaded.
+    void DetachFromHost();
+
+    BWindow* MainWindow() const { return fMainWin; }
+    BWindow* AboutWindow() const { return fAboutWin; }
+    BWindow* FineTimeTagWindow() const { return fFineTagWin; }
+
+protected:
+    // The windows of the editor. Each returns a new, hidden window, or null
+    // while the window is not available.
+    virtual BWindow* NewMainWindow(BRect frame);
+    virtual BWindow* NewAboutWindow(BRect frame, bool besideDialog);
+    virtual BWindow* NewFineTimeTagWindow(BRect frame);
+    // Tells the user that the preferences window cannot be shown.
+    virtual void ShowPrefWindowError();
+
+private:
+    void OpenMainWindowRqtd();
+    void OpenMainWindow();
+    void RefsReceived(BMessage* message);
+    void CloseMainWindowRqtd();
+    void MainWindowClosed();
+    void PrepareOpenAboutWindowRqtd();
+    void OpenAboutWindowRqtd(BMessage* message);
+    void CloseAboutWindowRqtd();
+    void PrepareOpenPrefWindowRqtd();
+    void MItemFineTimeTagClicked();
+    void CloseFineTimeTagWindowRqtd();
+    void MItemTOVALICommonPrefClicked();
+    void CloseTOVALICommonPrefWindowRqtd();
+    void MItemHelpClicked();
+    void MItemAuthorWebClicked();
+    void IAPChanged(BMessage* message);
+    void ZenvioInfoChanged();
+    void NodeLanguageChanged();
+    void LanguageChanged();
+    // Stores the notice's preference keys; passes it to the main window when
+    // passOn is set and the window exists.
+    void PrefNoticeReceived(BMessage* message, bool passOn);
+    void PassToMainWindow(BMessage* message);
+    bool MainWindowFrame(BRect* frame) const;
+    // "BesideDlg", and "WinFrame" when the main window is open to sit beside.
+    void AddBesideFields(BMessage* message) const;
+
+    BWindow* fMainWin = nullptr;
+    TNodeMonitorHandler* fNodeMonitorHandler;
+    BWindow* fAboutWin = nullptr;
+    BWindow* fFineTagWin = nullptr;
+    TIAPFilter* fIAPFilter = nullptr;
+};
+
+// The window is shown when hidden, else brought forward.
+void appear(BWindow* window);

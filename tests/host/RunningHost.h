@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <thread>
+#include <vector>
+
+class OrbeatApplication;
+class BWindow;
+
+namespace test {
+
+// The real host player running in the test process: its application loop on a
+// thread of its own, with the given songs (the first playing at once) and the
+// given add-ons loaded. Destroying it quits the player as closing its window
+// would, and waits for the loop to end.
+class RunningHost {
+public:
+    struct Options {
+        std::vector<std::string> songs;
+        std::vector<std::string> addOns;
+        bool play = true;
+        bool answering = true;
+    };
+
+    explicit RunningHost(const Options& options);
+    ~RunningHost();
+    RunningHost(const RunningHost&) = delete;
+    RunningHost& operator=(const RunningHost&) = delete;
+
+    OrbeatApplication* App() const { return fApp; }
+    BWindow* Window() const;
+    // Runs work on the application's thread (with its lock) and waits for it.
+    template <typename Work>
+    void OnAppThread(Work work);
+
+    // The demo song, written once into the test's temporary folder.
+    static std::string DemoSong();
+
+private:
+    void Lock();
+    void Unlock();
+
+    OrbeatApplication* fApp;
+    std::thread fLoop;
+};
+
+template <typename Work>
+void RunningHost::OnAppThread(Work work)
+{
+    Lock();
+    work();
+    Unlock();
+}
+
+// The path of a built add-on.
+std::string editor_addon();
+std::string displayer_addon();
+
+} // namespace test
