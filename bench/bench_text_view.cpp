@@ -6,7 +6,7 @@
 #include <interface/InterfaceDefs.h>
 #include <interface/TextView.h>
 #include <interface/Window.h>
-#include <interface/display/headless/Harness.h>
+#include <harness/Harness.h>
 #include <support/OS.h>
 
 #include "Percentiles.h"

@@ -4,7 +4,7 @@
 #include <vector>
 #include <interface/TextView.h>
 #include <interface/Window.h>
-#include <interface/display/headless/Harness.h>
+#include <harness/Harness.h>
 
 namespace test {
 

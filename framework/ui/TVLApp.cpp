@@ -1,4 +1,4 @@
-#include "framework/gui/TVLApp.h"
+#include "framework/ui/TVLApp.h"
 
 #include <app/Message.h>
 

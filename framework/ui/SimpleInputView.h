@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/gui/TVLDlgView.h"
+#include "framework/ui/TVLDlgView.h"
 
 class BButton;
 class BTextControl;

@@ -1,4 +1,4 @@
-#include "framework/gui/TVLView.h"
+#include "framework/ui/TVLView.h"
 
 #include <app/Message.h>
 #include <interface/InterfaceDefs.h>

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/gui/SCFilter.h"
-#include "framework/gui/TVLWin.h"
-#include "framework/gui/TVLView.h"
+#include "framework/ui/SCFilter.h"
+#include "framework/ui/TVLWin.h"
+#include "framework/ui/TVLView.h"
 
 using namespace kit::harness;
 

@@ -1,4 +1,4 @@
-#include "framework/gui/TVLDlgView.h"
+#include "framework/ui/TVLDlgView.h"
 
 #include <cctype>
 #include <interface/Button.h>
@@ -8,7 +8,7 @@
 #include <interface/RadioButton.h>
 #include <interface/Window.h>
 
-#include "framework/gui/ControlHelpers.h"
+#include "framework/ui/ControlHelpers.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "framework/gui/TVLDlgWin.h"
+#include "framework/ui/TVLDlgWin.h"
 
 #include <app/Handler.h>
 #include <app/Message.h>
 #include <app/Messenger.h>
 #include <support/OS.h>
 
-#include "framework/gui/SCFilter.h"
-#include "framework/gui/TVLDlgView.h"
+#include "framework/ui/SCFilter.h"
+#include "framework/ui/TVLDlgView.h"
 
 TTVLDlgWin::TTVLDlgWin(BRect frame, const char* title, window_type type, uint32 flags,
     uint32 workspace)

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "common/Eventually.h"
-#include "framework/gui/SimpleInputWin.h"
-#include "framework/gui/TVLDlgView.h"
+#include "framework/ui/SimpleInputWin.h"
+#include "framework/ui/TVLDlgView.h"
 
 using namespace kit::harness;
 

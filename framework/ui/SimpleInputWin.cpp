@@ -1,4 +1,4 @@
-#include "framework/gui/SimpleInputWin.h"
+#include "framework/ui/SimpleInputWin.h"
 
 #include <app/Message.h>
 

@@ -1,11 +1,11 @@
-#include "framework/gui/TVLWin.h"
+#include "framework/ui/TVLWin.h"
 
 #include <algorithm>
 #include <app/AppDefs.h>
 #include <app/Message.h>
 #include <interface/Screen.h>
 
-#include "framework/gui/TVLView.h"
+#include "framework/ui/TVLView.h"
 
 namespace {
 

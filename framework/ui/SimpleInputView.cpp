@@ -1,4 +1,4 @@
-#include "framework/gui/SimpleInputView.h"
+#include "framework/ui/SimpleInputView.h"
 
 #include <app/Message.h>
 #include <interface/Button.h>
@@ -7,8 +7,8 @@
 #include <interface/TextEntry.h>
 #include <interface/Window.h>
 
-#include "framework/gui/ControlHelpers.h"
-#include "framework/gui/TVLDlgWin.h"
+#include "framework/ui/ControlHelpers.h"
+#include "framework/ui/TVLDlgWin.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/gui/TVLView.h"
+#include "framework/ui/TVLView.h"
 
 // The main view of the maker's dialogs, on the panel colour. Its window hands it
 // the keys the dialog takes as shortcuts: Enter presses the focused button or

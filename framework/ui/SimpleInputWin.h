@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "framework/gui/SimpleInputView.h"
-#include "framework/gui/TVLDlgWin.h"
+#include "framework/ui/SimpleInputView.h"
+#include "framework/ui/TVLDlgWin.h"
 
 // The result message of a one-field dialog, unless its owner sets another.
 constexpr uint32 kSimpleInputResult = '_sdc';

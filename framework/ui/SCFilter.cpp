@@ -1,4 +1,4 @@
-#include "framework/gui/SCFilter.h"
+#include "framework/ui/SCFilter.h"
 
 #include <app/AppDefs.h>
 #include <app/Looper.h>

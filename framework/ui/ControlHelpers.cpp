@@ -1,4 +1,4 @@
-#include "framework/gui/ControlHelpers.h"
+#include "framework/ui/ControlHelpers.h"
 
 #include <cmath>
 #include <interface/Button.h>

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "framework/gui/TVLWin.h"
+#include "framework/ui/TVLWin.h"
 
 class TTVLDlgView;
 
