@@ -10,6 +10,8 @@
 #include <interface/display/DisplayBackend.h>
 #include <interface/display/KeyCodes.h>
 #include <interface/display/headless/HeadlessControl.h>
+#include <interface/private/DropDelivery.h>
+#include <interface/private/DropMessages.h>
 #include <interface/private/WindowLink.h>
 #include <interface/render/ImageSurface.h>
 #include <support/OS.h>
@@ -189,6 +191,28 @@ void click(BWindow* window, BPoint where, uint32 buttons)
 {
     mouse_down(window, where, buttons);
     mouse_up(window, where, 0);
+}
+
+void scroll_wheel(BWindow* window, BPoint where, float deltaY, float deltaX)
+{
+    DisplayEvent event;
+    event.kind = Kind::WheelChanged;
+    event.where = where;
+    event.wheelX = deltaX;
+    event.wheelY = deltaY;
+    send(window, event);
+}
+
+void drop_refs(BWindow* window, BPoint where, const std::vector<std::string>& paths, bool remote)
+{
+    deliver_drop(window, refs_drop_message(paths), where + window->Frame().LeftTop(),
+        remote ? DropSource::OtherApplication : DropSource::ThisApplication);
+}
+
+void drop_text(BWindow* window, BPoint where, const std::string& text, bool remote)
+{
+    deliver_drop(window, text_drop_message(text), where + window->Frame().LeftTop(),
+        remote ? DropSource::OtherApplication : DropSource::ThisApplication);
 }
 
 void close_window(BWindow* window)

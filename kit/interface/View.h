@@ -10,6 +10,8 @@
 
 class BBitmap;
 class BMessage;
+class BMessenger;
+class BScrollBar;
 class BWindow;
 
 namespace kit {
@@ -111,6 +113,8 @@ public:
     void ScrollBy(float dx, float dy);
     void ScrollTo(BPoint where);
     void ScrollTo(float x, float y) { ScrollTo(BPoint(x, y)); }
+    // The scroll bar that scrolls this view, null when none does.
+    BScrollBar* ScrollBar(orientation direction) const;
     virtual void GetPreferredSize(float* width, float* height);
     virtual void ResizeToPreferred();
     void SetResizingMode(uint32 mode) { fResizingMode = mode; }
@@ -201,6 +205,13 @@ public:
     status_t SetEventMask(uint32 mask, uint32 options = 0);
     uint32 EventMask() const { return fEventMask; }
 
+    // Starts dragging a copy of the message while the pointer is held; it is
+    // dropped, as from this application, on the view where the pointer is let
+    // go. The rectangle (or the bitmap, which the view takes and deletes) is
+    // what the user drags.
+    void DragMessage(BMessage* message, BRect dragRect, BHandler* replyTo = nullptr);
+    void DragMessage(BMessage* message, BBitmap* image, BPoint offset, BHandler* replyTo = nullptr);
+
     virtual void MakeFocus(bool focus = true);
     bool IsFocus() const;
 
@@ -226,6 +237,8 @@ private:
     // The window adopts, draws and hit-tests its tree through the members below.
     friend class BWindow;
     friend struct kit::ViewAccess;
+    // A scroll bar tells its target that it scrolls it.
+    friend class BScrollBar;
 
     // Drawing the tree into a painter whose image holds the root of this tree at
     // its origin; dirty is in the root's coordinates.
@@ -241,6 +254,8 @@ private:
     void DetachTree();
     void CallAllAttached();
     void CallAllDetached();
+    // Called by a scroll bar as it takes or leaves this view as its target.
+    void SetScrollBar(orientation direction, BScrollBar* bar);
 
     struct State {
         rgb_color high, low;
@@ -253,6 +268,7 @@ private:
     };
 
     kit::Painter* PainterForDrawing();
+    BMessenger ReplyMessenger(BHandler* replyTo) const;
     void PreparePainter(kit::Painter& painter);
     void SetFrame(BRect frame);
     void ParentResized(float dw, float dh);
@@ -281,6 +297,8 @@ private:
     std::vector<State> fStates;
     uint32 fEventMask = 0;
     kit::Painter* fPainter = nullptr;
+    BScrollBar* fHorizontalBar = nullptr;
+    BScrollBar* fVerticalBar = nullptr;
 
 protected:
     // A subclass that finds its own part of an archive damaged says so here.

@@ -12,6 +12,7 @@
 #include <interface/MenuTracker.h>
 #include <interface/View.h>
 #include <interface/display/DisplayBackend.h>
+#include <interface/private/DropDelivery.h>
 #include <interface/private/InputMessages.h>
 #include <interface/private/WindowLink.h>
 #include <interface/render/ImageSurface.h>
@@ -533,6 +534,11 @@ BPoint BWindow::WherePoint(BMessage* message) const
 
 BHandler* BWindow::InputTarget(BMessage* message)
 {
+    // A drop goes to the view under the point where it was let go.
+    if (message->WasDropped()) {
+        BView* view = fTopView->ViewAt(message->DropPoint() - Frame().LeftTop());
+        return view != nullptr ? static_cast<BHandler*>(view) : this;
+    }
     if (message->what == B_KEY_DOWN || message->what == B_KEY_UP
         || message->what == B_UNMAPPED_KEY_DOWN || message->what == B_UNMAPPED_KEY_UP)
         return fFocus != nullptr ? static_cast<BHandler*>(fFocus) : this;
@@ -754,6 +760,11 @@ void BWindow::DispatchPointer(BMessage* message, BHandler* target)
         break;
     case B_MOUSE_UP:
         fTracking = nullptr;
+        if (fDrag) {
+            std::unique_ptr<BMessage> drag = std::move(fDrag);
+            kit::deliver_drop(this, *drag, where + Frame().LeftTop(),
+                kit::DropSource::ThisApplication, fDragOffset, fDragReplyTo);
+        }
         view->MouseUp(local);
         break;
     case B_MOUSE_MOVED:
@@ -783,7 +794,14 @@ void BWindow::DeliverMouseMoved(BMessage*, BView* view, BPoint where)
     }
     fLastMouseMoved = view;
     fLastInside = inside;
-    view->MouseMoved(local, transit, nullptr);
+    view->MouseMoved(local, transit, fDrag.get());
+}
+
+void BWindow::StartDrag(const BMessage& message, BPoint offset, const BMessenger& replyTo)
+{
+    fDrag = std::make_unique<BMessage>(message);
+    fDragOffset = offset;
+    fDragReplyTo = replyTo;
 }
 
 void BWindow::ApplyActivation(bool active)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include <app/Looper.h>
+#include <app/Messenger.h>
 #include <interface/Rect.h>
 
 class BButton;
@@ -184,6 +185,9 @@ private:
     void TrackPointerUntilRelease(BView* view, uint32 options);
     void SetFocusView(BView* view);
     void ViewLeaving(BView* view);
+    // A drag from one of this window's views: the message is dropped where the
+    // pointer is released.
+    void StartDrag(const BMessage& message, BPoint offset, const BMessenger& replyTo);
     BHandler* InputTarget(BMessage* message) override;
     // The menus open from this window, which take its keys and pointer first.
     void SetMenuTracker(kit::MenuTracker* tracker) { fMenuTracker = tracker; }
@@ -218,6 +222,9 @@ private:
     BView* fTracking = nullptr;
     bool fLastInside = false;
     BButton* fDefaultButton = nullptr;
+    std::unique_ptr<BMessage> fDrag;
+    BPoint fDragOffset;
+    BMessenger fDragReplyTo;
     BMenuBar* fKeyMenuBar = nullptr;
     kit::MenuTracker* fMenuTracker = nullptr;
     std::vector<Shortcut> fShortcuts;

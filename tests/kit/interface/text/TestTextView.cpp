@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <app/Clipboard.h>
+#include <app/Archivable.h>
 #include <app/Message.h>
 #include <interface/InterfaceDefs.h>
 #include <support/TypeConstants.h>
@@ -345,4 +346,55 @@ TEST(TextView, DrawsTextSelectionAndCaretWhereTheyAre)
     rgb_color selected = pixel_at(text.window(), BPoint(10, height + 1));
     EXPECT_NE(selected.blue, selected.red) << "the selected line is highlighted";
     EXPECT_EQ(pixel_at(text.window(), BPoint(150, height / 2)).red, 255) << "the first line is not";
+}
+
+TEST(TextView, TheCaretBlinksWhileTheViewHasTheFocus)
+{
+    TextWindow text("Blink", BRect(0, 0, 199, 59));
+    text.SetText("ab");
+    BPoint caret = text.Locked([](BTextView* v) { return v->PointAt(1) + BPoint(0, 5); });
+    auto sample = [&] {
+        bool shown = false, hidden = false;
+        for (bigtime_t end = system_time() + 1500000; system_time() < end; snooze(50000)) {
+            bool dark = pixel_at(text.window(), caret).red < 128;
+            shown |= dark;
+            hidden |= !dark;
+        }
+        return std::make_pair(shown, hidden);
+    };
+    text.Select(1, 1);
+    EXPECT_EQ(sample(), std::make_pair(true, true)) << "shown, then hidden, then shown";
+
+    text.Locked([](BTextView* v) {
+        v->MakeFocus(false);
+        return 0;
+    });
+    EXPECT_EQ(sample(), std::make_pair(false, true)) << "no caret without the focus";
+}
+
+TEST(TextView, ArchivesItsTextAndRebuildsFromIt)
+{
+    BTextView original(BRect(0, 0, 99, 49), "name field", BRect(2, 2, 97, 47), B_FOLLOW_NONE,
+        B_WILL_DRAW);
+    original.SetText("歌詞\nline");
+    original.MakeEditable(false);
+    original.SetWordWrap(false);
+    BMessage archive;
+    ASSERT_EQ(original.Archive(&archive), B_OK);
+    const char* text = nullptr;
+    ASSERT_EQ(archive.FindString("_text", &text), B_OK);
+    EXPECT_STREQ(text, "歌詞\nline");
+
+    std::unique_ptr<BArchivable> rebuilt(instantiate_object(&archive));
+    auto* view = dynamic_cast<BTextView*>(rebuilt.get());
+    ASSERT_NE(view, nullptr);
+    EXPECT_STREQ(view->Text(), "歌詞\nline");
+    EXPECT_EQ(view->TextRect(), BRect(2, 2, 97, 47));
+    EXPECT_FALSE(view->IsEditable());
+    EXPECT_TRUE(view->IsSelectable());
+    EXPECT_FALSE(view->DoesWordWrap());
+    EXPECT_EQ(view->CountLines(), 2);
+
+    archive.ReplaceRect("_trect", BRect(0, 0, 1e9f, 10));
+    EXPECT_EQ(instantiate_object(&archive), nullptr) << "a text rectangle out of range rebuilds nothing";
 }
