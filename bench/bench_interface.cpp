@@ -4,7 +4,8 @@
 #include <app/Message.h>
 #include <interface/View.h>
 #include <interface/Window.h>
-#include <interface/display/headless/Harness.h>
+#include <interface/private/ViewAccess.h>
+#include <harness/Harness.h>
 #include <interface/render/ImageSurface.h>
 #include <interface/render/Painter.h>
 #include <support/OS.h>
@@ -26,7 +27,7 @@ void BM_FullRedrawIntoImage(benchmark::State& state)
     kit::ImageSurface image(800, 600);
     for (auto _ : state) {
         kit::Painter painter(image);
-        root.DrawTree(painter, image.Bounds());
+        kit::ViewAccess::DrawTree(root, painter, image.Bounds());
         image.Flush();
     }
 }

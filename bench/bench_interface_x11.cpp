@@ -12,12 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <interface/Window.h>
-#include <interface/display/DisplayBackend.h>
+#include <harness/Harness.h>
 #include <support/OS.h>
 
 #include "LyricsView.h"
 #include "Percentiles.h"
-#include "XvfbServer.h"
+#include <harness/XvfbServer.h>
 
 namespace {
 
@@ -56,9 +56,9 @@ bool wait_for_row(Display* x, float lineHeight, int32 row)
 
 void BM_X11KeyPressToPresented(benchmark::State& state)
 {
-    static test::XvfbServer server;
+    static kit::harness::XvfbServer server;
     if (!server.IsRunning() || setenv("KIT_DISPLAY", "x11", 1) != 0
-        || std::strcmp(kit::display().Name(), "x11") != 0) {
+        || std::strcmp(kit::harness::display_name(), "x11") != 0) {
         state.SkipWithError("no X server for the benchmark (Xvfb)");
         return;
     }

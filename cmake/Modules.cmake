@@ -23,7 +23,8 @@ endfunction()
 function(add_unit_tests name)
   cmake_parse_arguments(T "X11" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE test_main ${T_LIBS} GTest::gtest GTest::gmock)
+  # Every test program can drive the display as a user would.
+  target_link_libraries(${name} PRIVATE test_main ${T_LIBS} kit_harness GTest::gtest GTest::gmock)
   if(T_X11)
     set(display_env "KIT_DISPLAY=x11")
   else()
@@ -42,10 +43,11 @@ function(add_fuzz_target name source)
   target_link_libraries(${name} PRIVATE ${ARGN})
 endfunction()
 
-# add_benchmark(NAME SOURCES... LIBS ...): a Google Benchmark program (./do bench).
+# add_benchmark(NAME SOURCES... LIBS ...): a Google Benchmark program (./do bench),
+# with the main of bench/BenchMain.cpp: medians of repetitions, ratios of medians.
 function(add_benchmark name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   find_package(benchmark REQUIRED)
   add_executable(${name} ${B_SOURCES})
-  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE ${B_LIBS} kit_harness bench_main)
 endfunction()

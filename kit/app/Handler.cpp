@@ -42,6 +42,9 @@ void unregister_handler(int32 token)
     t.handlers.erase(token);
 }
 
+const bool sHandlerRegistered
+    = kit::register_archivable("BHandler", &BHandler::Instantiate) == B_OK;
+
 } // namespace
 
 namespace kit {
@@ -69,6 +72,28 @@ bool is_live_handler(const void* handler)
 
 BHandler::BHandler(const char* name) : fName(name != nullptr ? name : ""), fToken(register_handler(this))
 {
+}
+
+BHandler::BHandler(BMessage* archive) : BArchivable(archive), fToken(register_handler(this))
+{
+    const char* name = nullptr;
+    if (archive != nullptr && archive->FindString("_name", &name) == B_OK)
+        fName = name;
+}
+
+status_t BHandler::Archive(BMessage* into, bool deep) const
+{
+    status_t status = BArchivable::Archive(into, deep);
+    if (status == B_OK)
+        status = into->AddString("_name", fName.c_str());
+    return status;
+}
+
+BArchivable* BHandler::Instantiate(BMessage* from)
+{
+    if (!validate_instantiation(from, "BHandler"))
+        return nullptr;
+    return new BHandler(from);
 }
 
 BHandler::~BHandler()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <app/Archivable.h>
 #include <support/SupportDefs.h>
 
 class BList;
@@ -10,11 +11,13 @@ class BMessageFilter;
 
 // Something that handles messages inside a looper. Every handler has a token,
 // unique in the process, by which messages and messengers name it; a token whose
-// handler has been deleted names nothing, so messages to it are dropped.
-class BHandler {
+// handler has been deleted names nothing, so messages to it are dropped. A
+// handler archives its name under "_name".
+class BHandler : public BArchivable {
 public:
     explicit BHandler(const char* name = nullptr);
-    virtual ~BHandler();
+    explicit BHandler(BMessage* archive);
+    ~BHandler() override;
     BHandler(const BHandler&) = delete;
     BHandler& operator=(const BHandler&) = delete;
 
@@ -25,6 +28,9 @@ public:
     virtual BHandler* ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier,
         int32 what, const char* property);
     virtual status_t GetSupportedSuites(BMessage* data);
+
+    status_t Archive(BMessage* into, bool deep = true) const override;
+    static BArchivable* Instantiate(BMessage* from);
 
     BLooper* Looper() const { return fLooper; }
     const char* Name() const { return fName.c_str(); }

@@ -1,15 +1,9 @@
 #include <interface/InterfaceDefs.h>
 
 #include <algorithm>
-#include <atomic>
-#include <mutex>
 #include <interface/display/DisplayBackend.h>
 
 namespace {
-
-std::atomic<uint32> sDisplayModifiers{0};
-std::mutex sSourceLock;
-kit::ModifiersSource sSource;
 
 uint8 clamp_byte(float value)
 {
@@ -20,31 +14,8 @@ uint8 clamp_byte(float value)
 
 uint32 modifiers()
 {
-    {
-        std::lock_guard<std::mutex> lock(sSourceLock);
-        if (sSource)
-            return sSource();
-    }
-    uint32 held = 0;
-    if (kit::display().QueryModifiers(&held))
-        return held;
-    return sDisplayModifiers.load();
+    return kit::display().Modifiers();
 }
-
-namespace kit {
-
-void set_modifiers_source(ModifiersSource source)
-{
-    std::lock_guard<std::mutex> lock(sSourceLock);
-    sSource = std::move(source);
-}
-
-void set_display_modifiers(uint32 modifiers)
-{
-    sDisplayModifiers.store(modifiers);
-}
-
-} // namespace kit
 
 rgb_color ui_color(color_which which)
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <interface/GraphicsDefs.h>
 
 // Characters of the special keys, as they arrive in "bytes" and "raw_char".
@@ -59,8 +58,7 @@ enum {
     B_TERTIARY_MOUSE_BUTTON = 0x04,
 };
 
-// The modifier keys held now, as the display last reported them (or as a test's
-// source says, see kit::set_modifiers_source).
+// The modifier keys held now, as the display knows them.
 uint32 modifiers();
 
 enum color_which {
@@ -88,6 +86,52 @@ enum color_which {
 
 rgb_color ui_color(color_which which);
 
+enum alignment {
+    B_ALIGN_LEFT,
+    B_ALIGN_RIGHT,
+    B_ALIGN_CENTER,
+};
+
+enum vertical_alignment {
+    B_ALIGN_TOP = 0x10,
+    B_ALIGN_MIDDLE = 0x20,
+    B_ALIGN_BOTTOM = 0x30,
+};
+
+enum border_style {
+    B_PLAIN_BORDER,
+    B_FANCY_BORDER,
+    B_NO_BORDER,
+};
+
+enum orientation {
+    B_HORIZONTAL,
+    B_VERTICAL,
+};
+
+enum alert_type {
+    B_EMPTY_ALERT = 0,
+    B_INFO_ALERT,
+    B_IDEA_ALERT,
+    B_WARNING_ALERT,
+    B_STOP_ALERT,
+};
+
+enum button_width {
+    B_WIDTH_AS_USUAL,
+    B_WIDTH_FROM_WIDEST,
+    B_WIDTH_FROM_LABEL,
+};
+
+enum menu_layout {
+    B_ITEMS_IN_ROW = 0,
+    B_ITEMS_IN_COLUMN,
+    B_ITEMS_IN_MATRIX,
+};
+
+constexpr float B_V_SCROLL_BAR_WIDTH = 14.0f;
+constexpr float B_H_SCROLL_BAR_HEIGHT = 14.0f;
+
 // Shades of a colour, for bevels and frames.
 enum {
     B_LIGHTEN_MAX_TINT = 0,
@@ -102,14 +146,3 @@ constexpr float B_DARKEN_3_TINT = 1.407f;
 constexpr float B_DARKEN_4_TINT = 1.555f;
 rgb_color tint_color(rgb_color color, float tint);
 
-namespace kit {
-
-// Where modifiers() reads the state from. The display installs its own source; a
-// test may install one of its own, and an empty function restores the display's.
-using ModifiersSource = std::function<uint32()>;
-void set_modifiers_source(ModifiersSource source);
-
-// The display reports the modifier state it last saw here.
-void set_display_modifiers(uint32 modifiers);
-
-} // namespace kit

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <app/AppDefs.h>
 #include <app/Message.h>
+#include <app/Messenger.h>
 #include <interface/Bitmap.h>
+#include <interface/ScrollBar.h>
 #include <interface/Window.h>
 #include <interface/render/Painter.h>
 
@@ -31,6 +34,10 @@ BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
 
 BView::~BView()
 {
+    if (fHorizontalBar != nullptr)
+        fHorizontalBar->SetTarget(nullptr);
+    if (fVerticalBar != nullptr)
+        fVerticalBar->SetTarget(nullptr);
     if (fParent != nullptr)
         fParent->RemoveChild(this);
     for (BView* child : std::vector<BView*>(fChildren)) {
@@ -191,6 +198,21 @@ void BView::ScrollTo(BPoint where)
         return;
     fScrollOrigin = where;
     Invalidate();
+    // The bars follow; setting a value that is already theirs does nothing.
+    if (fHorizontalBar != nullptr)
+        fHorizontalBar->SetValue(where.x);
+    if (fVerticalBar != nullptr)
+        fVerticalBar->SetValue(where.y);
+}
+
+BScrollBar* BView::ScrollBar(orientation direction) const
+{
+    return direction == B_HORIZONTAL ? fHorizontalBar : fVerticalBar;
+}
+
+void BView::SetScrollBar(orientation direction, BScrollBar* bar)
+{
+    (direction == B_HORIZONTAL ? fHorizontalBar : fVerticalBar) = bar;
 }
 
 void BView::GetPreferredSize(float* width, float* height)
@@ -577,6 +599,30 @@ status_t BView::SetEventMask(uint32 mask, uint32)
     return B_OK;
 }
 
+void BView::DragMessage(BMessage* message, BRect dragRect, BHandler* replyTo)
+{
+    if (message == nullptr || fWindow == nullptr)
+        return;
+    BPoint where;
+    uint32 buttons = 0;
+    GetMouse(&where, &buttons, false);
+    fWindow->StartDrag(*message, where - dragRect.LeftTop(), ReplyMessenger(replyTo));
+}
+
+void BView::DragMessage(BMessage* message, BBitmap* image, BPoint offset, BHandler* replyTo)
+{
+    std::unique_ptr<BBitmap> owned(image);
+    if (message != nullptr && fWindow != nullptr)
+        fWindow->StartDrag(*message, offset, ReplyMessenger(replyTo));
+}
+
+BMessenger BView::ReplyMessenger(BHandler* replyTo) const
+{
+    // Replies to a drop go to the given handler, else to the dragging view.
+    const BHandler* handler = replyTo != nullptr ? replyTo : this;
+    return handler->Looper() != nullptr ? BMessenger(handler) : BMessenger();
+}
+
 void BView::MakeFocus(bool focus)
 {
     if (fWindow == nullptr)
@@ -596,6 +642,9 @@ void BView::AttachTree(BWindow* window)
 {
     fWindow = window;
     window->AddHandler(this);
+    // What a view does not take climbs to its parent, and from the top to the window.
+    if (fParent != nullptr)
+        SetNextHandler(fParent);
     AttachedToWindow();
     for (BView* child : std::vector<BView*>(fChildren))
         child->AttachTree(window);
@@ -698,5 +747,14 @@ void BView::Pulse() {}
 
 void BView::MessageReceived(BMessage* message)
 {
+    // The wheel over a scrolled view moves its bars.
+    if (message->what == B_MOUSE_WHEEL_CHANGED
+        && (fVerticalBar != nullptr || fHorizontalBar != nullptr)) {
+        if (fVerticalBar != nullptr)
+            fVerticalBar->MessageReceived(message);
+        if (fHorizontalBar != nullptr)
+            fHorizontalBar->MessageReceived(message);
+        return;
+    }
     BHandler::MessageReceived(message);
 }

@@ -10,10 +10,13 @@
 
 class BBitmap;
 class BMessage;
+class BMessenger;
+class BScrollBar;
 class BWindow;
 
 namespace kit {
 class Painter;
+struct ViewAccess;
 }
 
 // Resizing modes: which sides of its parent each side of a view follows.
@@ -76,7 +79,16 @@ enum {
 class BView : public BHandler {
 public:
     BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
+    // Rebuilds a view and, deep, its children from an archive.
+    explicit BView(BMessage* archive);
     ~BView() override;
+
+    // "_name", "_frame", "_resize_mode", "_flags", "_color", and deep the
+    // children's archives under "_views" in child order.
+    status_t Archive(BMessage* into, bool deep = true) const override;
+    static BArchivable* Instantiate(BMessage* from);
+    // Kit-internal: false when part of the archive it was rebuilt from was damaged.
+    bool IsRebuiltWhole() const;
 
     // The tree. AddChild takes ownership; RemoveChild gives it back.
     void AddChild(BView* child, BView* before = nullptr);
@@ -101,6 +113,8 @@ public:
     void ScrollBy(float dx, float dy);
     void ScrollTo(BPoint where);
     void ScrollTo(float x, float y) { ScrollTo(BPoint(x, y)); }
+    // The scroll bar that scrolls this view, null when none does.
+    BScrollBar* ScrollBar(orientation direction) const;
     virtual void GetPreferredSize(float* width, float* height);
     virtual void ResizeToPreferred();
     void SetResizingMode(uint32 mode) { fResizingMode = mode; }
@@ -191,6 +205,13 @@ public:
     status_t SetEventMask(uint32 mask, uint32 options = 0);
     uint32 EventMask() const { return fEventMask; }
 
+    // Starts dragging a copy of the message while the pointer is held; it is
+    // dropped, as from this application, on the view where the pointer is let
+    // go. The rectangle (or the bitmap, which the view takes and deletes) is
+    // what the user drags.
+    void DragMessage(BMessage* message, BRect dragRect, BHandler* replyTo = nullptr);
+    void DragMessage(BMessage* message, BBitmap* image, BPoint offset, BHandler* replyTo = nullptr);
+
     virtual void MakeFocus(bool focus = true);
     bool IsFocus() const;
 
@@ -212,8 +233,15 @@ public:
     virtual void Pulse();
     void MessageReceived(BMessage* message) override;
 
-    // Kit-internal: drawing the tree into a painter whose image holds the root of
-    // this tree at its origin; dirty is in the root's coordinates.
+private:
+    // The window adopts, draws and hit-tests its tree through the members below.
+    friend class BWindow;
+    friend struct kit::ViewAccess;
+    // A scroll bar tells its target that it scrolls it.
+    friend class BScrollBar;
+
+    // Drawing the tree into a painter whose image holds the root of this tree at
+    // its origin; dirty is in the root's coordinates.
     void DrawTree(kit::Painter& painter, BRect dirty);
     // Where the view's own 0, 0 lies in the root's coordinates.
     BPoint OriginInRoot() const;
@@ -226,8 +254,9 @@ public:
     void DetachTree();
     void CallAllAttached();
     void CallAllDetached();
+    // Called by a scroll bar as it takes or leaves this view as its target.
+    void SetScrollBar(orientation direction, BScrollBar* bar);
 
-private:
     struct State {
         rgb_color high, low;
         BFont font;
@@ -239,6 +268,7 @@ private:
     };
 
     kit::Painter* PainterForDrawing();
+    BMessenger ReplyMessenger(BHandler* replyTo) const;
     void PreparePainter(kit::Painter& painter);
     void SetFrame(BRect frame);
     void ParentResized(float dw, float dh);
@@ -267,4 +297,13 @@ private:
     std::vector<State> fStates;
     uint32 fEventMask = 0;
     kit::Painter* fPainter = nullptr;
+    BScrollBar* fHorizontalBar = nullptr;
+    BScrollBar* fVerticalBar = nullptr;
+
+protected:
+    // A subclass that finds its own part of an archive damaged says so here.
+    void MarkArchiveDamaged() { fRebuiltWhole = false; }
+
+private:
+    bool fRebuiltWhole = true;
 };

@@ -6,9 +6,15 @@
 #include <app/AppDefs.h>
 #include "app/private/LooperRegistry.h"
 #include <app/Message.h>
+#include <interface/Button.h>
 #include <interface/InterfaceDefs.h>
+#include <interface/MenuBar.h>
+#include <interface/MenuTracker.h>
 #include <interface/View.h>
-#include <interface/display/InputMessages.h>
+#include <interface/display/DisplayBackend.h>
+#include <interface/private/DropDelivery.h>
+#include <interface/private/InputMessages.h>
+#include <interface/private/WindowLink.h>
 #include <interface/render/ImageSurface.h>
 #include <interface/render/Painter.h>
 
@@ -32,6 +38,22 @@ TypeStyle style_of_type(window_type type)
     case B_UNTYPED_WINDOW: return {B_NO_BORDER_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL};
     default: return {B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL};
     }
+}
+
+kit::WindowStyle style_of(const BWindow& window)
+{
+    window_look look = window.Look();
+    window_feel feel = window.Feel();
+    uint32 flags = window.Flags();
+    kit::WindowStyle style;
+    style.decorated = look != B_BORDERED_WINDOW_LOOK && look != B_NO_BORDER_WINDOW_LOOK;
+    style.floating = feel == B_FLOATING_APP_WINDOW_FEEL || feel == B_FLOATING_ALL_WINDOW_FEEL
+        || feel == B_FLOATING_SUBSET_WINDOW_FEEL;
+    style.takesFocus = (flags & B_AVOID_FOCUS) == 0;
+    style.fixedWidth = (flags & (B_NOT_RESIZABLE | B_NOT_H_RESIZABLE)) != 0;
+    style.fixedHeight = (flags & (B_NOT_RESIZABLE | B_NOT_V_RESIZABLE)) != 0;
+    style.workspaces = window.Workspaces();
+    return style;
 }
 
 bool is_pointer_message(uint32 what)
@@ -81,42 +103,30 @@ BWindow::BWindow(BRect frame, const char* title, window_look look, window_feel f
 void BWindow::Init(BRect frame, const char* title, uint32 flags, uint32 workspace)
 {
     fTitle = title != nullptr ? title : "";
-    SetFrame(frame);
     fFlags = flags;
-    fWorkspaces = workspace == B_CURRENT_WORKSPACE ? 1u << kit::display().CurrentWorkspace()
-                                                   : workspace;
+    uint32 workspaces = workspace == B_CURRENT_WORKSPACE
+        ? 1u << kit::display().CurrentWorkspace()
+        : workspace;
+    fLink = std::make_unique<kit::WindowLink>(this, Core(), frame, workspaces);
     fTopView = new BView(Bounds(), "top view", B_FOLLOW_ALL, 0);
     fTopView->SetViewColor(B_TRANSPARENT_COLOR);
     fTopView->AttachTree(this);
-    fNative = kit::display().CreateWindow(this, fTitle, frame, Style());
+    fLink->Open(fTitle, style_of(*this));
 }
 
 BWindow::~BWindow()
 {
-    // The display must stop reporting to this window before anything of it goes.
-    fNative.reset();
+    // Quit stopped the display's reports already; the native window goes first
+    // all the same, so that nothing of the display outlives what it shows.
+    fLink.reset();
     fTopView->CallAllDetached();
     fTopView->DetachTree();
     delete fTopView;
 }
 
-kit::WindowStyle BWindow::Style() const
-{
-    kit::WindowStyle style;
-    style.decorated = fLook != B_BORDERED_WINDOW_LOOK && fLook != B_NO_BORDER_WINDOW_LOOK;
-    style.floating = fFeel == B_FLOATING_APP_WINDOW_FEEL || fFeel == B_FLOATING_ALL_WINDOW_FEEL
-        || fFeel == B_FLOATING_SUBSET_WINDOW_FEEL;
-    style.takesFocus = (fFlags & B_AVOID_FOCUS) == 0;
-    style.fixedWidth = (fFlags & (B_NOT_RESIZABLE | B_NOT_H_RESIZABLE)) != 0;
-    style.fixedHeight = (fFlags & (B_NOT_RESIZABLE | B_NOT_V_RESIZABLE)) != 0;
-    style.workspaces = fWorkspaces.load();
-    return style;
-}
-
 BRect BWindow::Frame() const
 {
-    std::lock_guard<std::mutex> lock(fFrameLock);
-    return fFrame;
+    return fLink->Frame();
 }
 
 BRect BWindow::Bounds() const
@@ -125,16 +135,22 @@ BRect BWindow::Bounds() const
     return BRect(0, 0, frame.Width(), frame.Height());
 }
 
-void BWindow::SetFrame(BRect frame)
+uint32 BWindow::Workspaces() const
 {
-    std::lock_guard<std::mutex> lock(fFrameLock);
-    fFrame = frame;
+    return fLink->Workspaces();
+}
+
+void BWindow::ApplyStyle()
+{
+    fLink->Native().SetStyle(style_of(*this));
 }
 
 void BWindow::Quit()
 {
-    if (fNative)
-        fNative->SetVisible(false);
+    // Whatever the display reports from here on would reach a window whose
+    // subclass may be gone by the time it is handled.
+    fLink->StopDelivery();
+    fLink->Native().SetVisible(false);
     BLooper::Quit();
 }
 
@@ -181,10 +197,10 @@ void BWindow::Show()
     // Everything the first Show sets up happens before the window's thread starts.
     bool first = !fRunStarted;
     fRunStarted = true;
-    fNative->SetVisible(!fMinimized);
+    fLink->Native().SetVisible(!fMinimized);
     InvalidateRoot(Bounds());
     if ((fFlags & B_AVOID_FOCUS) == 0)
-        fNative->Activate();
+        fLink->Native().Activate();
     if (first)
         Run();
 }
@@ -193,7 +209,7 @@ void BWindow::Hide()
 {
     if (++fShowLevel != 1)
         return;
-    fNative->SetVisible(false);
+    fLink->Native().SetVisible(false);
 }
 
 void BWindow::Minimize(bool minimize)
@@ -201,13 +217,13 @@ void BWindow::Minimize(bool minimize)
     if (fMinimized == minimize)
         return;
     fMinimized = minimize;
-    fNative->SetMinimized(minimize);
+    fLink->Native().SetMinimized(minimize);
 }
 
 void BWindow::Activate(bool active)
 {
     if (active && !IsHidden())
-        fNative->Activate();
+        fLink->Native().Activate();
 }
 
 void BWindow::MoveBy(float dx, float dy)
@@ -221,8 +237,8 @@ void BWindow::MoveTo(BPoint leftTop)
     if (leftTop == frame.LeftTop())
         return;
     frame.OffsetTo(leftTop);
-    SetFrame(frame);
-    fNative->SetFrame(frame);
+    fLink->SetFrame(frame);
+    fLink->Native().SetFrame(frame);
     // The notice goes through the queue so that filters on the window see it.
     BMessage moved(B_WINDOW_MOVED);
     moved.AddInt64("when", system_time());
@@ -244,7 +260,7 @@ void BWindow::ResizeTo(float width, float height)
     if (width == frame.Width() && height == frame.Height())
         return;
     ApplyResize(width, height);
-    fNative->SetFrame(Frame());
+    fLink->Native().SetFrame(Frame());
     BMessage resized(B_WINDOW_RESIZED);
     resized.AddInt64("when", system_time());
     resized.AddInt32("width", int32(width));
@@ -256,11 +272,7 @@ void BWindow::ResizeTo(float width, float height)
 
 void BWindow::ApplyResize(float width, float height)
 {
-    {
-        std::lock_guard<std::mutex> lock(fFrameLock);
-        fFrame.right = fFrame.left + width;
-        fFrame.bottom = fFrame.top + height;
-    }
+    fLink->SetSize(width, height);
     fTopView->ResizeTo(width, height);
     InvalidateRoot(Bounds());
 }
@@ -271,7 +283,7 @@ void BWindow::SetSizeLimits(float minWidth, float maxWidth, float minHeight, flo
     fMaxWidth = std::max(fMinWidth, maxWidth);
     fMinHeight = std::max(0.0f, minHeight);
     fMaxHeight = std::max(fMinHeight, maxHeight);
-    fNative->SetSizeLimits(fMinWidth, fMaxWidth, fMinHeight, fMaxHeight);
+    fLink->Native().SetSizeLimits(fMinWidth, fMaxWidth, fMinHeight, fMaxHeight);
     BRect frame = Frame();
     float width = std::clamp(frame.Width(), fMinWidth, fMaxWidth);
     float height = std::clamp(frame.Height(), fMinHeight, fMaxHeight);
@@ -292,27 +304,27 @@ void BWindow::SetTitle(const char* title)
 {
     fTitle = title != nullptr ? title : "";
     SetName(fTitle.c_str());
-    fNative->SetTitle(fTitle);
+    fLink->Native().SetTitle(fTitle);
 }
 
 status_t BWindow::SetLook(window_look look)
 {
     fLook = look;
-    fNative->SetStyle(Style());
+    ApplyStyle();
     return B_OK;
 }
 
 status_t BWindow::SetFeel(window_feel feel)
 {
     fFeel = feel;
-    fNative->SetStyle(Style());
+    ApplyStyle();
     return B_OK;
 }
 
 status_t BWindow::SetFlags(uint32 flags)
 {
     fFlags = flags;
-    fNative->SetStyle(Style());
+    ApplyStyle();
     return B_OK;
 }
 
@@ -320,10 +332,10 @@ void BWindow::SetWorkspaces(uint32 workspaces)
 {
     if (workspaces == B_CURRENT_WORKSPACE)
         workspaces = 1u << kit::display().CurrentWorkspace();
-    uint32 old = fWorkspaces.exchange(workspaces);
+    uint32 old = fLink->SetWorkspaces(workspaces);
     if (workspaces == old)
         return;
-    fNative->SetStyle(Style());
+    ApplyStyle();
     BMessage changed(B_WORKSPACES_CHANGED);
     changed.AddInt32("be:old", int32(old));
     changed.AddInt32("be:new", int32(workspaces));
@@ -399,7 +411,7 @@ void BWindow::DrawDirty()
         present = present.IsValid() ? (present | dirty) : dirty;
     }
     if (present.IsValid())
-        fNative->Present(*fImage, present);
+        fLink->Native().Present(*fImage, present);
 }
 
 void BWindow::UpdateIfNeeded()
@@ -460,7 +472,7 @@ void BWindow::PointerState(BPoint* where, uint32* buttons, bool checkQueue)
             return;
         }
     }
-    fNative->GetPointer(where, buttons);
+    fLink->Native().GetPointer(where, buttons);
 }
 
 void BWindow::NavigateFocus(bool forward)
@@ -505,6 +517,10 @@ void BWindow::ViewLeaving(BView* view)
     }
     if (fTracking == view)
         fTracking = nullptr;
+    if (fDefaultButton != nullptr && static_cast<BView*>(fDefaultButton) == view)
+        fDefaultButton = nullptr;
+    if (fKeyMenuBar != nullptr && static_cast<BView*>(fKeyMenuBar) == view)
+        fKeyMenuBar = nullptr;
     if (fLastMouseMoved == view)
         fLastMouseMoved = nullptr;
 }
@@ -518,6 +534,11 @@ BPoint BWindow::WherePoint(BMessage* message) const
 
 BHandler* BWindow::InputTarget(BMessage* message)
 {
+    // A drop goes to the view under the point where it was let go.
+    if (message->WasDropped()) {
+        BView* view = fTopView->ViewAt(message->DropPoint() - Frame().LeftTop());
+        return view != nullptr ? static_cast<BHandler*>(view) : this;
+    }
     if (message->what == B_KEY_DOWN || message->what == B_KEY_UP
         || message->what == B_UNMAPPED_KEY_DOWN || message->what == B_UNMAPPED_KEY_UP)
         return fFocus != nullptr ? static_cast<BHandler*>(fFocus) : this;
@@ -531,27 +552,6 @@ BHandler* BWindow::InputTarget(BMessage* message)
         && fLastInside)
         return fLastMouseMoved;
     return view != nullptr ? static_cast<BHandler*>(view) : this;
-}
-
-void BWindow::DisplayEventArrived(const kit::DisplayEvent& event)
-{
-    // Input never waits for room in a busy window's queue: the display's thread
-    // holds the display while it reports, and the window needs the display to
-    // present.
-    // A move counts as soon as the display reports it, so that whoever the
-    // window-moved notice reaches (its filters first) finds the frame moved.
-    if (event.kind == kit::DisplayEvent::Kind::WindowMoved) {
-        std::lock_guard<std::mutex> lock(fFrameLock);
-        fFrame.OffsetTo(event.frame.LeftTop());
-    }
-    auto queued = std::make_unique<BMessage>(kit::message_for_event(event));
-    if (event.kind == kit::DisplayEvent::Kind::WorkspacesChanged) {
-        uint32 old = fWorkspaces.exchange(event.workspaces);
-        if (old == event.workspaces)
-            return;
-        queued->AddInt32("be:old", int32(old));
-    }
-    Core()->queue.Push(queued, 0, true);
 }
 
 void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
@@ -575,12 +575,6 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
     case B_MOUSE_WHEEL_CHANGED:
         DispatchPointer(message, handler);
         return;
-    case B_MODIFIERS_CHANGED: {
-        int32 held = 0;
-        message->FindInt32("modifiers", &held);
-        kit::set_display_modifiers(uint32(held));
-        break;
-    }
     case B_WINDOW_MOVED: {
         FrameMoved(WherePoint(message));
         return;
@@ -639,7 +633,7 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
     BLooper::DispatchMessage(message, handler);
 }
 
-bool BWindow::HandleShortcut(BMessage* message)
+bool BWindow::HandleShortcut(BMessage* message, BHandler* target)
 {
     int32 held = 0, rawChar = 0;
     message->FindInt32("modifiers", &held);
@@ -649,6 +643,8 @@ bool BWindow::HandleShortcut(BMessage* message)
     // Ctrl gives Command and Control together, so Control takes no part in the match.
     const uint32 relevant = B_SHIFT_KEY | B_COMMAND_KEY | B_OPTION_KEY;
     uint32 key = lower_key(uint32(rawChar));
+    if (InvokeMenuShortcut(key, uint32(held)))
+        return true;
     for (const Shortcut& shortcut : fShortcuts) {
         if (shortcut.key != key || (shortcut.modifiers & relevant) != (uint32(held) & relevant))
             continue;
@@ -658,7 +654,26 @@ bool BWindow::HandleShortcut(BMessage* message)
         looper->PostMessage(&copy, target);
         return true;
     }
+    // A key that a filter has sent elsewhere keeps the meaning the filter gave it.
+    if (target != fFocus)
+        return false;
     return SendEditingShortcut(key, uint32(held) & relevant);
+}
+
+bool BWindow::InvokeMenuShortcut(uint32 key, uint32 modifiers)
+{
+    // The shortcuts of the menu items attached now, so that menus rebuilt at
+    // run time leave none behind.
+    std::vector<BView*> pending{fTopView};
+    while (!pending.empty()) {
+        BView* view = pending.back();
+        pending.pop_back();
+        if (auto* bar = dynamic_cast<BMenuBar*>(view); bar != nullptr && bar->InvokeShortcut(key, modifiers))
+            return true;
+        for (int32 i = view->CountChildren() - 1; i >= 0; i--)
+            pending.push_back(view->ChildAt(i));
+    }
+    return false;
 }
 
 bool BWindow::SendEditingShortcut(uint32 key, uint32 held)
@@ -682,7 +697,13 @@ bool BWindow::SendEditingShortcut(uint32 key, uint32 held)
 
 void BWindow::DispatchKey(BMessage* message, BHandler* target)
 {
-    if (message->what == B_KEY_DOWN && HandleShortcut(message))
+    if (message->what == B_KEY_DOWN && fMenuTracker != nullptr && fMenuTracker->KeyDown(message))
+        return;
+    if (message->what == B_KEY_DOWN && HandleShortcut(message, target))
+        return;
+    if (message->what == B_KEY_DOWN && fKeyMenuBar != nullptr && fKeyMenuBar->StartByKey(message))
+        return;
+    if (message->what == B_KEY_DOWN && PressDefaultButton(message, target))
         return;
     BView* view = dynamic_cast<BView*>(target);
     if (view == nullptr || view == fTopView) {
@@ -701,8 +722,26 @@ void BWindow::DispatchKey(BMessage* message, BHandler* target)
         view->KeyUp(bytes, length);
 }
 
+bool BWindow::PressDefaultButton(BMessage* message, BHandler* target)
+{
+    // Enter presses the default button, unless the focus is a button of its own.
+    const char* bytes = "";
+    message->FindString("bytes", &bytes);
+    int32 held = 0;
+    message->FindInt32("modifiers", &held);
+    if (bytes[0] != B_ENTER || bytes[1] != '\0' || fDefaultButton == nullptr
+        || !fDefaultButton->IsEnabled() || (target != fFocus && !(fFocus == nullptr && target == this))
+        || dynamic_cast<BButton*>(fFocus) != nullptr
+        || (held & (B_COMMAND_KEY | B_OPTION_KEY)) != 0)
+        return false;
+    fDefaultButton->KeyDown(bytes, 1);
+    return true;
+}
+
 void BWindow::DispatchPointer(BMessage* message, BHandler* target)
 {
+    if (fMenuTracker != nullptr && fMenuTracker->PointerInOwner(message, this))
+        return;
     BView* view = dynamic_cast<BView*>(target);
     if (view == nullptr || view->Window() != this) {
         BLooper::DispatchMessage(message, target);
@@ -721,6 +760,11 @@ void BWindow::DispatchPointer(BMessage* message, BHandler* target)
         break;
     case B_MOUSE_UP:
         fTracking = nullptr;
+        if (fDrag) {
+            std::unique_ptr<BMessage> drag = std::move(fDrag);
+            kit::deliver_drop(this, *drag, where + Frame().LeftTop(),
+                kit::DropSource::ThisApplication, fDragOffset, fDragReplyTo);
+        }
         view->MouseUp(local);
         break;
     case B_MOUSE_MOVED:
@@ -750,7 +794,14 @@ void BWindow::DeliverMouseMoved(BMessage*, BView* view, BPoint where)
     }
     fLastMouseMoved = view;
     fLastInside = inside;
-    view->MouseMoved(local, transit, nullptr);
+    view->MouseMoved(local, transit, fDrag.get());
+}
+
+void BWindow::StartDrag(const BMessage& message, BPoint offset, const BMessenger& replyTo)
+{
+    fDrag = std::make_unique<BMessage>(message);
+    fDragOffset = offset;
+    fDragReplyTo = replyTo;
 }
 
 void BWindow::ApplyActivation(bool active)

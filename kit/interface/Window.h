@@ -1,20 +1,21 @@
 #pragma once
 
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 #include <app/Looper.h>
+#include <app/Messenger.h>
 #include <interface/Rect.h>
-#include <interface/display/DisplayBackend.h>
 
 class BButton;
+class BMenuBar;
 class BView;
 
 namespace kit {
 class ImageSurface;
+class MenuTracker;
 class Painter;
+class WindowLink;
 }
 
 enum window_type {
@@ -75,7 +76,7 @@ void activate_workspace(int32 workspace);
 // go to the focus view, pointer events to the view under the pointer, or to the
 // view that asked for all of them until release. A new window is hidden; Show
 // and Hide nest (two Shows need two Hides).
-class BWindow : public BLooper, public kit::DisplayClient {
+class BWindow : public BLooper {
 public:
     BWindow(BRect frame, const char* title, window_type type, uint32 flags,
         uint32 workspace = B_CURRENT_WORKSPACE);
@@ -130,10 +131,13 @@ public:
     uint32 Flags() const { return fFlags; }
     window_type Type() const { return fType; }
     void SetWorkspaces(uint32 workspaces);
-    uint32 Workspaces() const { return fWorkspaces.load(); }
+    uint32 Workspaces() const;
 
     void SetDefaultButton(BButton* button) { fDefaultButton = button; }
     BButton* DefaultButton() const { return fDefaultButton; }
+    // The menu bar that F10 and Alt+letter open: the first one attached.
+    void SetKeyMenuBar(BMenuBar* bar) { fKeyMenuBar = bar; }
+    BMenuBar* KeyMenuBar() const { return fKeyMenuBar; }
 
     // Shortcuts: Command plus the key sends the message to the target (the
     // window when null). The window owns the message. Without one of its own,
@@ -161,17 +165,13 @@ public:
     virtual void MenusEnded();
     virtual void Zoom(BPoint origin, float width, float height);
 
-    // Kit-internal.
-    void InvalidateRoot(BRect rect);
-    kit::Painter* DirectPainter(BView* view);
-    void PointerState(BPoint* where, uint32* buttons, bool checkQueue);
-    void TrackPointerUntilRelease(BView* view, uint32 options);
-    void SetFocusView(BView* view);
-    void ViewLeaving(BView* view);
-    kit::NativeWindow* Native() const { return fNative.get(); }
-    BHandler* InputTarget(BMessage* message) override;
-
 private:
+    // Views reach their window's drawing, focus and pointer through these; the
+    // window's link to the display reads the frame and workspaces.
+    friend class BView;
+    friend class kit::WindowLink;
+    friend class kit::MenuTracker;
+
     struct Shortcut {
         uint32 key;
         uint32 modifiers;
@@ -179,13 +179,28 @@ private:
         BHandler* target;
     };
 
+    void InvalidateRoot(BRect rect);
+    kit::Painter* DirectPainter(BView* view);
+    void PointerState(BPoint* where, uint32* buttons, bool checkQueue);
+    void TrackPointerUntilRelease(BView* view, uint32 options);
+    void SetFocusView(BView* view);
+    void ViewLeaving(BView* view);
+    // A drag from one of this window's views: the message is dropped where the
+    // pointer is released.
+    void StartDrag(const BMessage& message, BPoint offset, const BMessenger& replyTo);
+    BHandler* InputTarget(BMessage* message) override;
+    // The menus open from this window, which take its keys and pointer first.
+    void SetMenuTracker(kit::MenuTracker* tracker) { fMenuTracker = tracker; }
+    kit::MenuTracker* MenuTracker() const { return fMenuTracker; }
+
     void Init(BRect frame, const char* title, uint32 flags, uint32 workspace);
-    void DisplayEventArrived(const kit::DisplayEvent& event) override;
-    kit::WindowStyle Style() const;
+    void ApplyStyle();
     void DrawDirty();
     void ScheduleUpdate();
     void EnsureImage();
-    bool HandleShortcut(BMessage* message);
+    bool HandleShortcut(BMessage* message, BHandler* target);
+    bool PressDefaultButton(BMessage* message, BHandler* target);
+    bool InvokeMenuShortcut(uint32 key, uint32 modifiers);
     bool SendEditingShortcut(uint32 key, uint32 held);
     void DispatchKey(BMessage* message, BHandler* target);
     void DispatchPointer(BMessage* message, BHandler* target);
@@ -193,17 +208,12 @@ private:
     void ApplyResize(float width, float height);
     void ApplyActivation(bool active);
     BPoint WherePoint(BMessage* message) const;
-    void SetFrame(BRect frame);
 
     std::string fTitle;
-    // Written on the window's thread, and by the display as it reports a move.
-    mutable std::mutex fFrameLock;
-    BRect fFrame;
     window_type fType = B_TITLED_WINDOW;
     window_look fLook = B_TITLED_WINDOW_LOOK;
     window_feel fFeel = B_NORMAL_WINDOW_FEEL;
     uint32 fFlags = 0;
-    std::atomic<uint32> fWorkspaces = 0;
     float fMinWidth = 0, fMaxWidth = 32768, fMinHeight = 0, fMaxHeight = 32768;
 
     BView* fTopView = nullptr;
@@ -212,6 +222,11 @@ private:
     BView* fTracking = nullptr;
     bool fLastInside = false;
     BButton* fDefaultButton = nullptr;
+    std::unique_ptr<BMessage> fDrag;
+    BPoint fDragOffset;
+    BMessenger fDragReplyTo;
+    BMenuBar* fKeyMenuBar = nullptr;
+    kit::MenuTracker* fMenuTracker = nullptr;
     std::vector<Shortcut> fShortcuts;
 
     int32 fShowLevel = 1;
@@ -219,7 +234,7 @@ private:
     bool fActive = false;
     bool fRunStarted = false;
 
-    std::unique_ptr<kit::NativeWindow> fNative;
+    std::unique_ptr<kit::WindowLink> fLink;
     std::unique_ptr<kit::ImageSurface> fImage;
     std::unique_ptr<kit::Painter> fDirectPainter;
     BRect fDirty{0, 0, -1, -1};

@@ -1,5 +1,8 @@
 #include <storage/Image.h>
 
+#include "support/private/NeverDestroyed.h"
+
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -97,11 +100,58 @@ int collect(struct dl_phdr_info* phdr, size_t, void* data)
     return 0;
 }
 
+// How often the dynamic loader added and removed images: a change of either is
+// a change of the loaded set.
+struct LoadCounters {
+    unsigned long long adds = 0;
+    unsigned long long subs = 0;
+    bool known = false;
+
+    bool operator==(const LoadCounters&) const = default;
+};
+
+int read_counters(struct dl_phdr_info* phdr, size_t size, void* data)
+{
+    auto* counters = static_cast<LoadCounters*>(data);
+    if (size >= offsetof(struct dl_phdr_info, dlpi_subs) + sizeof(phdr->dlpi_subs))
+        *counters = LoadCounters{phdr->dlpi_adds, phdr->dlpi_subs, true};
+    // The first image carries the counters; the rest need not be visited.
+    return 1;
+}
+
+// The images of the loaded set as last collected; collecting resolves and looks
+// up every image's file, so it happens once per change of the set.
+struct ImageCache {
+    std::mutex lock;
+    LoadCounters counters;
+    std::vector<LoadedImage> images;
+
+    std::vector<LoadedImage> Current()
+    {
+        // The counters are read before collecting: a change in between only makes
+        // the next call collect again.
+        LoadCounters now;
+        dl_iterate_phdr(read_counters, &now);
+        std::lock_guard<std::mutex> guard(lock);
+        if (!now.known || !(now == counters)) {
+            images.clear();
+            dl_iterate_phdr(collect, &images);
+            counters = now;
+        }
+        return images;
+    }
+};
+
+ImageCache& image_cache()
+{
+    static kit::NeverDestroyed<ImageCache> siCache;
+    return *siCache;
+}
+
 // Every image of this process, with its id.
 std::vector<LoadedImage> loaded_images()
 {
-    std::vector<LoadedImage> images;
-    dl_iterate_phdr(collect, &images);
+    std::vector<LoadedImage> images = image_cache().Current();
     Registry& r = registry();
     std::lock_guard<std::mutex> guard(r.lock);
     for (LoadedImage& image : images) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <interface/InterfaceDefs.h>
 #include <interface/Window.h>
-#include <interface/display/headless/Harness.h>
+#include <harness/Harness.h>
 
 #include "common/Eventually.h"
 #include "host/OrbeatApplication.h"

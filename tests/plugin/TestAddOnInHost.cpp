@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <interface/display/headless/Harness.h>
+#include <harness/Harness.h>
 #include <storage/Image.h>
 #include <support/List.h>
 

@@ -3,7 +3,7 @@
 #include <app/Message.h>
 #include <gtest/gtest.h>
 #include <interface/Window.h>
-#include <interface/display/headless/Harness.h>
+#include <harness/Harness.h>
 #include <algorithm>
 #include <atomic>
 #include <mutex>

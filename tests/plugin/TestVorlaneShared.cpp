@@ -3,6 +3,7 @@
 #include <app/Message.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <harness/Harness.h>
 #include <interface/InterfaceDefs.h>
 #include <iterator>
 #include <memory>
@@ -40,20 +41,22 @@ protected:
     {
         gPref = &fPref;
         gExitState = &fExitState;
-        kit::set_modifiers_source([this] { return fModifiers; });
+        kit::harness::set_modifiers(0);
     }
     void TearDown() override
     {
-        kit::set_modifiers_source({});
+        kit::harness::set_modifiers(0);
         gPref = nullptr;
         gExitState = nullptr;
     }
 
-    void HoldAllFour() { fModifiers = B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY; }
+    void HoldAllFour()
+    {
+        kit::harness::set_modifiers(B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY);
+    }
 
     TPref fPref;
     TExitState fExitState;
-    uint32 fModifiers = 0;
 };
 
 TEST_F(Globals, WithoutFilesEverythingKeepsItsDefaults)
@@ -114,7 +117,7 @@ TEST_F(Globals, HoldingTheFourModifiersSkipsLoadingAndSaving)
 
 TEST_F(Globals, ThreeOfTheFourModifiersDoNotSkip)
 {
-    fModifiers = B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY;
+    kit::harness::set_modifiers(B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY);
     EXPECT_TRUE(save_exit_state("VorlaneE", "VorlaneE_ExitStates.arc"));
 }
 

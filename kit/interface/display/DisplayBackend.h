@@ -60,9 +60,8 @@ public:
     virtual int32 CountWorkspaces() = 0;
     virtual int32 CurrentWorkspace() = 0;
     virtual void ActivateWorkspace(int32 workspace) = 0;
-    // The modifier keys held now, when the display can ask its server; false
-    // when only the state it last reported counts.
-    virtual bool QueryModifiers(uint32*) { return false; }
+    // The modifier keys held now: the display is the one owner of that state.
+    virtual uint32 Modifiers() = 0;
     virtual std::unique_ptr<NativeWindow> CreateWindow(DisplayClient* client, const std::string& title,
         BRect frame, const WindowStyle& style) = 0;
 };

@@ -50,6 +50,8 @@ struct DisplayEvent {
     // Windows.
     BRect frame;
     int32 workspace = 0;
+    // Whether the window is on the workspace now, for WorkspaceActivated.
+    bool active = false;
     // One bit per workspace the window is on now.
     uint32 workspaces = 0;
 };

@@ -1,6 +1,8 @@
 #include <interface/render/TextEngine.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <pango/pangocairo.h>
 #include "support/private/NeverDestroyed.h"
 
@@ -54,7 +56,8 @@ std::string TextEngine::Describe(const BFont& font)
     description += '|';
     description += std::to_string(font.Face());
     description += '|';
-    description += std::to_string(font.Size());
+    // The size's bits, not its decimal form: this runs for every measurement.
+    description += std::to_string(std::bit_cast<uint32_t>(font.Size()));
     return description;
 }
 

@@ -5,10 +5,59 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace kit::kernel {
+
+namespace {
+
+std::vector<char> hello_for(const PortQueue& queue)
+{
+    return port_socket::encode_hello(port_socket::Hello{queue.Name(), getpid(), queue.Capacity()});
+}
+
+bool watch(int events, int socket, uint64_t key)
+{
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.u64 = key;
+    return epoll_ctl(events, EPOLL_CTL_ADD, socket, &event) == 0;
+}
+
+// Sends all of a small answer or nothing that counts: a peer that does not read
+// its answers fills its socket and is dropped rather than waited for.
+bool send_now(int socket, const void* bytes, size_t size)
+{
+    ssize_t sent;
+    do {
+        sent = send(socket, bytes, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+    } while (sent < 0 && errno == EINTR);
+    return sent == ssize_t(size);
+}
+
+// Closes a peer's socket so that it reads the end of the stream: bytes it sent
+// that were never read would make it see a reset instead.
+void end_connection(int socket)
+{
+    shutdown(socket, SHUT_RDWR);
+    char unread[4096];
+    for (int i = 0; i < 16 && recv(socket, unread, sizeof(unread), MSG_DONTWAIT) > 0; i++) {
+    }
+    close(socket);
+}
+
+Deadline deadline_of(const port_socket::FrameHeader& header)
+{
+    return header.infinite ? Deadline::Infinite()
+        : header.isTry     ? Deadline(B_RELATIVE_TIMEOUT, 0)
+                           : Deadline::At(header.deadline);
+}
+
+} // namespace
 
 std::shared_ptr<PortPublisher> PortPublisher::Publish(std::shared_ptr<PortQueue> queue)
 {
@@ -19,14 +68,28 @@ std::shared_ptr<PortPublisher> PortPublisher::Publish(std::shared_ptr<PortQueue>
     int listener = port_socket::listen_at(path);
     if (listener < 0)
         return nullptr;
-    std::shared_ptr<PortPublisher> publisher(new PortPublisher(std::move(queue), path, listener));
+    int events = epoll_create1(EPOLL_CLOEXEC);
+    int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (events < 0 || wake < 0 || !watch(events, listener, kListenerKey)
+        || !watch(events, wake, kWakeKey)) {
+        for (int fd : {listener, events, wake}) {
+            if (fd >= 0)
+                close(fd);
+        }
+        unlink(path.c_str());
+        return nullptr;
+    }
+    std::shared_ptr<PortPublisher> publisher(
+        new PortPublisher(std::move(queue), path, listener, events, wake));
     PublishedFiles::Default().Add(path);
-    publisher->fAcceptThread = std::thread(&PortPublisher::Accept, publisher.get());
+    publisher->fEventThread = std::thread(&PortPublisher::Run, publisher.get());
     return publisher;
 }
 
-PortPublisher::PortPublisher(std::shared_ptr<PortQueue> queue, std::string path, int listener)
-    : fQueue(std::move(queue)), fPath(std::move(path)), fListener(listener)
+PortPublisher::PortPublisher(std::shared_ptr<PortQueue> queue, std::string path, int listener,
+    int events, int wake)
+    : fQueue(std::move(queue)), fPath(std::move(path)), fListener(listener), fEvents(events),
+      fWake(wake), fHello(hello_for(*fQueue))
 {
 }
 
@@ -42,107 +105,216 @@ void PortPublisher::Stop()
         if (fStopped)
             return;
         fStopped = true;
-        for (Connection& connection : fConnections)
-            shutdown(connection.socket, SHUT_RDWR);
+        fStopping = true;
+        fJobsChanged.notify_all();
     }
     PublishedFiles::Default().Remove(fPath);
-    shutdown(fListener, SHUT_RDWR);
-    if (fAcceptThread.joinable())
-        fAcceptThread.join();
-    close(fListener);
+    Wake();
+    if (fEventThread.joinable())
+        fEventThread.join();
+    if (fWriterThread.joinable())
+        fWriterThread.join();
+    for (auto& [key, connection] : fConnections)
+        end_connection(connection.socket);
+    fConnections.clear();
+    for (int fd : {fListener, fEvents, fWake})
+        close(fd);
+}
 
-    std::unique_lock<std::mutex> lock(fLock);
-    fConnectionDone.wait(lock, [&] {
-        return std::all_of(fConnections.begin(), fConnections.end(),
-            [](const Connection& connection) { return connection.done; });
-    });
-    ReapConnections();
+void PortPublisher::Wake()
+{
+    uint64_t one = 1;
+    ssize_t written = write(fWake, &one, sizeof(one));
+    (void)written;
+}
+
+void PortPublisher::Run()
+{
+    epoll_event events[kMaxEvents];
+    while (!fStopping) {
+        int count = epoll_wait(fEvents, events, kMaxEvents, MillisecondsToNextStall());
+        if (count < 0 && errno != EINTR)
+            return;
+        for (int i = 0; i < count && !fStopping; i++) {
+            const uint64_t key = events[i].data.u64;
+            if (key == kListenerKey) {
+                Accept();
+            } else if (key == kWakeKey) {
+                uint64_t ignored;
+                while (read(fWake, &ignored, sizeof(ignored)) > 0) {
+                }
+                TakeFinishedJobs();
+            } else {
+                Serve(key);
+            }
+        }
+        CloseStalled();
+    }
+}
+
+int PortPublisher::MillisecondsToNextStall() const
+{
+    std::optional<Clock::time_point> first;
+    for (const auto& [key, connection] : fConnections) {
+        if (!connection.resting && connection.frame.InProgress())
+            first = std::min(first.value_or(connection.lastProgress), connection.lastProgress);
+    }
+    if (!first)
+        return -1;
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(*first + kStallTimeout - Clock::now());
+    return int(std::max<int64_t>(left.count(), 0));
 }
 
 void PortPublisher::Accept()
 {
-    port_socket::Hello hello{fQueue->Name(), getpid(), fQueue->Capacity()};
-    std::vector<char> helloBytes = port_socket::encode_hello(hello);
-    while (true) {
-        int socket = accept4(fListener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (socket < 0) {
-            if (errno == EINTR || errno == ECONNABORTED)
-                continue;
-            if (errno != EMFILE && errno != ENFILE && errno != ENOBUFS && errno != ENOMEM)
-                return;
-            // Out of descriptors for now: the port stays published and tries again.
+    int socket = accept4(fListener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (socket < 0) {
+        // Out of descriptors for now: the port stays published and tries again.
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
             snooze(kRetryDelay);
-            continue;
-        }
-        if (port_socket::same_user_peer(socket) < 0
-            || !port_socket::send_all(socket, helloBytes.data(), helloBytes.size())) {
-            close(socket);
-            continue;
-        }
-        std::lock_guard<std::mutex> guard(fLock);
-        if (fStopped) {
-            close(socket);
+        return;
+    }
+    const uint64_t key = fNextKey++;
+    if (port_socket::same_user_peer(socket) < 0 || !send_now(socket, fHello.data(), fHello.size())
+        || !watch(fEvents, socket, key)) {
+        close(socket);
+        return;
+    }
+    Connection& connection = fConnections[key];
+    connection.socket = socket;
+    connection.lastProgress = Clock::now();
+}
+
+void PortPublisher::Serve(uint64_t key)
+{
+    auto found = fConnections.find(key);
+    if (found == fConnections.end() || found->second.resting)
+        return;
+    Connection& connection = found->second;
+    connection.lastProgress = Clock::now();
+    switch (connection.frame.ReadFrom(connection.socket)) {
+        case IncomingFrame::Progress::kWaiting:
             return;
+        case IncomingFrame::Progress::kComplete:
+            if (Deliver(key, connection))
+                return;
+            break;
+        case IncomingFrame::Progress::kBad:
+        case IncomingFrame::Progress::kEnded:
+            break;
+    }
+    Close(key);
+}
+
+bool PortPublisher::Deliver(uint64_t key, Connection& connection)
+{
+    const port_socket::FrameHeader header = connection.frame.Header();
+    std::vector<char>& body = connection.frame.Body();
+    Written written = Write(*fQueue, connection.socket, header, body, Deadline(B_RELATIVE_TIMEOUT, 0));
+    if (written.status == B_WOULD_BLOCK && !header.isTry) {
+        // The connection rests, unwatched, until the frame is in the queue.
+        epoll_ctl(fEvents, EPOLL_CTL_DEL, connection.socket, nullptr);
+        connection.resting = true;
+        HandOver(Job{key, connection.socket, header, std::move(body), true});
+        connection.frame.Reset();
+        return true;
+    }
+    connection.frame.Reset();
+    return Answer(connection.socket, written);
+}
+
+void PortPublisher::Close(uint64_t key)
+{
+    auto found = fConnections.find(key);
+    if (found == fConnections.end())
+        return;
+    if (!found->second.resting)
+        epoll_ctl(fEvents, EPOLL_CTL_DEL, found->second.socket, nullptr);
+    end_connection(found->second.socket);
+    fConnections.erase(found);
+}
+
+void PortPublisher::CloseStalled()
+{
+    const Clock::time_point now = Clock::now();
+    std::vector<uint64_t> stalled;
+    for (const auto& [key, connection] : fConnections) {
+        if (!connection.resting && connection.frame.InProgress()
+            && now - connection.lastProgress >= kStallTimeout)
+            stalled.push_back(key);
+    }
+    for (uint64_t key : stalled)
+        Close(key);
+}
+
+void PortPublisher::TakeFinishedJobs()
+{
+    std::deque<Job> finished;
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        finished.swap(fFinished);
+    }
+    for (const Job& job : finished) {
+        auto found = fConnections.find(job.connection);
+        if (found == fConnections.end())
+            continue;
+        Connection& connection = found->second;
+        connection.resting = false;
+        connection.lastProgress = Clock::now();
+        if (!job.keep || !watch(fEvents, connection.socket, job.connection)) {
+            connection.resting = true;
+            Close(job.connection);
         }
-        ReapConnections();
-        Connection& connection = fConnections.emplace_back();
-        connection.socket = socket;
-        std::thread(&PortPublisher::Serve, this, &connection).detach();
     }
 }
 
-void PortPublisher::ReapConnections()
+void PortPublisher::HandOver(Job job)
 {
-    for (auto next = fConnections.begin(); next != fConnections.end();) {
-        if (next->done) {
-            close(next->socket);
-            next = fConnections.erase(next);
-        } else {
-            ++next;
-        }
-    }
-}
-
-void PortPublisher::Serve(Connection* connection)
-{
-    while (ServeFrame(connection->socket)) {
-    }
-    // The socket stays open until reaped, so that Stop never touches a reused fd.
-    shutdown(connection->socket, SHUT_RDWR);
     std::lock_guard<std::mutex> guard(fLock);
-    connection->done = true;
-    fConnectionDone.notify_all();
+    fJobs.push_back(std::move(job));
+    if (!fWriterThread.joinable())
+        fWriterThread = std::thread(&PortPublisher::WriteWaitingFrames, this);
+    fJobsChanged.notify_all();
 }
 
-// One frame from a peer: a malformed or oversized one ends the connection, and
-// nothing of it reaches the queue.
-bool PortPublisher::ServeFrame(int socket)
+void PortPublisher::WriteWaitingFrames()
 {
-    char headerBytes[port_socket::kFrameHeaderSize];
-    port_socket::FrameHeader header;
-    if (!port_socket::receive_all(socket, headerBytes, sizeof(headerBytes), Deadline::Infinite())
-        || !port_socket::decode_frame_header(headerBytes, &header)
-        || header.size > PortQueue::kMaxMessageSize)
-        return false;
-    std::vector<char> bytes(header.size);
-    if (!port_socket::receive_all(socket, bytes.data(), bytes.size(), Deadline::Infinite()))
-        return false;
+    std::unique_lock<std::mutex> lock(fLock);
+    while (true) {
+        fJobsChanged.wait(lock, [&] { return fStopping || !fJobs.empty(); });
+        if (fStopping)
+            return;
+        Job job = std::move(fJobs.front());
+        fJobs.pop_front();
+        lock.unlock();
+        job.keep = Answer(job.socket, Write(*fQueue, job.socket, job.header, job.body,
+            deadline_of(job.header)));
+        job.body = {};
+        lock.lock();
+        fFinished.push_back(std::move(job));
+        Wake();
+    }
+}
 
-    Deadline deadline = header.infinite ? Deadline::Infinite()
-        : header.isTry ? Deadline(B_RELATIVE_TIMEOUT, 0)
-        : Deadline::At(header.deadline);
+PortPublisher::Written PortPublisher::Write(PortQueue& queue, int socket,
+    const port_socket::FrameHeader& header, const std::vector<char>& body, const Deadline& deadline)
+{
+    Written written;
     // Success is answered before the message becomes readable: an owner that reads
     // it and ends its process at once must not make the writer see a failure.
-    bool answered = false;
-    bool answerSent = false;
-    status_t status = fQueue->Write(header.code, bytes.data(), bytes.size(), deadline, [&] {
+    written.status = queue.Write(header.code, body.data(), body.size(), deadline, [&] {
         const status_t ok = B_OK;
-        answered = true;
-        answerSent = port_socket::send_all(socket, &ok, sizeof(ok));
+        written.answered = true;
+        written.answerSent = send_now(socket, &ok, sizeof(ok));
     });
-    if (answered)
-        return answerSent;
-    return port_socket::send_all(socket, &status, sizeof(status));
+    return written;
+}
+
+bool PortPublisher::Answer(int socket, const Written& written)
+{
+    if (written.answered)
+        return written.answerSent;
+    return send_now(socket, &written.status, sizeof(written.status));
 }
 
 } // namespace kit::kernel

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "support/private/IncomingFrame.h"
 #include "support/private/PortQueue.h"
 
-#include <list>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -11,6 +16,12 @@ namespace kit::kernel {
 // Makes a named queue of this process reachable from the user's other processes:
 // listens on a socket in the user's port folder, and puts every frame a peer of
 // the same user sends into the queue, waiting for room as a local writer would.
+//
+// One event thread serves every connection, however many there are: it gathers
+// each peer's frame as its bytes arrive and closes a peer that stops halfway
+// through one. A frame that must wait for room in the full queue goes to a
+// second thread, started the first time one must wait; its connection rests
+// until the frame is in the queue, so each peer's frames keep their order.
 class PortPublisher {
 public:
     // Null when the port cannot be published (no safe folder, no socket).
@@ -21,34 +32,85 @@ public:
     PortPublisher& operator=(const PortPublisher&) = delete;
 
     // Stops listening and ends every connection; the queue must be deleted or
-    // closed first so that no connection waits for room in it.
+    // closed first so that no frame waits for room in it.
     void Stop();
 
+    // How long a peer may leave a frame unfinished before it is closed.
+    static constexpr std::chrono::milliseconds kStallTimeout{3000};
+
 private:
-    // A connection's thread is detached; it marks the connection done under the
-    // lock as its very last step, so Stop can wait for all of them.
+    using Clock = std::chrono::steady_clock;
+
     struct Connection {
         int socket = -1;
-        bool done = false;
+        IncomingFrame frame;
+        Clock::time_point lastProgress;
+        bool resting = false;
     };
 
+    // A frame that waits for room, and the answer to it once written.
+    struct Job {
+        uint64_t connection = 0;
+        int socket = -1;
+        port_socket::FrameHeader header;
+        std::vector<char> body;
+        bool keep = true;
+    };
+
+    static constexpr uint64_t kListenerKey = 0;
+    static constexpr uint64_t kWakeKey = 1;
+    static constexpr int kMaxEvents = 64;
     static constexpr bigtime_t kRetryDelay = 10000;
 
-    PortPublisher(std::shared_ptr<PortQueue> queue, std::string path, int listener);
+    PortPublisher(std::shared_ptr<PortQueue> queue, std::string path, int listener, int events,
+        int wake);
 
+    void Run();
+    int MillisecondsToNextStall() const;
     void Accept();
-    void Serve(Connection* connection);
-    bool ServeFrame(int socket);
-    void ReapConnections();
+    void Serve(uint64_t key);
+    // Puts a complete frame into the queue at once when there is room or the
+    // peer will not wait; false when the connection must end.
+    bool Deliver(uint64_t key, Connection& connection);
+    void Close(uint64_t key);
+    void CloseStalled();
+    void Wake();
+    void TakeFinishedJobs();
+
+    void WriteWaitingFrames();
+    void HandOver(Job job);
+
+    // What writing a frame into the queue came to; a success is answered at once.
+    struct Written {
+        status_t status = B_ERROR;
+        bool answered = false;
+        bool answerSent = false;
+    };
+    static Written Write(PortQueue& queue, int socket, const port_socket::FrameHeader& header,
+        const std::vector<char>& body, const Deadline& deadline);
+    // Sends the answer when it is not sent yet; false when the peer cannot have it.
+    static bool Answer(int socket, const Written& written);
 
     const std::shared_ptr<PortQueue> fQueue;
     const std::string fPath;
     const int fListener;
-    std::thread fAcceptThread;
-    std::mutex fLock;
-    std::condition_variable fConnectionDone;
-    std::list<Connection> fConnections;
+    const int fEvents;
+    const int fWake;
+    const std::vector<char> fHello;
+    std::thread fEventThread;
+    std::atomic<bool> fStopping{false};
     bool fStopped = false;
+
+    // The event thread's own.
+    std::map<uint64_t, Connection> fConnections;
+    uint64_t fNextKey = kWakeKey + 1;
+
+    // Shared with the thread that writes waiting frames, under fLock.
+    std::mutex fLock;
+    std::condition_variable fJobsChanged;
+    std::deque<Job> fJobs;
+    std::deque<Job> fFinished;
+    std::thread fWriterThread;
 };
 
 } // namespace kit::kernel

@@ -2,6 +2,7 @@
 
 #include <interface/Bitmap.h>
 #include <interface/View.h>
+#include <interface/private/ViewAccess.h>
 #include <interface/render/ImageSurface.h>
 #include <interface/render/Painter.h>
 
@@ -43,7 +44,7 @@ struct Image {
         kit::Painter painter(surface);
         painter.SetHighColor(kWhite);
         painter.FillRect(surface.Bounds());
-        root.DrawTree(painter, surface.Bounds());
+        kit::ViewAccess::DrawTree(root, painter, surface.Bounds());
     }
     rgb_color At(int32 x, int32 y) const { return surface.PixelAt(x, y); }
 };

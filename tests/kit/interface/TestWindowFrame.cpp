@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <app/AppDefs.h>
 #include <app/Application.h>
 #include <app/MessageFilter.h>
@@ -287,6 +290,32 @@ TEST(WindowFrame, TheCloseBoxAsksBeforeQuitting)
     EXPECT_EQ(find_window("Close"), nullptr);
 }
 
+TEST(WindowFrame, AQuittingWindowHearsNothingFromTheDisplayWhileItIsDestroyed)
+{
+    // The user switches workspaces over and over while windows close: the
+    // display reports each switch to every window, and none of those reports
+    // may reach a window whose own destructor is running. The thread sanitizer
+    // sees it when one does.
+    for (int round = 0; round < 20; round++) {
+        auto* window = new RecordingWindow("Closing");
+        window->SetWorkspaces(B_ALL_WORKSPACES);
+        window->Show();
+        ASSERT_EQ(wait_for_idle(), B_OK);
+        std::atomic<bool> closed{false};
+        std::thread user([&] {
+            for (int32 workspace = 1; !closed.load(); workspace++)
+                activate_workspace(workspace % 2);
+        });
+        snooze(500);
+        ASSERT_TRUE(window->Lock());
+        window->Quit();
+        closed = true;
+        user.join();
+    }
+    activate_workspace(0);
+    EXPECT_EQ(find_window("Closing"), nullptr);
+}
+
 TEST(WindowFrame, TheScreenIsTheHeadlessDisplaysUnlessATestSetsIt)
 {
     EXPECT_EQ(BScreen().Frame(), BRect(0, 0, 1023, 767));
@@ -394,14 +423,19 @@ TEST(WindowFrame, DrawingOutsideDrawShowsAfterTheMessage)
     EXPECT_EQ(pixel_at(window, BPoint(13, 13)), kBlue);
 }
 
-TEST(WindowFrame, ModifiersComeFromTheDisplayUnlessATestSetsASource)
+TEST(WindowFrame, ModifiersAreTheOnesTheDisplayLastSaw)
 {
     set_modifiers(B_SHIFT_KEY);
     EXPECT_EQ(modifiers(), uint32(B_SHIFT_KEY));
-    kit::set_modifiers_source([] { return uint32(B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY); });
-    EXPECT_EQ(modifiers(), 0x47u);
-    kit::set_modifiers_source(nullptr);
-    EXPECT_EQ(modifiers(), uint32(B_SHIFT_KEY));
+    // A key pressed with other modifiers held says what is held from then on,
+    // also after the window has handled it.
+    auto* window = new RecordingWindow("Keys");
+    ShownWindow shown(window);
+    press_key(window, 'k', B_COMMAND_KEY | B_CONTROL_KEY);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(modifiers(), uint32(B_COMMAND_KEY | B_CONTROL_KEY));
+    set_modifiers(0);
+    EXPECT_EQ(modifiers(), 0u);
 }
 
 TEST(WindowFrame, TheApplicationListsItsWindows)

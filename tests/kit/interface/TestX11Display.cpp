@@ -15,7 +15,7 @@
 #include <support/OS.h>
 
 #include "WindowTestSupport.h"
-#include "XvfbServer.h"
+#include <harness/XvfbServer.h>
 #include "common/TempHome.h"
 #include "common/Eventually.h"
 
@@ -55,7 +55,7 @@ struct Screenshot {
     bool Take(const std::string& path)
     {
         const char* argv[] = {"xwd", "-root", "-silent", "-out", path.c_str(), nullptr};
-        if (test::run_program(argv) != 0)
+        if (kit::harness::run_program(argv) != 0)
             return false;
         std::ifstream file(path, std::ios::binary);
         std::vector<uint8> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -146,7 +146,7 @@ protected:
     {
         ASSERT_TRUE(fServer.IsRunning()) << "Xvfb did not start";
         // The kit's display comes first: it readies Xlib for threads.
-        ASSERT_STREQ(kit::display().Name(), "x11");
+        ASSERT_STREQ(kit::harness::display_name(), "x11");
         fConnection = XOpenDisplay(fServer.DisplayName().c_str());
         ASSERT_NE(fConnection, nullptr);
     }
@@ -162,7 +162,7 @@ protected:
         XFlush(fConnection);
     }
 
-    test::XvfbServer fServer;
+    kit::harness::XvfbServer fServer;
     Display* fConnection = nullptr;
 };
 

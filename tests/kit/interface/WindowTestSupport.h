@@ -5,7 +5,7 @@
 #include <app/Message.h>
 #include <interface/View.h>
 #include <interface/Window.h>
-#include <interface/display/headless/Harness.h>
+#include <harness/Harness.h>
 
 namespace test {
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <poll.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -248,5 +250,124 @@ TEST(NamedPorts, AFolderOpenToOthersIsNotUsed)
     EXPECT_EQ(test::wait_child(test::start_child("write-named", {"unpublished", "1", "x"})), 3);
     EXPECT_EQ(write_port(port, 1, "local", 5), B_OK);
     EXPECT_EQ(port_count(port), 1);
+    delete_port(port);
+}
+
+namespace {
+
+size_t thread_count()
+{
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        count++;
+    return count;
+}
+
+size_t resident_kib()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stoul(line.substr(6));
+    }
+    return 0;
+}
+
+// A connection to this process's published port that has read the owner's hello.
+int greeted_connection(const std::string& path)
+{
+    int socket = raw_connect(path);
+    char hello[kit::kernel::port_socket::kHelloSize];
+    if (socket >= 0 && recv(socket, hello, sizeof(hello), MSG_WAITALL) != ssize_t(sizeof(hello))) {
+        close(socket);
+        return -1;
+    }
+    return socket;
+}
+
+std::vector<char> frame_of(int32 code, const std::string& body, uint32 announced)
+{
+    kit::kernel::port_socket::FrameHeader header;
+    header.code = code;
+    header.size = announced;
+    std::vector<char> frame = kit::kernel::port_socket::encode_frame_header(header);
+    frame.insert(frame.end(), body.begin(), body.end());
+    return frame;
+}
+
+// True when the owner closed socket within timeout.
+bool closed_by_owner(int socket, int timeoutMs)
+{
+    pollfd entry{socket, POLLIN, 0};
+    char byte;
+    return poll(&entry, 1, timeoutMs) == 1 && recv(socket, &byte, 1, MSG_DONTWAIT) == 0;
+}
+
+status_t send_and_answer(int socket, int32 code, const std::string& body)
+{
+    std::vector<char> frame = frame_of(code, body, uint32(body.size()));
+    status_t answer = B_ERROR;
+    if (send(socket, frame.data(), frame.size(), MSG_NOSIGNAL) != ssize_t(frame.size())
+        || recv(socket, &answer, sizeof(answer), MSG_WAITALL) != ssize_t(sizeof(answer)))
+        return B_ERROR;
+    return answer;
+}
+
+} // namespace
+
+TEST(NamedPorts, ManyIdleConnectionsAddNoThreads)
+{
+    port_id port = create_port(10, "busy port");
+    std::string path = own_socket_file();
+    ASSERT_FALSE(path.empty());
+    const size_t before = thread_count();
+    std::vector<int> sockets;
+    for (int i = 0; i < 200; i++) {
+        sockets.push_back(greeted_connection(path));
+        ASSERT_GE(sockets.back(), 0);
+    }
+    EXPECT_LE(thread_count(), before + 1);
+    EXPECT_EQ(send_and_answer(sockets[123], 9, "among many"), B_OK);
+    int32 code = 0;
+    EXPECT_EQ(read_text(port, &code), "among many");
+    for (int socket : sockets)
+        close(socket);
+    delete_port(port);
+}
+
+TEST(NamedPorts, StalledBigFramesCostLittleAndTheirPeersAreClosed)
+{
+    port_id port = create_port(10, "stalled port");
+    std::string path = own_socket_file();
+    ASSERT_FALSE(path.empty());
+    int idle = greeted_connection(path);
+    ASSERT_GE(idle, 0);
+    const size_t before = resident_kib();
+    std::vector<int> stalled;
+    for (int i = 0; i < 32; i++) {
+        int socket = greeted_connection(path);
+        ASSERT_GE(socket, 0);
+        std::vector<char> frame = frame_of(1, "only the start", 16 * 1024 * 1024);
+        ASSERT_EQ(send(socket, frame.data(), frame.size(), MSG_NOSIGNAL), ssize_t(frame.size()));
+        stalled.push_back(socket);
+    }
+    // The owner answers the idle peer only after reading what came before.
+    EXPECT_EQ(send_and_answer(idle, 3, "in between"), B_OK);
+    EXPECT_LT(resident_kib(), before + 32 * 1024) << "32 announced 16 MiB frames were buffered";
+
+    EXPECT_TRUE(test::eventually([&] {
+        return std::all_of(stalled.begin(), stalled.end(),
+            [](int socket) { return closed_by_owner(socket, 0); });
+    }, std::chrono::seconds(10)));
+    for (int socket : stalled)
+        close(socket);
+    EXPECT_FALSE(closed_by_owner(idle, 0)) << "an idle peer was closed";
+    EXPECT_EQ(send_and_answer(idle, 4, "after the stall"), B_OK);
+    int32 code = 0;
+    EXPECT_EQ(read_text(port, &code), "in between");
+    EXPECT_EQ(read_text(port, &code), "after the stall");
+    EXPECT_EQ(port_count(port), 0);
+    close(idle);
     delete_port(port);
 }

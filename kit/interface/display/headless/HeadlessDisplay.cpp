@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <interface/InterfaceDefs.h>
+#include <interface/display/WorkspaceSwitch.h>
 #include <interface/display/headless/HeadlessWindow.h>
 #include <support/OS.h>
 
@@ -10,6 +11,11 @@ namespace kit {
 
 namespace {
 std::atomic<HeadlessDisplay*> sRunning{nullptr};
+}
+
+HeadlessControl* HeadlessControl::Running()
+{
+    return sRunning.load();
 }
 
 HeadlessDisplay::HeadlessDisplay()
@@ -20,11 +26,6 @@ HeadlessDisplay::HeadlessDisplay()
 HeadlessDisplay::~HeadlessDisplay()
 {
     sRunning.store(nullptr);
-}
-
-HeadlessDisplay* HeadlessDisplay::Running()
-{
-    return sRunning.load();
 }
 
 BRect HeadlessDisplay::ScreenFrame()
@@ -52,19 +53,22 @@ void HeadlessDisplay::ActivateWorkspace(int32 workspace)
         return;
     int32 previous = fWorkspace;
     fWorkspace = workspace;
-    for (HeadlessWindow* window : fWindows) {
-        uint32 mask = window->Style().workspaces;
-        for (int32 ws : {previous, workspace}) {
-            if ((mask & (1u << ws)) == 0)
-                continue;
-            DisplayEvent event;
-            event.kind = DisplayEvent::Kind::WorkspaceActivated;
-            event.when = system_time();
-            event.workspace = ws;
-            event.buttons = ws == workspace ? 1 : 0;
+    for (HeadlessWindow* window : fWindows)
+        for (const DisplayEvent& event :
+            workspace_switch_events(window->Style().workspaces, previous, workspace))
             window->Client()->DisplayEventArrived(event);
-        }
-    }
+}
+
+uint32 HeadlessDisplay::Modifiers()
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    return fModifiers;
+}
+
+void HeadlessDisplay::SetModifiers(uint32 modifiers)
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    fModifiers = modifiers;
 }
 
 std::unique_ptr<NativeWindow> HeadlessDisplay::CreateWindow(DisplayClient* client,
@@ -84,21 +88,48 @@ void HeadlessDisplay::Unregister(HeadlessWindow* window)
         fActive = nullptr;
 }
 
-bool HeadlessDisplay::Exists(HeadlessWindow* window) const
+HeadlessWindow* HeadlessDisplay::Find(DisplayClient* client) const
 {
-    return std::find(fWindows.begin(), fWindows.end(), window) != fWindows.end();
+    for (HeadlessWindow* window : fWindows)
+        if (window->Client() == client)
+            return window;
+    return nullptr;
 }
 
 void HeadlessDisplay::Deliver(HeadlessWindow* window, const DisplayEvent& event)
 {
-    if (Exists(window))
+    if (std::find(fWindows.begin(), fWindows.end(), window) != fWindows.end())
         window->Client()->DisplayEventArrived(event);
+}
+
+std::vector<DisplayClient*> HeadlessDisplay::Windows()
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    std::vector<DisplayClient*> clients;
+    for (HeadlessWindow* window : fWindows)
+        clients.push_back(window->Client());
+    return clients;
+}
+
+DisplayClient* HeadlessDisplay::WindowTitled(const std::string& title)
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    for (HeadlessWindow* window : fWindows)
+        if (window->Title() == title)
+            return window->Client();
+    return nullptr;
+}
+
+DisplayClient* HeadlessDisplay::ActiveWindow()
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    return fActive != nullptr ? fActive->Client() : nullptr;
 }
 
 void HeadlessDisplay::Activate(HeadlessWindow* window)
 {
     std::lock_guard<std::mutex> lock(fLock);
-    if (fActive == window || !Exists(window))
+    if (fActive == window)
         return;
     DisplayEvent event;
     event.when = system_time();
@@ -111,96 +142,56 @@ void HeadlessDisplay::Activate(HeadlessWindow* window)
     Deliver(window, event);
 }
 
-void HeadlessDisplay::SetModifiers(uint32 modifiers)
+void HeadlessDisplay::Send(DisplayClient* client, DisplayEvent event)
 {
+    using Kind = DisplayEvent::Kind;
     std::lock_guard<std::mutex> lock(fLock);
-    fModifiers = modifiers;
-    set_display_modifiers(modifiers);
-}
-
-void HeadlessDisplay::SendKey(HeadlessWindow* window, DisplayEvent::Kind kind,
-    const std::string& bytes, int32 rawChar, int32 key, uint32 modifiers)
-{
-    std::lock_guard<std::mutex> lock(fLock);
-    fModifiers = modifiers;
-    set_display_modifiers(modifiers);
-    DisplayEvent event;
-    event.kind = kind;
-    event.when = system_time();
-    event.modifiers = modifiers;
-    event.bytes = bytes;
-    event.rawChar = rawChar;
-    event.key = key;
-    Deliver(window, event);
-}
-
-void HeadlessDisplay::SendPointer(HeadlessWindow* window, DisplayEvent::Kind kind, BPoint where,
-    uint32 buttons)
-{
-    std::lock_guard<std::mutex> lock(fLock);
-    if (!Exists(window))
+    HeadlessWindow* window = Find(client);
+    if (window == nullptr)
         return;
-    DisplayEvent event;
-    event.kind = kind;
     event.when = system_time();
-    event.modifiers = fModifiers;
-    event.where = where;
-    event.screenWhere = where + window->Frame().LeftTop();
-    event.buttons = buttons;
-    if (kind == DisplayEvent::Kind::MouseDown)
-        event.clicks = fClicks.Press(buttons, event.screenWhere, event.when);
-    fPointer = event.screenWhere;
-    fButtons = buttons;
+    switch (event.kind) {
+    case Kind::KeyDown:
+    case Kind::KeyUp:
+        fModifiers = event.modifiers;
+        break;
+    case Kind::MouseDown:
+    case Kind::MouseUp:
+    case Kind::MouseMoved:
+        event.modifiers = fModifiers;
+        event.screenWhere = event.where + window->fFrame.LeftTop();
+        if (event.kind == Kind::MouseDown)
+            event.clicks = fClicks.Press(event.buttons, event.screenWhere, event.when);
+        fPointer = event.screenWhere;
+        fButtons = event.buttons;
+        break;
+    default:
+        ApplyUserChange(window, event);
+        break;
+    }
     Deliver(window, event);
 }
 
-void HeadlessDisplay::SendWindowEvent(HeadlessWindow* window, const DisplayEvent& event)
+// Moves, resizes and workspace changes the user makes are the display's own
+// record first; the window hears of them after.
+void HeadlessDisplay::ApplyUserChange(HeadlessWindow* window, DisplayEvent& event)
 {
-    std::lock_guard<std::mutex> lock(fLock);
-    Deliver(window, event);
-}
-
-void HeadlessDisplay::UserMoveTo(HeadlessWindow* window, BPoint leftTop)
-{
-    DisplayEvent event;
-    event.kind = DisplayEvent::Kind::WindowMoved;
-    event.when = system_time();
-    std::lock_guard<std::mutex> lock(fLock);
-    if (!Exists(window))
-        return;
-    event.frame = window->Frame();
-    event.frame.OffsetTo(leftTop);
-    event.where = leftTop;
-    window->fFrame = event.frame;
-    Deliver(window, event);
-}
-
-void HeadlessDisplay::UserResizeTo(HeadlessWindow* window, float width, float height)
-{
-    DisplayEvent event;
-    event.kind = DisplayEvent::Kind::WindowResized;
-    event.when = system_time();
-    std::lock_guard<std::mutex> lock(fLock);
-    if (!Exists(window))
-        return;
-    event.frame = window->Frame();
-    event.frame.right = event.frame.left + width;
-    event.frame.bottom = event.frame.top + height;
-    window->fFrame = event.frame;
-    Deliver(window, event);
-}
-
-void HeadlessDisplay::UserSetWorkspaces(HeadlessWindow* window, uint32 workspaces)
-{
-    DisplayEvent event;
-    event.kind = DisplayEvent::Kind::WorkspacesChanged;
-    event.when = system_time();
-    event.workspaces = workspaces;
-    std::lock_guard<std::mutex> lock(fLock);
-    if (!Exists(window))
-        return;
-    window->fStyle.workspaces = workspaces;
-    Deliver(window, event);
+    switch (event.kind) {
+    case DisplayEvent::Kind::WindowMoved:
+        window->fFrame.OffsetTo(event.frame.LeftTop());
+        event.frame = window->fFrame;
+        break;
+    case DisplayEvent::Kind::WindowResized:
+        window->fFrame.right = window->fFrame.left + event.frame.Width();
+        window->fFrame.bottom = window->fFrame.top + event.frame.Height();
+        event.frame = window->fFrame;
+        break;
+    case DisplayEvent::Kind::WorkspacesChanged:
+        window->fStyle.workspaces = event.workspaces;
+        break;
+    default:
+        break;
+    }
 }
 
 void HeadlessDisplay::SetButtons(uint32 buttons)
@@ -214,6 +205,24 @@ void HeadlessDisplay::PointerState(BPoint* screenWhere, uint32* buttons)
     std::lock_guard<std::mutex> lock(fLock);
     *screenWhere = fPointer;
     *buttons = fButtons;
+}
+
+bool HeadlessDisplay::ReadImage(DisplayClient* client,
+    const std::function<void(const ImageSurface& image)>& reader)
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    HeadlessWindow* window = Find(client);
+    if (window == nullptr || window->Image() == nullptr)
+        return false;
+    reader(*window->Image());
+    return true;
+}
+
+int64 HeadlessDisplay::PresentCount(DisplayClient* client)
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    HeadlessWindow* window = Find(client);
+    return window != nullptr ? window->PresentCount() : 0;
 }
 
 } // namespace kit

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <interface/InterfaceDefs.h>
 #include <interface/display/KeyCodes.h>
+#include <interface/display/WorkspaceSwitch.h>
 #include <interface/display/x11/X11Window.h>
 #include <support/OS.h>
 
@@ -221,11 +222,12 @@ void X11Display::ActivateWorkspace(int32 workspace)
     SendRootMessage(DefaultRootWindow(fDisplay), "_NET_CURRENT_DESKTOP", workspace, CurrentTime);
 }
 
-bool X11Display::QueryModifiers(uint32* modifiers)
+uint32 X11Display::Modifiers()
 {
-    // Keys held before any window of ours had the focus reach no window.
+    // Keys held before any window of ours had the focus reach no window: the
+    // server knows them all.
     if (fLost)
-        return false;
+        return fHeld.load();
     ::Window root, child;
     int rootX, rootY, x, y;
     unsigned int mask = 0;
@@ -233,9 +235,7 @@ bool X11Display::QueryModifiers(uint32* modifiers)
                      &rootY, &x, &y, &mask)
         != False;
     Wake();
-    if (found)
-        *modifiers = modifiers_of_state(mask);
-    return found;
+    return found ? modifiers_of_state(mask) : fHeld.load();
 }
 
 void X11Display::SendRootMessage(unsigned long xid, const char* type, long d0, long d1, long d2)
@@ -419,7 +419,7 @@ void X11Display::HandleKey(X11Window* window, XEvent& event)
     uint32 held = modifiers_of_state(event.xkey.state);
     uint32 own = modifier_of_keysym(plain);
     held = down ? (held | own) : (held & ~own);
-    set_display_modifiers(held);
+    fHeld.store(held);
     if (own != 0) {
         DisplayEvent changed;
         changed.kind = DisplayEvent::Kind::ModifiersChanged;
@@ -483,19 +483,10 @@ void X11Display::HandleWorkspaceChange()
     if (now == previous)
         return;
     fWorkspace = now;
-    for (auto& [xid, window] : fWindows) {
-        uint32 workspaces = window->Workspaces();
-        for (int32 ws : {previous, now}) {
-            if (ws < 0 || ws >= 32 || (workspaces & (1u << ws)) == 0)
-                continue;
-            DisplayEvent event;
-            event.kind = DisplayEvent::Kind::WorkspaceActivated;
-            event.when = system_time();
-            event.workspace = ws;
-            event.buttons = ws == now ? 1 : 0;
+    for (auto& [xid, window] : fWindows)
+        for (const DisplayEvent& event :
+            workspace_switch_events(window->Workspaces(), previous, now))
             window->Client()->DisplayEventArrived(event);
-        }
-    }
 }
 
 } // namespace kit

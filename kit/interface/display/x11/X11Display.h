@@ -28,7 +28,7 @@ public:
     int32 CountWorkspaces() override;
     int32 CurrentWorkspace() override;
     void ActivateWorkspace(int32 workspace) override;
-    bool QueryModifiers(uint32* modifiers) override;
+    uint32 Modifiers() override;
     std::unique_ptr<NativeWindow> CreateWindow(DisplayClient* client, const std::string& title,
         BRect frame, const WindowStyle& style) override;
 
@@ -58,6 +58,7 @@ private:
     int fWake[2] = {-1, -1};
     std::atomic<bool> fQuitting{false};
     std::atomic<bool> fLost{false};
+    std::atomic<uint32> fHeld{0};
     std::mutex fLock;
     std::map<unsigned long, X11Window*> fWindows;
     // Atoms have a lock of their own: the event thread looks them up while it

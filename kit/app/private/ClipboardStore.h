@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <support/SupportDefs.h>
+
+class BMessage;
+
+namespace kit {
+
+// The system clipboard of the desktop, which the display connects when it can
+// share one with other programs. Text passes as UTF-8.
+class SystemClipboard {
+public:
+    virtual ~SystemClipboard() = default;
+    // True with the text when another program owns the clipboard and offers text.
+    virtual bool ReadText(std::string* text) = 0;
+    // Takes ownership of the clipboard for this text; an empty text drops it.
+    virtual void WriteText(const std::string& text) = 0;
+};
+
+// The contents of the process's clipboards, by name.
+namespace clipboard_store {
+
+void Load(const std::string& name, BMessage* into);
+// Stores the data and returns the new commit count.
+uint32 Store(const std::string& name, const BMessage& data);
+uint32 Count(const std::string& name);
+// Connects (or, with null, disconnects) the desktop's clipboard to the one named
+// "system". The caller keeps ownership and disconnects before it goes away.
+void SetSystemClipboard(SystemClipboard* system);
+
+} // namespace clipboard_store
+
+} // namespace kit

@@ -1,0 +1,295 @@
+#include <interface/text/TextLayout.h>
+
+#include <algorithm>
+#include <cmath>
+#include <interface/display/KeyCodes.h>
+#include <interface/text/TextBuffer.h>
+
+namespace kit {
+
+namespace {
+
+constexpr uint32 kReplacement = 0xfffd;
+const char kReplacementUtf8[] = "\xef\xbf\xbd";
+
+// Control characters other than tab have no glyph of their own.
+uint32 shown_code_point(uint32 c)
+{
+    return (c < 0x20 && c != '\t') || c == 0x7f ? kReplacement : c;
+}
+
+bool is_wide(uint32 c)
+{
+    return c >= 0x2e80;
+}
+
+// Characters a row may not begin with, and ones it may not end with.
+bool stays_with_previous(uint32 c)
+{
+    static const std::u32string kClosing
+        = U",.;:!?)]}、。，．・：；？！ー」』）］｝〕〉》】ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ";
+    return kClosing.find(char32_t(c)) != std::u32string::npos;
+}
+
+bool stays_with_next(uint32 c)
+{
+    static const std::u32string kOpening = U"([{「『（［｛〔〈《【";
+    return kOpening.find(char32_t(c)) != std::u32string::npos;
+}
+
+bool is_space(uint32 c)
+{
+    return c == ' ' || c == '\t' || c == 0x3000;
+}
+
+bool may_break_between(uint32 before, uint32 after)
+{
+    if (is_space(after) || stays_with_previous(after) || stays_with_next(before))
+        return false;
+    return is_space(before) || is_wide(before) || is_wide(after);
+}
+
+} // namespace
+
+TextLayout::TextLayout(const TextBuffer& buffer) : fBuffer(buffer)
+{
+    SetFont(fFont);
+}
+
+void TextLayout::SetFont(const BFont& font)
+{
+    fFont = font;
+    fBmpAdvance.assign(0x10000, -1);
+    fAdvance.clear();
+    font_height height;
+    fFont.GetHeight(&height);
+    fAscent = std::ceil(height.ascent);
+    fRowHeight = std::ceil(height.ascent + height.descent + height.leading);
+}
+
+void TextLayout::SetTabWidth(float width)
+{
+    fTabWidth = width;
+}
+
+void TextLayout::SetWrap(bool wrap, float width)
+{
+    fWrap = wrap;
+    fWidth = width;
+}
+
+float TextLayout::Advance(uint32 c) const
+{
+    c = shown_code_point(c);
+    if (c < 0x10000 && fBmpAdvance[c] >= 0)
+        return fBmpAdvance[c];
+    if (c >= 0x10000) {
+        auto found = fAdvance.find(c);
+        if (found != fAdvance.end())
+            return found->second;
+    }
+    std::string utf8 = utf8_of(c);
+    float width = fFont.StringWidth(utf8.c_str(), int32(utf8.size()));
+    if (c < 0x10000)
+        fBmpAdvance[c] = width;
+    else
+        fAdvance.emplace(c, width);
+    return width;
+}
+
+float TextLayout::AdvanceAt(int32 offset, float x, int32* length) const
+{
+    uint32 c = fBuffer.CodePointAt(offset, length);
+    if (c != '\t')
+        return Advance(c);
+    if (fTabWidth <= 0)
+        return Advance(' ');
+    return (std::floor(x / fTabWidth) + 1) * fTabWidth - x;
+}
+
+void TextLayout::Rebuild()
+{
+    int32 count = fBuffer.CountParagraphs();
+    fBreaks.assign(size_t(count), {});
+    fFirstRow.assign(size_t(count) + 1, 0);
+    if (fWrap)
+        for (int32 p = 0; p < count; p++)
+            WrapParagraph(p);
+    SumRows(0);
+}
+
+void TextLayout::ParagraphsReplaced(int32 first, int32 count, int32 newCount)
+{
+    first = std::clamp(first, 0, int32(fBreaks.size()));
+    count = std::clamp(count, 0, int32(fBreaks.size()) - first);
+    auto at = fBreaks.begin() + first;
+    fBreaks.erase(at, at + count);
+    fBreaks.insert(fBreaks.begin() + first, size_t(newCount), {});
+    fFirstRow.resize(fBreaks.size() + 1);
+    if (fWrap)
+        for (int32 p = first; p < first + newCount; p++)
+            WrapParagraph(p);
+    SumRows(first);
+}
+
+void TextLayout::SumRows(int32 from)
+{
+    for (size_t p = size_t(from); p < fBreaks.size(); p++)
+        fFirstRow[p + 1] = fFirstRow[p] + 1 + int32(fBreaks[p].size());
+}
+
+void TextLayout::WrapParagraph(int32 paragraph)
+{
+    std::vector<int32>& breaks = fBreaks[size_t(paragraph)];
+    breaks.clear();
+    int32 start = fBuffer.ParagraphStart(paragraph), end = fBuffer.ParagraphEnd(paragraph);
+    int32 rowStart = start;
+    float x = 0;
+    const std::string& text = fBuffer.Text();
+    for (int32 offset = start, length = 0; offset < end; offset += length) {
+        // Printable ASCII measured before needs no decoding.
+        uint8 byte = uint8(text[size_t(offset)]);
+        float advance = byte >= 0x20 && byte < 0x7f ? fBmpAdvance[byte] : -1;
+        if (advance >= 0)
+            length = 1;
+        else
+            advance = AdvanceAt(offset, x, &length);
+        if (x + advance <= fWidth || offset == rowStart)
+            x += advance;
+        else if (int32 ignored = 0; is_space(fBuffer.CodePointAt(offset, &ignored)))
+            x += advance;
+        else {
+            int32 at = BreakBefore(rowStart, offset);
+            rowStart = at > rowStart ? at : offset;
+            breaks.push_back(rowStart - start);
+            x = 0;
+            for (int32 o = rowStart, l = 0; o <= offset; o += l)
+                x += AdvanceAt(o, x, &l);
+        }
+    }
+}
+
+int32 TextLayout::BreakBefore(int32 rowStart, int32 offset) const
+{
+    int32 length = 0;
+    uint32 after = fBuffer.CodePointAt(offset, &length);
+    for (int32 at = offset; at > rowStart;) {
+        int32 previous = fBuffer.PreviousChar(at);
+        uint32 before = fBuffer.CodePointAt(previous, &length);
+        if (may_break_between(before, after))
+            return at;
+        after = before;
+        at = previous;
+    }
+    return rowStart;
+}
+
+int32 TextLayout::ParagraphOfRow(int32 row) const
+{
+    auto it = std::upper_bound(fFirstRow.begin(), fFirstRow.end() - 1, row);
+    return std::max(int32(it - fFirstRow.begin()) - 1, 0);
+}
+
+int32 TextLayout::RowOf(int32 offset) const
+{
+    int32 paragraph = fBuffer.ParagraphOf(offset);
+    if (size_t(paragraph) >= fBreaks.size())
+        return std::max(CountRows() - 1, 0);
+    const std::vector<int32>& breaks = fBreaks[size_t(paragraph)];
+    int32 inside = offset - fBuffer.ParagraphStart(paragraph);
+    auto it = std::upper_bound(breaks.begin(), breaks.end(), inside);
+    return fFirstRow[size_t(paragraph)] + int32(it - breaks.begin());
+}
+
+int32 TextLayout::RowAtY(float y) const
+{
+    if (fRowHeight <= 0 || y < 0)
+        return 0;
+    return std::min(int32(y / fRowHeight), std::max(CountRows() - 1, 0));
+}
+
+int32 TextLayout::RowStart(int32 row) const
+{
+    row = std::clamp(row, 0, std::max(CountRows() - 1, 0));
+    int32 paragraph = ParagraphOfRow(row);
+    int32 index = row - fFirstRow[size_t(paragraph)];
+    int32 start = fBuffer.ParagraphStart(paragraph);
+    return index == 0 ? start : start + fBreaks[size_t(paragraph)][size_t(index) - 1];
+}
+
+int32 TextLayout::RowEnd(int32 row) const
+{
+    row = std::clamp(row, 0, std::max(CountRows() - 1, 0));
+    int32 paragraph = ParagraphOfRow(row);
+    int32 index = row - fFirstRow[size_t(paragraph)];
+    const std::vector<int32>& breaks = fBreaks[size_t(paragraph)];
+    if (size_t(index) < breaks.size())
+        return fBuffer.ParagraphStart(paragraph) + breaks[size_t(index)];
+    return fBuffer.ParagraphEnd(paragraph);
+}
+
+int32 TextLayout::RowCaretEnd(int32 row) const
+{
+    int32 end = RowEnd(row);
+    bool wrapped = row + 1 < CountRows() && RowStart(row + 1) == end && fBuffer.ByteAt(end - 1) != '\n';
+    return wrapped && end > RowStart(row) ? fBuffer.PreviousChar(end) : end;
+}
+
+float TextLayout::XOf(int32 offset) const
+{
+    int32 row = RowOf(offset);
+    float x = 0;
+    for (int32 o = RowStart(row), length = 0; o < offset; o += length)
+        x += AdvanceAt(o, x, &length);
+    return x;
+}
+
+int32 TextLayout::OffsetAtX(int32 row, float x) const
+{
+    int32 end = RowCaretEnd(row);
+    float at = 0;
+    for (int32 o = RowStart(row), length = 0; o < end; o += length) {
+        float advance = AdvanceAt(o, at, &length);
+        if (x < at + advance / 2)
+            return o;
+        at += advance;
+    }
+    return end;
+}
+
+float TextLayout::RowWidth(int32 row) const
+{
+    float x = 0;
+    for (int32 o = RowStart(row), end = RowEnd(row), length = 0; o < end; o += length)
+        x += AdvanceAt(o, x, &length);
+    return x;
+}
+
+std::vector<TextLayout::Piece> TextLayout::Pieces(int32 row) const
+{
+    std::vector<Piece> pieces;
+    int32 end = RowEnd(row);
+    float x = 0;
+    Piece piece{RowStart(row), RowStart(row), 0, {}};
+    for (int32 o = piece.from, length = 0; o < end; o += length) {
+        uint32 c = fBuffer.CodePointAt(o, &length);
+        float advance = AdvanceAt(o, x, &length);
+        if (c == '\t') {
+            if (!piece.shown.empty())
+                pieces.push_back(piece);
+            piece = Piece{o + length, o + length, x + advance, {}};
+        } else {
+            if (shown_code_point(c) == kReplacement)
+                piece.shown += kReplacementUtf8;
+            else
+                piece.shown.append(fBuffer.Text(), size_t(o), size_t(length));
+            piece.to = o + length;
+        }
+        x += advance;
+    }
+    if (!piece.shown.empty())
+        pieces.push_back(piece);
+    return pieces;
+}
+
+} // namespace kit

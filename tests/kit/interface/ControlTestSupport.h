@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <vector>
+#include <app/Looper.h>
+#include <app/Message.h>
+
+namespace test {
+
+// A running looper that keeps a copy of every message it receives, quit when
+// the test ends. Read after wait_for_idle.
+class Inbox {
+public:
+    Inbox();
+    ~Inbox();
+    Inbox(const Inbox&) = delete;
+    Inbox& operator=(const Inbox&) = delete;
+
+    BLooper* Looper() const { return fLooper; }
+    std::vector<BMessage> Messages() const;
+    std::vector<uint32> Commands() const;
+
+private:
+    class Keeper;
+    BLooper* fLooper;
+    std::shared_ptr<std::mutex> fLock;
+    std::shared_ptr<std::vector<BMessage>> fMessages;
+};
+
+} // namespace test

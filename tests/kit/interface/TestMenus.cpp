@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <app/AppDefs.h>
+#include <app/Message.h>
+#include <interface/MenuBar.h>
+#include <interface/MenuField.h>
+#include <interface/MenuItem.h>
+#include <interface/MenuTracker.h>
+#include <interface/MenuWindow.h>
+#include <interface/PopUpMenu.h>
+#include <interface/SeparatorItem.h>
+#include <harness/ControlHarness.h>
+
+#include "ControlTestSupport.h"
+#include "WindowTestSupport.h"
+
+using namespace kit::harness;
+using test::Inbox;
+using test::ShownWindow;
+
+namespace {
+
+// A window with a File menu (New, a separator, Open with a sub-menu that has
+// a message of its own, Save, a disabled Delete) and an Edit menu.
+struct MenuWindowFixture {
+    Inbox inbox;
+    BWindow* window = new BWindow(BRect(100, 100, 499, 399), "Menus", B_TITLED_WINDOW, 0);
+    BMenuBar* bar = new BMenuBar(BRect(0, 0, 399, 20), "MenuBar");
+    BMenu* history = new BMenu("Open");
+
+    MenuWindowFixture()
+    {
+        auto* file = new BMenu("File");
+        file->AddItem(new BMenuItem("New", new BMessage('_new'), 'N'));
+        file->AddSeparatorItem();
+        history->AddItem(new BMenuItem("song.txt", new BMessage('_RRC'), '1', B_SHIFT_KEY));
+        file->AddItem(new BMenuItem(history, new BMessage('_opn')));
+        history->Superitem()->SetShortcut('O', 0);
+        file->AddItem(new BMenuItem("Save", new BMessage('_sav'), 'S'));
+        auto* remove = new BMenuItem("Delete", new BMessage('_del'), 'D');
+        remove->SetEnabled(false);
+        file->AddItem(remove);
+        auto* edit = new BMenu("Edit");
+        edit->AddItem(new BMenuItem("Shift", new BMessage('fttg')));
+        edit->AddItem(new BMenuItem("Convert", new BMessage('cvtt')));
+        bar->AddItem(file);
+        bar->AddItem(edit);
+        file->SetTargetForItems(inbox.Looper());
+        history->SetTargetForItems(inbox.Looper());
+        edit->SetTargetForItems(inbox.Looper());
+        history->Superitem()->SetTarget(inbox.Looper());
+        window->AddChild(bar);
+    }
+
+    std::vector<uint32> Commands()
+    {
+        EXPECT_EQ(wait_for_idle(), B_OK);
+        return inbox.Commands();
+    }
+
+    int32 OpenTitle()
+    {
+        window->Lock();
+        int32 index = bar->Tracker()->IsOpen() ? bar->SelectedIndex() : -1;
+        window->Unlock();
+        return index;
+    }
+};
+
+} // namespace
+
+TEST(Menus, TheBarSpansItsWindowAndIsAsHighAsItsFont)
+{
+    MenuWindowFixture f;
+    ShownWindow shown(f.window);
+    f.window->Lock();
+    EXPECT_FLOAT_EQ(f.bar->Frame().Width(), 399);
+    EXPECT_GT(f.bar->Frame().Height(), 12);
+    EXPECT_LT(f.bar->Frame().Height(), 30);
+    EXPECT_EQ(f.window->KeyMenuBar(), f.bar);
+    f.window->Unlock();
+}
+
+TEST(Menus, CommandKeysInvokeTheItemWithThatShortcutButNotADisabledOne)
+{
+    MenuWindowFixture f;
+    ShownWindow shown(f.window);
+    press_key(f.window, 's', B_COMMAND_KEY | B_CONTROL_KEY);
+    press_key(f.window, 'd', B_COMMAND_KEY | B_CONTROL_KEY);
+    press_key(f.window, '1', B_COMMAND_KEY | B_CONTROL_KEY);
+    press_key(f.window, '1', B_COMMAND_KEY | B_CONTROL_KEY | B_SHIFT_KEY);
+    press_key(f.window, 'o', B_COMMAND_KEY | B_CONTROL_KEY);
+    press_key(f.window, 's');
+    EXPECT_EQ(f.Commands(), (std::vector<uint32>{'_sav', '_RRC', '_opn'}));
+
+    std::vector<BMessage> got = f.inbox.Messages();
+    void* source = nullptr;
+    int32 index = -1;
+    EXPECT_EQ(got[0].FindPointer("source", &source), B_OK);
+    EXPECT_EQ(got[0].FindInt32("index", &index), B_OK);
+    f.window->Lock();
+    EXPECT_EQ(source, f.bar->SubmenuAt(0)->FindItem("Save"));
+    EXPECT_EQ(index, 3);
+    f.window->Unlock();
+}
+
+TEST(Menus, RebuiltMenusLeaveNoStaleShortcut)
+{
+    MenuWindowFixture f;
+    ShownWindow shown(f.window);
+    f.window->Lock();
+    BMenu* file = f.bar->SubmenuAt(0);
+    ASSERT_TRUE(f.bar->RemoveItem(file));
+    delete file;
+    auto* rebuilt = new BMenu("File");
+    rebuilt->AddItem(new BMenuItem("Close", new BMessage('clos'), 'W'));
+    rebuilt->SetTargetForItems(f.inbox.Looper());
+    f.bar->AddItem(rebuilt, 0);
+    f.window->Unlock();
+
+    press_key(f.window, 's', B_COMMAND_KEY | B_CONTROL_KEY);
+    press_key(f.window, 'w', B_COMMAND_KEY | B_CONTROL_KEY);
+    EXPECT_EQ(f.Commands(), (std::vector<uint32>{'clos'}));
+}
+
+TEST(Menus, AClickOpensAMenuArrowsMoveAndEnterChooses)
+{
+    MenuWindowFixture f;
+    ShownWindow shown(f.window);
+    ASSERT_EQ(choose_menu_item(f.window, "File"), B_OK);
+    ASSERT_EQ(f.OpenTitle(), 0);
+    BWindow* menu = open_menu_window(f.window);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->IsActive()) << "a menu leaves the focus where it was";
+
+    // Down lights New, then skips the separator to Open; Right opens Open's
+    // sub-menu, Left closes it again, Down goes to Save.
+    press_key(f.window, B_DOWN_ARROW);
+    press_key(f.window, B_DOWN_ARROW);
+    press_key(f.window, B_RIGHT_ARROW);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_NE(open_menu_window(f.window, 1), nullptr);
+    press_key(f.window, B_LEFT_ARROW);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(open_menu_window(f.window, 1), nullptr);
+    press_key(f.window, B_DOWN_ARROW);
+    press_key(f.window, B_ENTER);
+    EXPECT_EQ(f.Commands(), (std::vector<uint32>{'_sav'}));
+    EXPECT_EQ(f.OpenTitle(), -1);
+    EXPECT_EQ(open_menu_window(f.window), nullptr);
+}
+
+TEST(Menus, F10AndAltWithATitlesLetterOpenThatMenuAndEscapeClosesIt)
+{
+    MenuWindowFixture f;
+    ShownWindow shown(f.window);
+    press_function_key(f.window, B_F10_KEY);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(f.OpenTitle(), 0);
+    press_key(f.window, B_RIGHT_ARROW);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(f.OpenTitle(), 1);
+    press_key(f.window, B_ESCAPE);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(f.OpenTitle(), -1);
+
+    press_key(f.window, 'e', B_OPTION_KEY);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(f.OpenTitle(), 1);
+    // A letter chooses the first item that starts with it.
+    press_key(f.window, 'c');
+    EXPECT_EQ(f.Commands(), (std::vector<uint32>{'cvtt'}));
+}
+
+TEST(Menus, PointerChoosesByPathAndASuperitemWithAMessageInvokesItself)
+{
+    MenuWindowFixture f;
+    ShownWindow shown(f.window);
+    ASSERT_EQ(choose_menu_item(f.window, "File/Open/song.txt"), B_OK);
+    ASSERT_EQ(choose_menu_item(f.window, "File/Open"), B_OK);
+    ASSERT_EQ(choose_menu_item(f.window, "File/Delete"), B_OK);
+    EXPECT_EQ(f.OpenTitle(), 0) << "a disabled item does not close the menu";
+    EXPECT_EQ(choose_menu_item(f.window, "File/Nothing"), B_NAME_NOT_FOUND);
+    EXPECT_EQ(f.Commands(), (std::vector<uint32>{'_RRC', '_opn'}));
+    EXPECT_EQ(f.OpenTitle(), -1);
+}
+
+TEST(Menus, PressDragReleaseChoosesAndAPressOutsideCloses)
+{
+    MenuWindowFixture f;
+    ShownWindow shown(f.window);
+    f.window->Lock();
+    BPoint title = f.bar->ItemAt(1)->Frame().LeftTop() + BPoint(5, 5);
+    BMenuItem* convert = f.bar->SubmenuAt(1)->ItemAt(1);
+    f.window->Unlock();
+
+    mouse_down(f.window, title);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    BWindow* menu = open_menu_window(f.window);
+    ASSERT_NE(menu, nullptr);
+    f.window->Lock();
+    BPoint onItem = menu->Frame().LeftTop() + convert->Frame().LeftTop() + BPoint(10, 5)
+        - f.window->Frame().LeftTop();
+    f.window->Unlock();
+    mouse_move(f.window, onItem, B_PRIMARY_MOUSE_BUTTON);
+    mouse_up(f.window, onItem);
+    EXPECT_EQ(f.Commands(), (std::vector<uint32>{'cvtt'}));
+
+    click(f.window, title);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(f.OpenTitle(), 1);
+    click(f.window, BPoint(300, 250));
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(f.OpenTitle(), -1);
+    EXPECT_EQ(f.Commands().size(), 1u);
+}
+
+TEST(Menus, AMenuRebuiltWhileOpenClosesCleanly)
+{
+    MenuWindowFixture f;
+    ShownWindow shown(f.window);
+    ASSERT_EQ(choose_menu_item(f.window, "File/Open"), B_OK);
+    ASSERT_EQ(choose_menu_item(f.window, "File"), B_OK);
+    press_key(f.window, B_DOWN_ARROW);
+    press_key(f.window, B_DOWN_ARROW);
+    press_key(f.window, B_RIGHT_ARROW);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    ASSERT_NE(open_menu_window(f.window, 1), nullptr);
+    size_t before = windows().size();
+
+    f.window->Lock();
+    BMenu* file = f.bar->SubmenuAt(0);
+    f.bar->RemoveItem(file);
+    delete file;
+    f.window->Unlock();
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(f.OpenTitle(), -1);
+    EXPECT_EQ(windows().size(), before - 2);
+    press_key(f.window, B_DOWN_ARROW);
+    press_key(f.window, B_ENTER);
+    EXPECT_EQ(f.Commands(), (std::vector<uint32>{'_opn'}));
+}
+
+TEST(Menus, RadioItemsMarkOneAndAMenuFieldShowsTheMarkedItem)
+{
+    Inbox inbox;
+    auto* window = new BWindow(BRect(100, 100, 399, 199), "Field", B_TITLED_WINDOW, 0);
+    auto* menu = new BPopUpMenu("Select ...");
+    for (const char* format : {"a) ", "a・", "a - "})
+        menu->AddItem(new BMenuItem(format, new BMessage('ictc')));
+    menu->AddSeparatorItem();
+    menu->AddItem(new BMenuItem("(None)", new BMessage('ictc')));
+    menu->ItemAt(0)->SetMarked(true);
+    menu->SetTargetForItems(inbox.Looper());
+    auto* field = new BMenuField(BRect(10, 10, 260, 35), "AccKeyFormat", "Accelerator Format: ",
+        menu);
+    window->AddChild(field);
+    ShownWindow shown(window);
+    window->Lock();
+    EXPECT_STREQ(field->MenuBar()->ItemAt(0)->Label(), "a) ");
+    BPoint face = field->MenuBar()->Frame().LeftTop() + field->Frame().LeftTop() + BPoint(10, 5);
+    window->Unlock();
+
+    click(window, face);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    window->Lock();
+    kit::MenuTracker* tracker = field->MenuBar()->Tracker();
+    BWindow* open = tracker->WindowOf(menu);
+    ASSERT_NE(open, nullptr);
+    BPoint none = open->Frame().LeftTop() + menu->ItemAt(4)->Frame().LeftTop() + BPoint(10, 5);
+    window->Unlock();
+    click(open, none - open->Frame().LeftTop());
+    ASSERT_EQ(wait_for_idle(), B_OK);
+
+    window->Lock();
+    EXPECT_EQ(menu->FindMarkedIndex(), 4);
+    EXPECT_FALSE(menu->ItemAt(0)->IsMarked());
+    EXPECT_STREQ(field->MenuBar()->ItemAt(0)->Label(), "(None)");
+    window->Unlock();
+    EXPECT_EQ(inbox.Commands(), (std::vector<uint32>{'ictc'}));
+}
+
+TEST(Menus, GoWaitsForTheChoiceAndReturnsTheItem)
+{
+    BPopUpMenu menu("choices", false, false);
+    menu.AddItem(new BMenuItem("one", new BMessage('one')));
+    menu.AddItem(new BMenuItem("two", new BMessage('two')));
+    BMenuItem* chosen = nullptr;
+    std::thread caller([&] { chosen = menu.Go(BPoint(50, 60)); });
+
+    BWindow* open = find_window("choices", 5000000);
+    ASSERT_NE(open, nullptr);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    click(open, menu.ItemAt(1)->Frame().LeftTop() + BPoint(10, 5));
+    caller.join();
+    EXPECT_EQ(chosen, menu.ItemAt(1));
+    EXPECT_FALSE(menu.ItemAt(1)->IsMarked()) << "not a radio menu";
+
+    std::thread again([&] { chosen = menu.Go(BPoint(50, 60)); });
+    open = find_window("choices", 5000000);
+    ASSERT_NE(open, nullptr);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    click(open, open->Bounds().RightBottom() + BPoint(40, 40));
+    again.join();
+    EXPECT_EQ(chosen, nullptr);
+}
