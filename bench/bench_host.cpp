@@ -19,7 +19,7 @@
 #include <filesystem>
 #include <interface/View.h>
 #include <interface/Window.h>
-#include <interface/display/headless/Harness.h>
+#include <harness/Harness.h>
 #include <memory>
 #include <mutex>
 #include <storage/Image.h>
