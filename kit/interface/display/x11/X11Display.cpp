@@ -12,6 +12,7 @@
 #include <interface/InterfaceDefs.h>
 #include <interface/display/KeyCodes.h>
 #include <interface/display/WorkspaceSwitch.h>
+#include <interface/display/x11/X11Clipboard.h>
 #include <interface/display/x11/X11NativeWindow.h>
 #include <interface/display/x11/X11Window.h>
 #include <support/OS.h>
@@ -148,6 +149,8 @@ X11Display::X11Display(Display* display) : fDisplay(display)
     XSetIOErrorExitHandler(fDisplay, ConnectionLost, this);
     XSelectInput(fDisplay, DefaultRootWindow(fDisplay), PropertyChangeMask);
     fWorkspace = int32(RootCardinal("_NET_CURRENT_DESKTOP", 0));
+    fClipboard = std::make_unique<X11Clipboard>(
+        fDisplay, [this](std::function<void()> work) { return fRequests.Call(std::move(work)); });
     // From here on only the loop's thread uses the connection.
     std::thread([this] { EventLoop(); }).detach();
 }
@@ -160,6 +163,7 @@ X11Display::~X11Display()
         std::unique_lock<std::mutex> lock(fEndLock);
         fEndSignal.wait(lock, [this] { return fLoopEnded; });
     }
+    fClipboard.reset();
     fWindows.clear();
     XCloseDisplay(fDisplay);
 }
@@ -330,6 +334,8 @@ void X11Display::SendRootMessage(unsigned long xid, const char* type, long d0, l
 
 void X11Display::Handle(XEvent& event)
 {
+    if (fClipboard->Handle(event))
+        return;
     if (event.type == PropertyNotify && event.xproperty.window == DefaultRootWindow(fDisplay)) {
         if (event.xproperty.atom == AtomFor("_NET_CURRENT_DESKTOP"))
             HandleWorkspaceChange();
