@@ -41,13 +41,14 @@ std::string read_file(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-class X11Clipboard : public ::testing::Test {
+class X11TextView : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(fServer.IsRunning()) << "Xvfb did not start";
         fConnection = XOpenDisplay(fServer.DisplayName().c_str());
         ASSERT_NE(fConnection, nullptr);
+        MapDeadAcute();
         fWindow = new BWindow(BRect(40, 40, 339, 139), "Clipboard", B_TITLED_WINDOW, 0);
         BRect bounds = fWindow->Bounds();
         fView = new BTextView(bounds, "text", bounds, B_FOLLOW_ALL, B_WILL_DRAW | B_NAVIGABLE);
@@ -69,6 +70,33 @@ protected:
             fWindow->Quit();
         if (fConnection != nullptr)
             XCloseDisplay(fConnection);
+    }
+
+    // Puts a dead acute on a key the keyboard leaves free, before the kit's
+    // display reads the keyboard.
+    void MapDeadAcute()
+    {
+        int first = 0, last = 0, perCode = 0;
+        XDisplayKeycodes(fConnection, &first, &last);
+        KeySym* map = XGetKeyboardMapping(fConnection, KeyCode(first), last - first + 1, &perCode);
+        for (int code = last; code >= first && fDeadKey == 0; code--) {
+            bool free = true;
+            for (int i = 0; i < perCode; i++)
+                free &= map[(code - first) * perCode + i] == NoSymbol;
+            if (free)
+                fDeadKey = KeyCode(code);
+        }
+        XFree(map);
+        KeySym dead = XK_dead_acute;
+        XChangeKeyboardMapping(fConnection, fDeadKey, 1, &dead, 1);
+        XSync(fConnection, False);
+    }
+
+    void Press(KeyCode key)
+    {
+        XTestFakeKeyEvent(fConnection, key, True, CurrentTime);
+        XTestFakeKeyEvent(fConnection, key, False, CurrentTime);
+        XFlush(fConnection);
     }
 
     // Ctrl and a letter, pressed through the server as the keyboard would.
@@ -95,11 +123,12 @@ protected:
     Display* fConnection = nullptr;
     BWindow* fWindow = nullptr;
     BTextView* fView = nullptr;
+    KeyCode fDeadKey = 0;
 };
 
 } // namespace
 
-TEST_F(X11Clipboard, TextCopiedInAnotherProgramPastesAndACopyReadsBackThere)
+TEST_F(X11TextView, TextCopiedInAnotherProgramPastesAndACopyReadsBackThere)
 {
     std::string in = std::string(getenv("HOME")) + "/in.txt", out = std::string(getenv("HOME")) + "/out.txt";
     std::ofstream(in) << "歌詞 from another program";
@@ -130,7 +159,7 @@ TEST_F(X11Clipboard, TextCopiedInAnotherProgramPastesAndACopyReadsBackThere)
     EXPECT_TRUE(test::eventually([&] { return Text() == "歌詞 from another program歌詞"; })) << Text();
 }
 
-TEST_F(X11Clipboard, AnOfferThatIsNoTextPastesNothing)
+TEST_F(X11TextView, AnOfferThatIsNoTextPastesNothing)
 {
     std::string out = std::string(getenv("HOME")) + "/out.txt";
     fWindow->Lock();
@@ -165,4 +194,25 @@ TEST_F(X11Clipboard, AnOfferThatIsNoTextPastesNothing)
         return start == 0 && end > 0;
     })) << "the keys after the paste were handled";
     EXPECT_EQ(Text(), "kept") << "neither the image nor the older copy of our own pastes";
+}
+
+TEST_F(X11TextView, TheInputMethodComposesWhatItCommitsIntoOneCharacter)
+{
+    ASSERT_NE(fDeadKey, 0);
+    Press(XKeysymToKeycode(fConnection, XK_a));
+    EXPECT_TRUE(test::eventually([&] { return Text() == "a"; })) << "plain keys type as before";
+    Press(fDeadKey);
+    Press(XKeysymToKeycode(fConnection, XK_e));
+    EXPECT_TRUE(test::eventually([&] { return Text() == "a\xc3\xa9"; }))
+        << "the dead key and e commit é as one key: " << Text();
+    PressCtrl(XK_a);
+    EXPECT_TRUE(test::eventually([&] {
+        fWindow->Lock();
+        int32 start = -1, end = -1;
+        fView->GetSelection(&start, &end);
+        fWindow->Unlock();
+        return start == 0 && end == 3;
+    }));
+    Press(XKeysymToKeycode(fConnection, XK_BackSpace));
+    EXPECT_TRUE(test::eventually([&] { return Text().empty(); })) << "editing keys pass the method";
 }
