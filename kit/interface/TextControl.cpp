@@ -64,6 +64,11 @@ void BTextControl::SetText(const char* text)
     fEntry->SetText(text);
 }
 
+BTextView* BTextControl::TextView() const
+{
+    return fEntry;
+}
+
 const char* BTextControl::Text() const
 {
     return fEntry->Text();
