@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The one entry point: ./do run | ./do test [asan|tsan] [LABEL] | ./do bench | ./do fuzz [SECONDS]
+# The one entry point: ./do run | ./do test [asan|tsan] [LABEL] | ./do bench | ./do fuzz [SECONDS [keep]]
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,6 +10,7 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
   libgstreamer1.0-dev
   gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good
+  xclip
 )
 
 install_missing() {
@@ -88,8 +89,11 @@ run_bench() {
   done
 }
 
+# Runs every fuzz target first over each of its seeds, then for SECONDS more.
+# With "keep", the inputs that found new coverage are merged into the target's
+# corpus in fuzz/corpus, which stays as small as covers the same.
 run_fuzz() {
-  local seconds=${1:-30}
+  local seconds=${1:-30} keep=${2:-}
   configure build-fuzz -DCMAKE_BUILD_TYPE=Debug -DKIT_FUZZ=ON -DKIT_BENCH=OFF \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKIT_SANITIZE=address
   build_matching build-fuzz '^fuzz_'
@@ -99,23 +103,32 @@ run_fuzz() {
   mkdir -p "$artifacts"
   for f in build-fuzz/fuzz/fuzz_*; do
     [ -x "$f" ] || continue
-    local name corpus log
+    local name seeds corpus log
     name=$(basename "$f")
+    seeds="fuzz/corpus/${name#fuzz_}"
     corpus="$work/$name"
     log="$work/$name.log"
-    mkdir -p "$corpus"
-    if [ -d "fuzz/corpus/${name#fuzz_}" ]; then cp -r "fuzz/corpus/${name#fuzz_}/." "$corpus/"; fi
-    echo "== $name for ${seconds}s"
-    if HOME="$work" XDG_CONFIG_HOME="$work" XDG_RUNTIME_DIR="$work" "$f" \
-        -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
-        -artifact_prefix="$artifacts/$name-" "$corpus" > "$log" 2>&1; then
-      tail -n 4 "$log"
-    else
+    mkdir -p "$corpus" "$seeds"
+    echo "== $name: its $(ls "$seeds" | wc -l) seeds, then ${seconds}s"
+    if ! fuzz_env "$work" "$f" -runs=0 -artifact_prefix="$artifacts/$name-" "$seeds" > "$log" 2>&1 \
+      || ! fuzz_env "$work" "$f" -max_total_time="$seconds" -print_final_stats=1 \
+        -artifact_prefix="$artifacts/$name-" "$corpus" "$seeds" >> "$log" 2>&1; then
       tail -n 60 "$log"
       echo "$name found a fault; the input that shows it is in $artifacts"
       exit 1
     fi
+    grep -E '^#[0-9]+' "$log" | tail -n 1
+    if [ "$keep" = keep ]; then
+      fuzz_env "$work" "$f" -merge=1 "$seeds" "$corpus" > "$log.merge" 2>&1 || { tail -n 20 "$log.merge"; exit 1; }
+    fi
   done
+}
+
+# Runs a fuzz target with its own temporary home and a bounded memory and time
+# per input.
+fuzz_env() {
+  local work=$1; shift
+  HOME="$work" XDG_CONFIG_HOME="$work" XDG_RUNTIME_DIR="$work" "$@" -rss_limit_mb=2048 -timeout=20
 }
 
 command=${1:-}
@@ -125,5 +138,5 @@ case "$command" in
   run) install_missing; run_program "$@" ;;
   bench) install_missing; run_bench "$@" ;;
   fuzz) install_missing; run_fuzz "$@" ;;
-  *) echo "usage: ./do run | ./do test [asan|tsan] [LABEL] | ./do bench | ./do fuzz [SECONDS]"; exit 2 ;;
+  *) echo "usage: ./do run | ./do test [asan|tsan] [LABEL] | ./do bench | ./do fuzz [SECONDS [keep]]"; exit 2 ;;
 esac

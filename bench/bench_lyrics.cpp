@@ -1,154 +1,107 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include "Comparison.h"
+#include "SjisFiles.h"
+
+#include <cstring>
+#include <fcntl.h>
 #include <iconv.h>
 #include <list>
-#include <storage/Entry.h>
-#include <storage/EntryRef.h>
+#include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "framework/TVLString.h"
 #include "lyrics/LyricsReader.h"
-#include "lyrics/LyricsText.h"
 
-// load_lyrics of a 20 MB Shift-JIS file with detection, beside reading the same
-// file and converting it with bare iconv; and detection with splitting beside a
-// plain pass over the same bytes.
+// load_lyrics of a 20 MB Shift-JIS file with detection, beside a floor that does
+// the same work with nothing in the way (read the file, one iconv pass into a
+// buffer that is not filled first, split into the same list); a short file; and
+// detection with splitting beside a memchr split into the same list.
 namespace {
 
-constexpr size_t kFileSize = 20 << 20;
+using bench::SjisFile;
+using bench::load;
+using bench::sjis_text;
 
-std::string iconv_whole(const char* to, const char* from, const std::string& in)
+void BM_LoadLyrics(benchmark::State& state)
 {
-    iconv_t cd = iconv_open(to, from);
-    std::string out(in.size() * 3 + 16, '\0');
-    char* source = const_cast<char*>(in.data());
-    size_t sourceLeft = in.size();
-    char* target = out.data();
-    size_t targetLeft = out.size();
-    iconv(cd, &source, &sourceLeft, &target, &targetLeft);
-    iconv_close(cd);
-    out.resize(out.size() - targetLeft);
-    return out;
+    const SjisFile& file = bench::sjis_file();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(load(file).size());
+    state.SetBytesProcessed(int64(state.iterations()) * int64(file.Size()));
 }
 
-// A song's lyrics in Shift-JIS, tagged, with half-width katakana and CR-LF, about
-// 20 MB long.
-const std::string& sjis_text()
+// The lines of text split at LF, each without the CR before its LF.
+void memchr_split(const char* text, size_t size, std::list<std::string>* lines)
 {
-    static const std::string text = [] {
-        const std::string line = "[01:23:45]\xE6\xAD\x8C\xE8\xA9\x9E\xE3\x81\xAE\xE8\xA1\x8C "
-                                 "\xEF\xBE\x8A\xEF\xBE\x9D\xEF\xBD\xB6\xEF\xBD\xB8 lyrics line\r\n";
-        std::string utf8;
-        while (utf8.size() < kFileSize)
-            utf8 += line;
-        return iconv_whole("CP932", "UTF-8", utf8);
-    }();
-    return text;
-}
-
-class SjisFile {
-public:
-    SjisFile()
-    {
-        char folder[] = "/tmp/bench_lyrics_XXXXXX";
-        fFolder = mkdtemp(folder);
-        fPath = fFolder + "/lyrics.txt";
-        FILE* file = std::fopen(fPath.c_str(), "wb");
-        std::fwrite(sjis_text().data(), 1, sjis_text().size(), file);
-        std::fclose(file);
-        BEntry(fPath.c_str()).GetRef(&fRef);
+    const char* end = text + size;
+    for (const char* start = text; start < end;) {
+        const char* lf = static_cast<const char*>(std::memchr(start, '\n', size_t(end - start)));
+        const char* stop = lf != nullptr ? lf : end;
+        lines->emplace_back(start, stop > start && stop[-1] == '\r' ? stop - 1 : stop);
+        start = stop + 1;
     }
-    ~SjisFile()
-    {
-        std::remove(fPath.c_str());
-        rmdir(fFolder.c_str());
-    }
-    const std::string& Path() const { return fPath; }
-    const entry_ref& Ref() const { return fRef; }
-
-private:
-    std::string fFolder;
-    std::string fPath;
-    entry_ref fRef;
-};
-
-const SjisFile& sjis_file()
-{
-    static const SjisFile file;
-    return file;
 }
 
-void BM_LoadLyricsDetecting(benchmark::State& state)
+// Reading the file, one iconv pass into a buffer that is not filled first, and
+// splitting into the same list: the least any loader of the file must do.
+void BM_LoadFloor(benchmark::State& state)
 {
-    const SjisFile& file = sjis_file();
+    const SjisFile& file = bench::sjis_file();
     for (auto _ : state) {
+        int fd = open(file.Path().c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat info;
+        fstat(fd, &info);
+        const size_t size = size_t(info.st_size);
+        std::unique_ptr<char[]> raw(new char[size]);
+        ssize_t got = read(fd, raw.get(), size);
+        close(fd);
+        std::unique_ptr<char[]> utf8(new char[size * 3]);
+        iconv_t cd = iconv_open("UTF-8", "CP932");
+        char* source = raw.get();
+        size_t sourceLeft = got > 0 ? size_t(got) : 0;
+        char* target = utf8.get();
+        size_t targetLeft = size * 3;
+        iconv(cd, &source, &sourceLeft, &target, &targetLeft);
+        iconv_close(cd);
         std::list<std::string> lines;
-        int32 crType = -1;
-        int32 encoding = -1;
-        load_lyrics(file.Ref(), &lines, &crType, &encoding, 4);
+        memchr_split(utf8.get(), size_t(target - utf8.get()), &lines);
         benchmark::DoNotOptimize(lines.size());
     }
-    state.SetBytesProcessed(int64(state.iterations()) * int64(sjis_text().size()));
+    state.SetBytesProcessed(int64(state.iterations()) * int64(file.Size()));
 }
 
-void BM_ReadAndBareIconv(benchmark::State& state)
+void BM_LoadShortFile(benchmark::State& state)
 {
-    const std::string& path = sjis_file().Path();
-    const size_t size = sjis_text().size();
-    for (auto _ : state) {
-        FILE* file = std::fopen(path.c_str(), "rb");
-        std::string bytes(size, '\0');
-        size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-        bytes.resize(read);
-        std::string utf8 = iconv_whole("UTF-8", "CP932", bytes);
-        benchmark::DoNotOptimize(utf8.data());
-    }
-    state.SetBytesProcessed(int64(state.iterations()) * int64(size));
+    const SjisFile& file = bench::short_file();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(load(file).size());
+    state.SetBytesProcessed(int64(state.iterations()) * int64(file.Size()));
 }
 
 void BM_DetectAndSplit(benchmark::State& state)
 {
     const std::string& bytes = sjis_text();
     for (auto _ : state) {
-        int32 crType = tovali::detect_cr_type(bytes.c_str());
-        benchmark::DoNotOptimize(tovali::detect_charset(bytes.c_str()));
         std::list<std::string> lines;
-        text_to_lines(normalize_line_ends(bytes, crType).c_str(), &lines);
+        int32 crType = -1;
+        int32 encoding = -1;
+        // Read as UTF-8: detection and splitting without any conversion.
+        decode_lyrics(bytes, 0, &lines, &crType, &encoding);
+        benchmark::DoNotOptimize(tovali::detect_charset(bytes.c_str()));
         benchmark::DoNotOptimize(lines.size());
     }
     state.SetBytesProcessed(int64(state.iterations()) * int64(bytes.size()));
 }
 
-// One pass that looks at every byte: the number of line feeds.
-void BM_PlainCount(benchmark::State& state)
-{
-    const std::string& bytes = sjis_text();
-    for (auto _ : state) {
-        size_t lineFeeds = 0;
-        for (char byte : bytes)
-            lineFeeds += byte == '\n';
-        benchmark::DoNotOptimize(lineFeeds);
-    }
-    state.SetBytesProcessed(int64(state.iterations()) * int64(bytes.size()));
-}
-
-// One pass that cuts the bytes into lines at every line feed, with nothing else.
-void BM_PlainSplit(benchmark::State& state)
+void BM_MemchrSplit(benchmark::State& state)
 {
     const std::string& bytes = sjis_text();
     for (auto _ : state) {
         std::list<std::string> lines;
-        size_t start = 0;
-        for (size_t i = 0; i < bytes.size(); i++) {
-            if (bytes[i] == '\n') {
-                lines.emplace_back(bytes, start, i - start);
-                start = i + 1;
-            }
-        }
+        memchr_split(bytes.data(), bytes.size(), &lines);
         benchmark::DoNotOptimize(lines.size());
     }
     state.SetBytesProcessed(int64(state.iterations()) * int64(bytes.size()));
@@ -156,8 +109,11 @@ void BM_PlainSplit(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_LoadLyricsDetecting)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadAndBareIconv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLyrics)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadShortFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DetectAndSplit)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainSplit)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainCount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemchrSplit)->Unit(benchmark::kMillisecond);
+
+static bench::Comparison sLoad("BM_LoadLyrics", "BM_LoadFloor");
+static bench::Comparison sSplit("BM_DetectAndSplit", "BM_MemchrSplit");

@@ -43,10 +43,11 @@ function(add_fuzz_target name source)
   target_link_libraries(${name} PRIVATE ${ARGN})
 endfunction()
 
-# add_benchmark(NAME SOURCES... LIBS ...): a Google Benchmark program (./do bench).
+# add_benchmark(NAME SOURCES... LIBS ...): a Google Benchmark program (./do bench),
+# with the main of bench/BenchMain.cpp: medians of repetitions, ratios of medians.
 function(add_benchmark name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   find_package(benchmark REQUIRED)
   add_executable(${name} ${B_SOURCES})
-  target_link_libraries(${name} PRIVATE ${B_LIBS} kit_harness benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE ${B_LIBS} kit_harness bench_main)
 endfunction()

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <textencoding/UTF8.h>
 
+#include "lyrics/LineSplitter.h"
 #include "lyrics/LyricsInfo.h"
 
 namespace {
@@ -24,28 +25,38 @@ const char* line_end_bytes(int32 crType)
 void text_to_lines(const char* text, std::list<std::string>* lines)
 {
     lines->clear();
-    const char* end = text + std::strlen(text);
-    for (const char* start = text; start < end;) {
-        const char* lf = static_cast<const char*>(std::memchr(start, '\n', end - start));
-        const char* stop = lf != nullptr ? lf : end;
-        lines->emplace_back(start, stop);
-        start = lf != nullptr ? lf + 1 : end;
+    LineSplitter splitter(lines);
+    splitter.Add(text);
+    splitter.Finish();
+}
+
+size_t normalize_line_ends_in_place(char* text, size_t size, int32 crType)
+{
+    size = strnlen(text, size);
+    if (crType == kCRTypeCR) {
+        for (char* cr = text; (cr = static_cast<char*>(std::memchr(cr, '\r', size_t(text + size - cr))));)
+            *cr = '\n';
+        return size;
     }
+    char* cr = static_cast<char*>(std::memchr(text, '\r', size));
+    if (cr == nullptr)
+        return size;
+    char* out = cr;
+    const char* const end = text + size;
+    for (const char* start = cr + 1; start < end;) {
+        const char* next = static_cast<const char*>(std::memchr(start, '\r', size_t(end - start)));
+        const char* stop = next != nullptr ? next : end;
+        std::memmove(out, start, size_t(stop - start));
+        out += stop - start;
+        start = stop + 1;
+    }
+    return size_t(out - text);
 }
 
 std::string normalize_line_ends(std::string_view text, int32 crType)
 {
-    text = text.substr(0, text.find('\0'));
-    std::string result;
-    result.reserve(text.size());
-    for (size_t start = 0; start < text.size();) {
-        size_t cr = text.find('\r', start);
-        size_t stop = cr != std::string_view::npos ? cr : text.size();
-        result.append(text, start, stop - start);
-        if (cr != std::string_view::npos && crType == kCRTypeCR)
-            result += '\n';
-        start = stop + 1;
-    }
+    std::string result(text);
+    result.resize(normalize_line_ends_in_place(result.data(), result.size(), crType));
     return result;
 }
 

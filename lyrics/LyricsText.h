@@ -15,6 +15,8 @@ void text_to_lines(const char* text, std::list<std::string>* lines);
 // The bytes up to the first zero byte with the line ends made LF: for crType 2
 // every CR becomes LF, otherwise every CR is dropped wherever it stands.
 std::string normalize_line_ends(std::string_view text, int32 crType);
+// The same over the size bytes at text, in place; returns the new length.
+size_t normalize_line_ends_in_place(char* text, size_t size, int32 crType);
 
 // Every line followed by the line end of crType (0 LF, 1 CR-LF, 2 CR), the last
 // line included.

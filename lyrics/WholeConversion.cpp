@@ -1,6 +1,8 @@
 #include "lyrics/WholeConversion.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <textencoding/UTF8.h>
 
 namespace {
@@ -25,25 +27,26 @@ size_t next_piece(std::string_view text)
     return lineFeed != std::string_view::npos ? lineFeed + 1 : kPieceSize;
 }
 
-bool convert_whole(Converter convert, uint32 conversion, std::string_view text,
-    std::string* out)
+using Sink = std::function<void(std::string_view)>;
+
+bool convert_whole(Converter convert, uint32 conversion, std::string_view text, const Sink& sink)
 {
-    out->clear();
-    out->reserve(text.size() + text.size() / 2);
-    std::string room(kPieceSize * kGrowth + kSlack, '\0');
+    // Room for the largest piece, left unfilled: a short text needs little.
+    const size_t roomSize = std::min(text.size(), kPieceSize) * kGrowth + kSlack;
+    std::unique_ptr<char[]> room(new char[roomSize]);
     int32 state = 0;
     while (!text.empty()) {
         int32 sourceLength = int32(next_piece(text));
-        int32 roomLength = int32(room.size());
-        if (convert(conversion, text.data(), &sourceLength, room.data(), &roomLength, &state,
+        int32 roomLength = int32(roomSize);
+        if (convert(conversion, text.data(), &sourceLength, room.get(), &roomLength, &state,
                 kLyricsSubstitute) != B_OK)
             return false;
-        out->append(room.data(), std::clamp(size_t(std::max(roomLength, int32(0))), size_t(0),
-            room.size()));
+        sink(std::string_view(room.get(), std::clamp(size_t(std::max(roomLength, int32(0))),
+            size_t(0), roomSize)));
         if (sourceLength <= 0) {
             // The room always holds a character, so only an incomplete one is left,
             // and no more bytes will follow it.
-            *out += kLyricsSubstitute;
+            sink(std::string_view(&kLyricsSubstitute, 1));
             break;
         }
         text.remove_prefix(std::min(size_t(sourceLength), text.size()));
@@ -51,14 +54,30 @@ bool convert_whole(Converter convert, uint32 conversion, std::string_view text,
     return true;
 }
 
+bool convert_whole_into(Converter convert, uint32 conversion, std::string_view text,
+    std::string* out)
+{
+    out->clear();
+    out->reserve(text.size() + text.size() / 2);
+    return convert_whole(convert, conversion, text, [out](std::string_view piece) {
+        out->append(piece);
+    });
+}
+
 } // namespace
 
 bool convert_whole_to_utf8(uint32 conversion, std::string_view text, std::string* out)
 {
-    return convert_whole(&convert_to_utf8, conversion, text, out);
+    return convert_whole_into(&convert_to_utf8, conversion, text, out);
 }
 
 bool convert_whole_from_utf8(uint32 conversion, std::string_view text, std::string* out)
 {
-    return convert_whole(&convert_from_utf8, conversion, text, out);
+    return convert_whole_into(&convert_from_utf8, conversion, text, out);
+}
+
+bool convert_pieces_to_utf8(uint32 conversion, std::string_view text,
+    const std::function<void(std::string_view)>& sink)
+{
+    return convert_whole(&convert_to_utf8, conversion, text, sink);
 }

@@ -1,5 +1,7 @@
 #include <storage/Image.h>
 
+#include "support/private/NeverDestroyed.h"
+
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -142,8 +144,8 @@ struct ImageCache {
 
 ImageCache& image_cache()
 {
-    static ImageCache instance;
-    return instance;
+    static kit::NeverDestroyed<ImageCache> siCache;
+    return *siCache;
 }
 
 // Every image of this process, with its id.

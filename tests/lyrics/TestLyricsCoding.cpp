@@ -93,6 +93,18 @@ TEST(DecodeLyrics, ConvertsTextThatGrowsThreefoldWhole)
     EXPECT_EQ(decoded.lines[0].substr(299997), "\xEF\xBD\xB1");
 }
 
+TEST(DecodeLyrics, ALineLongerThanOnePieceOfTheConversionStaysOneLine)
+{
+    std::string sjis;
+    for (int i = 0; i < 200000; i++)
+        sjis += kKashiSjis;
+    Decoded decoded = decode(sjis + "\r\nnext\r\n", 1);
+    ASSERT_EQ(decoded.lines.size(), 2u);
+    EXPECT_EQ(decoded.lines[0].size(), 200000u * kKashiUtf8.size());
+    EXPECT_EQ(decoded.lines[0].find_first_not_of(kKashiUtf8), std::string::npos);
+    EXPECT_EQ(decoded.lines[1], "next");
+}
+
 TEST(EncodeLyrics, EndsEveryLineAndConverts)
 {
     EXPECT_EQ(encode({"a", "b"}, 1, 0), "a\r\nb\r\n");

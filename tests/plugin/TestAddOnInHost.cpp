@@ -26,14 +26,20 @@ namespace {
 constexpr const char* kEditorManager = "VorlaneE Communication Manager";
 constexpr const char* kDisplayerManager = "VorlaneD Communication Manager";
 
-BMessenger displayer_manager()
+BLooper* manager_looper(const char* name)
 {
-    thread_id thread = find_thread(kDisplayerManager);
+    thread_id thread = find_thread(name);
     for (int32 i = 0; BLooper* looper = be_app->LooperAt(i); i++) {
         if (looper->Thread() == thread)
-            return BMessenger(looper);
+            return looper;
     }
-    return BMessenger();
+    return nullptr;
+}
+
+BMessenger displayer_manager()
+{
+    BLooper* looper = manager_looper(kDisplayerManager);
+    return looper != nullptr ? BMessenger(looper) : BMessenger();
 }
 
 int32 displayer_pref_requests()
@@ -101,10 +107,13 @@ TEST(AddOnInHost, StartsItsManagerAndLeavesNothingBehindWhenUnloaded)
     unload_all(bare);
     EXPECT_LT(find_thread(kEditorManager), 0);
     EXPECT_EQ(census(bare), before);
+#if !defined(__SANITIZE_THREAD__)
+    // (The thread sanitizer keeps closed libraries mapped.)
     int32 cookie = 0;
     image_info info;
     while (get_next_image_info(0, &cookie, &info) == B_OK)
         EXPECT_EQ(std::string(info.name).find("gen_VorlaneE"), std::string::npos);
+#endif
 }
 
 TEST(AddOnInHost, ConnectsToTheDisplayerInEitherLoadOrder)
@@ -191,10 +200,17 @@ TEST(AddOnInHost, EditingTheCurrentLanguageFileReloadsItLive)
     int32 image = -1;
     host.OnAppThread([&] { image = host.App()->Plugins().ImageAt(0); });
     ASSERT_EQ(get_image_symbol(image, "gLLT", B_SYMBOL_TYPE_DATA, (void**)&table), B_OK);
+    // The table is read with the editor's manager locked, since that thread
+    // reloads it.
+    BLooper* manager = manager_looper(kEditorManager);
+    ASSERT_NE(manager, nullptr);
     auto current = [&] {
         std::string text;
         kit::harness::wait_for_idle();
-        host.OnAppThread([&] { text = caption(*table); });
+        if (manager->Lock()) {
+            text = caption(*table);
+            manager->Unlock();
+        }
         return text;
     };
     EXPECT_EQ(current(), "First caption");

@@ -1,0 +1,103 @@
+#include "SjisFiles.h"
+
+#include <cstdio>
+#include <iconv.h>
+#include <storage/Entry.h>
+#include <unistd.h>
+
+#include "lyrics/LyricsReader.h"
+
+namespace bench {
+
+namespace {
+
+constexpr size_t kFileSize = 20 << 20;
+
+std::string iconv_whole(const char* to, const char* from, const std::string& in)
+{
+    iconv_t cd = iconv_open(to, from);
+    std::string out(in.size() * 3 + 16, '\0');
+    char* source = const_cast<char*>(in.data());
+    size_t sourceLeft = in.size();
+    char* target = out.data();
+    size_t targetLeft = out.size();
+    iconv(cd, &source, &sourceLeft, &target, &targetLeft);
+    iconv_close(cd);
+    out.resize(out.size() - targetLeft);
+    return out;
+}
+
+} // namespace
+
+SjisFile::SjisFile(const std::string& text) : fSize(text.size())
+{
+    char folder[] = "/tmp/bench_lyrics_XXXXXX";
+    fFolder = mkdtemp(folder);
+    fPath = fFolder + "/lyrics.txt";
+    FILE* file = std::fopen(fPath.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+    BEntry(fPath.c_str()).GetRef(&fRef);
+}
+
+SjisFile::~SjisFile()
+{
+    std::remove(fPath.c_str());
+    rmdir(fFolder.c_str());
+}
+
+const std::string& sjis_text()
+{
+    static const std::string text = [] {
+        const std::string line = "[01:23:45]\xE6\xAD\x8C\xE8\xA9\x9E\xE3\x81\xAE\xE8\xA1\x8C "
+                                 "\xEF\xBE\x8A\xEF\xBE\x9D\xEF\xBD\xB6\xEF\xBD\xB8 lyrics line\r\n";
+        std::string utf8;
+        while (utf8.size() < kFileSize)
+            utf8 += line;
+        return iconv_whole("CP932", "UTF-8", utf8);
+    }();
+    return text;
+}
+
+const SjisFile& sjis_file()
+{
+    static const SjisFile file(sjis_text());
+    return file;
+}
+
+const SjisFile& short_file()
+{
+    static const SjisFile file(sjis_text().substr(0, 300));
+    return file;
+}
+
+const SjisFile& million_line_file()
+{
+    static const SjisFile file([] {
+        const std::string& text = sjis_text();
+        std::string lines;
+        size_t start = 0;
+        for (int count = 0; count < 1000000; count++) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) {
+                start = 0;
+                end = text.find('\n', start);
+            }
+            lines.append(text, start, end + 1 - start);
+            start = end + 1;
+        }
+        return lines;
+    }());
+    return file;
+}
+
+std::list<std::string> load(const SjisFile& file)
+{
+    std::list<std::string> lines;
+    int32 crType = -1;
+    int32 encoding = -1;
+    load_lyrics(file.Ref(), &lines, &crType, &encoding, 4);
+    return lines;
+}
+
+} // namespace bench
