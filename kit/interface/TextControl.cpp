@@ -149,6 +149,7 @@ void BTextControl::LayOutEntry()
     BRect bounds = Bounds();
     fEntry->MoveTo(fDivider, 0);
     fEntry->ResizeTo(std::max(1.0f, bounds.Width() - fDivider), bounds.Height());
+    fEntry->FitTextRect();
 }
 
 void BTextControl::TextChanged()

@@ -23,6 +23,9 @@ public:
     void MouseDown(BPoint where) override;
     void MakeFocus(bool focus = true) override;
     void FrameResized(float width, float height) override;
+    // Centres the line in the field's height; the control calls it after it
+    // lays the field out, attached or not.
+    void FitTextRect();
 
 protected:
     void InsertText(const char* text, int32 length, int32 offset,
@@ -30,7 +33,6 @@ protected:
     void DeleteText(int32 fromOffset, int32 toOffset) override;
 
 private:
-    void FitTextRect();
     void Changed();
 
     bool fClicked = false;
