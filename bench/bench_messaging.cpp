@@ -1,22 +1,25 @@
 // Messaging between two loopers against a bare mutex and condition-variable queue
 // between two threads, handing over the same payload: a heap copy of a message.
 // Ping-pong measures the latency of one hand-over and back; the stream measures
-// throughput one way. The ratios are printed after the runs.
+// throughput one way; ping-pong also reports p50 and p99 of its round trips. The
+// ratios of medians are printed after the runs.
 
 #include <app/Handler.h>
 #include <app/Looper.h>
 #include <app/Message.h>
 #include <atomic>
 #include <condition_variable>
-#include <cstdio>
+#include <chrono>
 #include <deque>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include <benchmark/benchmark.h>
+
+#include "Comparison.h"
+#include "Percentiles.h"
 
 namespace {
 
@@ -116,11 +119,15 @@ void BM_LooperPingPong(benchmark::State& state)
     Countdown countdown;
     LooperPair pair(&countdown);
     BMessage payload = make_payload();
+    bench::Latencies latencies;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         countdown.Start(2);
         pair.a->PostMessage(&payload);
         countdown.Wait();
+        latencies.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+    latencies.Report(state);
     state.SetItemsProcessed(state.iterations() * 2);
 }
 
@@ -206,11 +213,15 @@ void BM_BarePingPong(benchmark::State& state)
             toA.Push(std::make_unique<BMessage>(m));
     });
     BMessage payload = make_payload();
+    bench::Latencies latencies;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         countdown.Start(2);
         toA.Push(std::make_unique<BMessage>(payload));
         countdown.Wait();
+        latencies.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+    latencies.Report(state);
     state.SetItemsProcessed(state.iterations() * 2);
     toA.Close();
     toB.Close();
@@ -240,32 +251,7 @@ BENCHMARK(BM_BarePingPong)->UseRealTime();
 BENCHMARK(BM_LooperStream)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareStream)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Prints as usual and keeps each run's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* kind : {"PingPong", "Stream"}) {
-        auto looper = reporter.times.find(std::string("BM_Looper") + kind + "/real_time");
-        auto bare = reporter.times.find(std::string("BM_Bare") + kind + "/real_time");
-        if (looper != reporter.times.end() && bare != reporter.times.end() && bare->second > 0)
-            std::printf("%s: loopers take %.2fx the time of the bare queue\n", kind,
-                looper->second / bare->second);
-    }
-    benchmark::Shutdown();
-    return 0;
-}
+static bench::Comparison sPingPong("BM_LooperPingPong/real_time", "BM_BarePingPong/real_time");
+static bench::Comparison sStream("BM_LooperStream/real_time", "BM_BareStream/real_time");

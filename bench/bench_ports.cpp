@@ -3,7 +3,10 @@
 #include "support/private/PortProxy.h"
 #include "support/private/PortSocket.h"
 
+#include "Percentiles.h"
+
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -67,10 +70,14 @@ void BM_ThreadPingPong(benchmark::State& state)
     resume_thread(thread);
     char buffer[64] = {};
     int32 code;
+    bench::Latencies latencies;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         write_port(ports[0], 1, buffer, sizeof(buffer));
         read_port(ports[1], &code, buffer, sizeof(buffer));
+        latencies.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+    latencies.Report(state);
     write_port(ports[0], 0, nullptr, 0);
     wait_for_thread(thread, nullptr);
     delete_port(ports[0]);
@@ -93,10 +100,14 @@ void BM_RemoteWrite(benchmark::State& state)
     kit::kernel::PortProxy proxy(path, hello);
     std::vector<char> bytes(size_t(state.range(0)), 'x');
     int32 code;
+    bench::Latencies latencies;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         proxy.Write(1, bytes.data(), bytes.size(), kit::kernel::Deadline::Infinite());
         read_port(port, &code, bytes.data(), bytes.size());
+        latencies.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+    latencies.Report(state);
     state.SetBytesProcessed(int64(state.iterations()) * state.range(0));
     delete_port(port);
 }

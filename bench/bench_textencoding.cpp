@@ -2,6 +2,8 @@
 // the same on the same buffers.
 #include <benchmark/benchmark.h>
 
+#include "Comparison.h"
+
 #include <iconv.h>
 #include <string>
 
@@ -108,3 +110,6 @@ BENCHMARK(BM_SjisToUtf8_Kit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SjisToUtf8_BareIconv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Utf8ToSjis_Kit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Utf8ToSjis_BareIconv)->Unit(benchmark::kMillisecond);
+
+static bench::Comparison sToUtf8("BM_SjisToUtf8_Kit", "BM_SjisToUtf8_BareIconv");
+static bench::Comparison sFromUtf8("BM_Utf8ToSjis_Kit", "BM_Utf8ToSjis_BareIconv");

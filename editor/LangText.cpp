@@ -1,5 +1,7 @@
 #include "editor/LangText.h"
 
+#include <cstdio>
+
 #include "framework/LLT.h"
 
 TLangText& TLangText::Key(const char* key)
@@ -16,7 +18,11 @@ TLangText& TLangText::Literal(std::string text)
 
 TLangText& TLangText::Number(int64 value)
 {
-    return Literal(std::to_string(value));
+    // Formatted without std::to_string, whose digit table is a unique symbol that
+    // would keep the add-on loaded after the host unloads it.
+    char digits[24];
+    std::snprintf(digits, sizeof(digits), "%lld", static_cast<long long>(value));
+    return Literal(digits);
 }
 
 std::string TLangText::Compose(const TLLT& table) const

@@ -25,6 +25,9 @@ void TTVLView::MouseDown(BPoint where)
         message->FindInt32("clicks", &clicks);
         message->FindPoint("where", &where);
     }
+    // Without a button held there is no gesture to follow.
+    if (buttons == 0)
+        return;
     if (uint32(buttons) != siPrevButtons)
         clicks = 1;
     bool left = buttons == B_PRIMARY_MOUSE_BUTTON;

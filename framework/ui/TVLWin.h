@@ -1,6 +1,6 @@
 #pragma once
 
-#include <interface/Point.h>
+#include <support/Point.h>
 #include <interface/Window.h>
 
 class TTVLView;

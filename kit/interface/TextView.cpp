@@ -8,6 +8,7 @@
 #include <app/Clipboard.h>
 #include <app/Message.h>
 #include <app/MessageRunner.h>
+#include <interface/ScrollBar.h>
 #include <interface/ViewArchive.h>
 #include <interface/Window.h>
 #include <interface/text/TextBuffer.h>
@@ -257,6 +258,28 @@ uint8 BTextView::ByteAt(int32 offset) const
 void BTextView::TextChanged()
 {
     fCaretShown = fBlinkRunner != nullptr;
+    UpdateScrollBars();
+}
+
+// The bars' ranges follow the text's height and the text rectangle's width.
+void BTextView::UpdateScrollBars()
+{
+    BRect bounds = Bounds();
+    float rowHeight = fLayout->RowHeight();
+    if (BScrollBar* bar = ScrollBar(B_VERTICAL)) {
+        float content = fTextRect.top + float(CountLines()) * rowHeight;
+        float visible = bounds.Height() + 1;
+        bar->SetRange(0, std::max(0.0f, content - visible));
+        bar->SetProportion(content > 0 ? std::min(1.0f, visible / content) : 1.0f);
+        bar->SetSteps(rowHeight, std::max(rowHeight, visible - rowHeight));
+    }
+    if (BScrollBar* bar = ScrollBar(B_HORIZONTAL)) {
+        float content = fTextRect.right + 1;
+        float visible = bounds.Width() + 1;
+        bar->SetRange(0, std::max(0.0f, content - visible));
+        bar->SetProportion(content > 0 ? std::min(1.0f, visible / content) : 1.0f);
+        bar->SetSteps(rowHeight, std::max(rowHeight, visible - rowHeight));
+    }
 }
 
 // Lines and points.
@@ -547,6 +570,7 @@ void BTextView::SetTextRect(BRect rect)
     fTextRect = rect;
     if (rewrap && fWordWrap)
         Relayout();
+    UpdateScrollBars();
     Invalidate();
 }
 
@@ -586,6 +610,7 @@ void BTextView::Relayout()
 {
     fLayout->SetWrap(fWordWrap, fTextRect.Width());
     fLayout->Rebuild();
+    UpdateScrollBars();
     Invalidate();
 }
 
@@ -593,6 +618,8 @@ void BTextView::Relayout()
 
 void BTextView::Draw(BRect updateRect)
 {
+    // A bar may have been put beside the view since the text last changed.
+    UpdateScrollBars();
     float rowHeight = fLayout->RowHeight();
     int32 first = fLayout->RowAtY(updateRect.top - fTextRect.top);
     int32 last = fLayout->RowAtY(updateRect.bottom - fTextRect.top);
@@ -725,6 +752,7 @@ void BTextView::WindowActivated(bool active)
 void BTextView::FrameResized(float width, float height)
 {
     BView::FrameResized(width, height);
+    UpdateScrollBars();
     Invalidate();
 }
 

@@ -163,6 +163,7 @@ private:
     void InvalidateCaret();
     void InvalidateRange(int32 from, int32 to);
     void TextChanged();
+    void UpdateScrollBars();
     uint32 HeldModifiers() const;
 
     std::unique_ptr<kit::TextBuffer> fBuffer;

@@ -17,6 +17,7 @@
 #include <interface/private/WindowLink.h>
 #include <interface/render/ImageSurface.h>
 #include <interface/render/Painter.h>
+#include "support/private/KitKeyMaker.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ void BWindow::Init(BRect frame, const char* title, uint32 flags, uint32 workspac
     uint32 workspaces = workspace == B_CURRENT_WORKSPACE
         ? 1u << kit::display().CurrentWorkspace()
         : workspace;
-    fLink = std::make_unique<kit::WindowLink>(this, Core(), frame, workspaces);
+    fLink = std::make_unique<kit::WindowLink>(this, Core(kit::kit_key()), frame, workspaces);
     fTopView = new BView(Bounds(), "top view", B_FOLLOW_ALL, 0);
     fTopView->SetViewColor(B_TRANSPARENT_COLOR);
     fTopView->AttachTree(this);
@@ -454,7 +455,7 @@ void BWindow::PointerState(BPoint* where, uint32* buttons, bool checkQueue)
 {
     if (checkQueue) {
         for (int32 i = 0;; i++) {
-            BMessage* queued = WaitingMessage(i);
+            BMessage* queued = WaitingMessage(kit::kit_key(), i);
             if (queued == nullptr)
                 break;
             if (queued->what != B_MOUSE_MOVED && queued->what != B_MOUSE_UP)
@@ -467,7 +468,7 @@ void BWindow::PointerState(BPoint* where, uint32* buttons, bool checkQueue)
             *buttons = uint32(held);
             // A move is used up here; a release stays to be delivered.
             if (queued->what == B_MOUSE_MOVED)
-                delete TakeWaitingMessage(queued);
+                delete TakeWaitingMessage(kit::kit_key(), queued);
             return;
         }
     }
@@ -531,7 +532,7 @@ BPoint BWindow::WherePoint(BMessage* message) const
     return where;
 }
 
-BHandler* BWindow::InputTarget(BMessage* message)
+BHandler* BWindow::InputTarget(kit::KitKey, BMessage* message)
 {
     // A drop goes to the view under the point where it was let go.
     if (message->WasDropped()) {

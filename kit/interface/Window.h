@@ -88,7 +88,7 @@ public:
     bool QuitRequested() override;
     void DispatchMessage(BMessage* message, BHandler* handler) override;
     void MessageReceived(BMessage* message) override;
-    BWindow* AsWindow() override { return this; }
+    BWindow* AsWindow(kit::KitKey) override { return this; }
 
     void AddChild(BView* child, BView* before = nullptr);
     bool RemoveChild(BView* child);
@@ -188,7 +188,7 @@ private:
     // A drag from one of this window's views: the message is dropped where the
     // pointer is released.
     void StartDrag(const BMessage& message, BPoint offset, const BMessenger& replyTo);
-    BHandler* InputTarget(BMessage* message) override;
+    BHandler* InputTarget(kit::KitKey, BMessage* message) override;
     // The menus open from this window, which take its keys and pointer first.
     void SetMenuTracker(kit::MenuTracker* tracker) { fMenuTracker = tracker; }
     kit::MenuTracker* MenuTracker() const { return fMenuTracker; }

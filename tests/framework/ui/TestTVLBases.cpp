@@ -187,6 +187,15 @@ TEST(TVLView, AMoveOfMoreThanTheSquareRootOfTenPixelsIsADrag)
     }
 }
 
+TEST(TVLView, AMouseDownWithoutAPressFollowsNothing)
+{
+    ShownBase base;
+    base.window->Lock();
+    base.view->MouseDown(BPoint(5, 5));
+    base.window->Unlock();
+    EXPECT_TRUE(base.view->Take().empty());
+}
+
 TEST(SCFilter, ShortcutKeysGoToTheWindowAndTypingToTheFocusView)
 {
     ShownBase base;
