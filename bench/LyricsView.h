@@ -7,23 +7,45 @@
 
 namespace bench {
 
-// Forty lines of lyrics, Japanese and Latin mixed, as the tag-input view shows them.
+// The row a key moves the highlight to: down to the last row, then back up, so
+// that every step changes two neighbouring rows.
+struct RowWalk {
+    int32 row = 0;
+    int32 step = 1;
+
+    int32 Next(int32 rows)
+    {
+        if (row + step < 0 || row + step >= rows)
+            step = -step;
+        row += step;
+        return row;
+    }
+};
+
+// Forty lines of lyrics, Japanese and Latin mixed, as the tag-input view shows
+// them. Each key moves the highlight one row, as a stamp does; the view then
+// invalidates either all of itself or only the two rows that changed.
 class LyricsView : public BView {
 public:
-    LyricsView(BRect frame) : BView(frame, "lyrics", B_FOLLOW_ALL, B_WILL_DRAW)
+    enum class Invalidation { WholeView, TwoRows };
+
+    LyricsView(BRect frame, Invalidation invalidation = Invalidation::WholeView)
+        : BView(frame, "lyrics", B_FOLLOW_ALL, B_WILL_DRAW), fInvalidation(invalidation)
     {
         BFont font(be_plain_font);
         font.SetFamilyAndFace("Haru", B_REGULAR_FACE);
         font.SetSize(12);
         font.SetFlags(B_FORCE_ANTIALIASING);
         SetFont(&font);
-        for (int32 i = 0; i < 40; i++) {
+        for (int32 i = 0; i < kRows; i++) {
             char line[128];
             std::snprintf(line, sizeof(line), "[%02d:%02d:%02d] 歌詞の行 %d — lyrics line ラララ la la",
                 i / 20, (i * 7) % 60, (i * 13) % 100, i + 1);
             fLines.push_back(line);
         }
     }
+
+    static constexpr int32 kRows = 40;
 
     float LineHeight() const
     {
@@ -32,32 +54,48 @@ public:
         return height.ascent + height.descent + height.leading;
     }
 
-    void Draw(BRect) override
+    BRect RowFrame(int32 row) const
+    {
+        float lineHeight = LineHeight();
+        return BRect(0, float(row) * lineHeight, Bounds().right, float(row + 1) * lineHeight - 1);
+    }
+
+    // Draws the rows the update touches, as a list view does.
+    void Draw(BRect update) override
     {
         font_height height;
         GetFontHeight(&height);
-        float lineHeight = LineHeight();
-        for (size_t i = 0; i < fLines.size(); i++) {
-            if (int32(i) == fCurrent) {
+        for (int32 i = 0; i < kRows; i++) {
+            BRect row = RowFrame(i);
+            if (!row.Intersects(update))
+                continue;
+            if (i == fWalk.row) {
                 SetHighColor(51, 51, 0);
-                FillRect(BRect(0, float(i) * lineHeight, Bounds().right, float(i + 1) * lineHeight - 1));
+                FillRect(row);
                 SetHighColor(255, 255, 255);
             } else {
                 SetHighColor(0, 0, 0);
             }
-            DrawString(fLines[i].c_str(), BPoint(4, float(i) * lineHeight + height.ascent));
+            DrawString(fLines[size_t(i)].c_str(), BPoint(4, row.top + height.ascent));
         }
     }
 
     void KeyDown(const char*, int32) override
     {
-        fCurrent = (fCurrent + 1) % int32(fLines.size());
-        Invalidate();
+        int32 old = fWalk.row;
+        int32 now = fWalk.Next(kRows);
+        if (fInvalidation == Invalidation::WholeView) {
+            Invalidate();
+            return;
+        }
+        Invalidate(RowFrame(old));
+        Invalidate(RowFrame(now));
     }
 
 private:
     std::vector<std::string> fLines;
-    int32 fCurrent = 0;
+    Invalidation fInvalidation;
+    RowWalk fWalk;
 };
 
 } // namespace bench

@@ -33,10 +33,11 @@ void BM_FullRedrawIntoImage(benchmark::State& state)
 }
 BENCHMARK(BM_FullRedrawIntoImage)->Unit(benchmark::kMillisecond);
 
-BWindow* open_window(LyricsView** view)
+BWindow* open_window(LyricsView** view,
+    LyricsView::Invalidation invalidation = LyricsView::Invalidation::WholeView)
 {
     auto* window = new BWindow(BRect(50, 50, 849, 649), "Bench", B_TITLED_WINDOW, 0);
-    *view = new LyricsView(window->Bounds());
+    *view = new LyricsView(window->Bounds(), invalidation);
     window->AddChild(*view);
     window->Lock();
     (*view)->MakeFocus();
@@ -68,10 +69,11 @@ void BM_FullRedrawOfWindow(benchmark::State& state)
 }
 BENCHMARK(BM_FullRedrawOfWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_KeyPressToPresented(benchmark::State& state)
+// A key press through the display until the window has presented what it drew.
+void BM_KeyPressToPresented(benchmark::State& state, LyricsView::Invalidation invalidation)
 {
     LyricsView* view = nullptr;
-    BWindow* window = open_window(&view);
+    BWindow* window = open_window(&view, invalidation);
     bench::Latencies latencies;
     for (auto _ : state) {
         int64 before = kit::harness::present_count(window);
@@ -84,6 +86,9 @@ void BM_KeyPressToPresented(benchmark::State& state)
     window->Lock();
     window->Quit();
 }
-BENCHMARK(BM_KeyPressToPresented)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_KeyPressToPresented, whole_view, LyricsView::Invalidation::WholeView)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_KeyPressToPresented, two_rows, LyricsView::Invalidation::TwoRows)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

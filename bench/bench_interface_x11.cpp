@@ -54,7 +54,7 @@ bool wait_for_row(Display* x, float lineHeight, int32 row)
     return true;
 }
 
-void BM_X11KeyPressToPresented(benchmark::State& state)
+void BM_X11KeyPressToPresented(benchmark::State& state, LyricsView::Invalidation invalidation)
 {
     static kit::harness::XvfbServer server;
     if (!server.IsRunning() || setenv("KIT_DISPLAY", "x11", 1) != 0
@@ -64,7 +64,7 @@ void BM_X11KeyPressToPresented(benchmark::State& state)
     }
     Display* x = XOpenDisplay(server.DisplayName().c_str());
     auto* window = new BWindow(kFrame, "Bench", B_TITLED_WINDOW, 0);
-    auto* view = new LyricsView(window->Bounds());
+    auto* view = new LyricsView(window->Bounds(), invalidation);
     window->AddChild(view);
     float lineHeight = view->LineHeight();
     window->Lock();
@@ -77,9 +77,9 @@ void BM_X11KeyPressToPresented(benchmark::State& state)
     }
     KeyCode space = XKeysymToKeycode(x, XK_space);
     bench::Latencies latencies;
-    int32 row = 0;
+    bench::RowWalk walk;
     for (auto _ : state) {
-        row = (row + 1) % 40;
+        int32 row = walk.Next(LyricsView::kRows);
         bigtime_t start = system_time();
         XTestFakeKeyEvent(x, space, True, CurrentTime);
         XFlush(x);
@@ -96,6 +96,9 @@ void BM_X11KeyPressToPresented(benchmark::State& state)
     window->Quit();
     XCloseDisplay(x);
 }
-BENCHMARK(BM_X11KeyPressToPresented)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_X11KeyPressToPresented, whole_view, LyricsView::Invalidation::WholeView)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_X11KeyPressToPresented, two_rows, LyricsView::Invalidation::TwoRows)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -33,7 +33,11 @@ bool time_tag_to_time(const std::string& text, int32* time, bool* extended)
         return false;
     int32 minutes = read_field(text, 1);
     int32 seconds = read_field(text, 4);
-    bool hasHundredths = text.size() > 8 && is_digit(text[7]);
+    // A hundredths field follows a separator; without that check a standard tag
+    // written before a lyric that starts with a digit would read back as another,
+    // extended time.
+    bool hasHundredths = text.size() > 8 && (text[6] == ':' || text[6] == '.')
+        && is_digit(text[7]);
     int32 hundredths = hasHundredths ? read_field(text, 7) : 0;
     *time = minutes * 60000 + seconds * 1000 + hundredths * 10;
     *extended = hasHundredths;

@@ -12,6 +12,8 @@ constexpr int32 kMaxTagTime = 5999990;
 
 // Reads the tag at the head of text by fixed byte positions. False (and both
 // outputs untouched) when text is shorter than 7 bytes or does not start with '['.
+// Hundredths are read only after a ':' or '.' at byte 6, so what a standard tag
+// is followed by never changes its time.
 bool time_tag_to_time(const std::string& text, int32* time, bool* extended);
 
 // Replaces tag with the text of time, bounded to 0..kMaxTagTime; always true.

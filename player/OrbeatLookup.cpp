@@ -11,8 +11,10 @@
 
 namespace {
 
-// How long the walk waits for a window that is busy before passing it over.
-constexpr bigtime_t kWindowLockTimeout = 500000;
+// How long the walk waits for a busy window before passing it over: long enough
+// for a window drawing on a loaded machine, short enough that a hung one cannot
+// hold the caller for good.
+constexpr bigtime_t kWindowLockTimeout = 3000000;
 
 bool is_orbeat_window(BWindow* window)
 {

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <storage/Image.h>
 
-std::string vorlane_editor_fname()
+namespace {
+
+std::string find_editor_image()
 {
     int32 cookie = 0;
     image_info info;
@@ -12,4 +14,15 @@ std::string vorlane_editor_fname()
             return info.name;
     }
     return "";
+}
+
+} // namespace
+
+std::string vorlane_editor_fname()
+{
+    // The add-on's file stays where it is while the add-on is loaded, and walking
+    // the images of a process with many libraries is slow, so the walk is made
+    // once per load.
+    static const std::string siPath = find_editor_image();
+    return siPath;
 }

@@ -9,8 +9,8 @@
 
 #include "framework/LLT.h"
 #include "framework/NodeMonitorHandler.h"
-#include "framework/gui/ShowDocument.h"
-#include "framework/gui/Warning.h"
+#include "framework/ui/ShowDocument.h"
+#include "framework/ui/Warning.h"
 #include "plugin/AppConstants.h"
 #include "plugin/AppPrivacy.h"
 #include "plugin/EditorFile.h"

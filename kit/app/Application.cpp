@@ -10,6 +10,7 @@
 #include "app/private/AppRegistry.h"
 #include "app/private/LooperRegistry.h"
 #include "app/private/RemotePorts.h"
+#include "support/private/KitKeyMaker.h"
 
 BApplication* be_app = nullptr;
 BMessenger be_app_messenger;
@@ -28,7 +29,7 @@ std::vector<OpenWindow> windows()
     std::vector<OpenWindow> found;
     for (const kit::LooperCoreRef& core : kit::looper_registry::all()) {
         BLooper* looper = core->looper.load();
-        if (BWindow* window = looper != nullptr ? looper->AsWindow() : nullptr)
+        if (BWindow* window = looper != nullptr ? looper->AsWindow(kit::kit_key()) : nullptr)
             found.push_back({looper, window});
     }
     return found;
@@ -67,14 +68,14 @@ status_t BApplication::Register()
 {
     be_app = this;
     be_app_messenger = BMessenger(this);
-    status_t status = kit::remote::publish_looper(Core());
+    status_t status = kit::remote::publish_looper(Core(kit::kit_key()));
     if (status != B_OK)
         return status;
     kit::app_registry::Entry entry;
     entry.signature = fSignature;
     entry.team = Team();
     entry.thread = find_thread(nullptr);
-    entry.port = Port();
+    entry.port = Port(kit::kit_key());
     return kit::app_registry::add(entry);
 }
 
@@ -177,7 +178,7 @@ status_t BApplication::GetAppInfo(app_info* info) const
     *info = app_info();
     info->thread = Thread() >= 0 ? Thread() : find_thread(nullptr);
     info->team = Team();
-    info->port = Port();
+    info->port = Port(kit::kit_key());
     kit::app_registry::program_ref(info->team, &info->ref);
     std::strncpy(info->signature, fSignature.c_str(), sizeof(info->signature) - 1);
     return B_OK;

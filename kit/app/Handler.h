@@ -2,6 +2,7 @@
 
 #include <string>
 #include <app/Archivable.h>
+#include <support/KitKey.h>
 #include <support/SupportDefs.h>
 
 class BList;
@@ -51,8 +52,8 @@ public:
     status_t LockLooperWithTimeout(bigtime_t timeout);
     void UnlockLooper();
 
-    // Kit-internal: the token that messages and messengers carry.
-    int32 Token() const { return fToken; }
+    // The token that messages and messengers carry. For the kit only.
+    int32 Token(kit::KitKey) const { return fToken; }
 
 private:
     friend class BLooper;

@@ -12,7 +12,9 @@
 #include "app/private/Idle.h"
 #include "app/private/LooperRegistry.h"
 #include "app/private/RemotePorts.h"
+#include "support/private/KitKeyMaker.h"
 #include "support/private/NeverDestroyed.h"
+#include "support/private/PortTable.h"
 
 namespace {
 
@@ -62,7 +64,8 @@ BLooper::BLooper(const char* name, int32 priority, int32 portCapacity)
       fCore(std::make_shared<kit::LooperCore>(this, portCapacity > 0 ? portCapacity : B_LOOPER_PORT_DEFAULT_CAPACITY)),
       fPriority(priority)
 {
-    fPort = create_port(fCore->capacity, nullptr);
+    // Messages reach the looper through its queue; the id only addresses it.
+    fPort = kit::kernel::PortTable::Default().Reserve();
     fCore->port = fPort;
     SetLooper(this);
     fHandlers.push_back(this);
@@ -77,7 +80,7 @@ BLooper::~BLooper()
     fCore->lock.Kill();
     fCore->looper = nullptr;
     kit::looper_registry::remove(fCore.get());
-    fCore->queue.Close();
+    fCore->queue.Close(kit::kit_key());
     kit::remote::unpublish_looper(fPort);
     fCurrentOwned.reset();
     for (BHandler* handler : fHandlers) {
@@ -89,7 +92,6 @@ BLooper::~BLooper()
     fHandlers.clear();
     SetCommonFilterList(nullptr);
     SetLooper(nullptr);
-    delete_port(fPort);
 }
 
 status_t BLooper::PostMessage(uint32 command)
@@ -111,11 +113,12 @@ status_t BLooper::PostMessage(BMessage* message, BHandler* handler, BHandler* re
     if (handler != nullptr && handler->Looper() != this)
         return B_BAD_HANDLER;
     auto copy = std::make_unique<BMessage>(*message);
-    kit::MessageRouting& routing = copy->Routing();
+    kit::MessageRouting& routing = copy->Routing(kit::kit_key());
     routing.replied = false;
     routing.delivered = false;
     routing.isReply = false;
-    kit::set_target(routing, handler != nullptr ? handler->Token() : -1, handler == nullptr);
+    int32 token = handler != nullptr ? handler->Token(kit::kit_key()) : -1;
+    kit::set_target(routing, token, handler == nullptr);
     kit::set_return_handler(routing, replyTo);
     return kit::deliver_to_core(fCore, std::move(copy), B_INFINITE_TIMEOUT);
 }
@@ -227,7 +230,7 @@ void BLooper::Quit()
         // Nobody may take the lock of a looper that is about to be deleted.
         if (!fLoopOnCaller)
             fCore->lock.Kill();
-        fCore->queue.Wake();
+        fCore->queue.Wake(kit::kit_key());
         return;
     }
     QuitFromOtherThread();
@@ -243,7 +246,7 @@ void BLooper::QuitFromOtherThread()
     bool ownThread = !fLoopOnCaller;
     if (ownThread)
         core->lock.Kill();
-    core->queue.Wake();
+    core->queue.Wake(kit::kit_key());
     // From here on the looper may be deleted at any moment: only locals are used.
     core->lock.ReleaseAll();
     if (ownThread) {
@@ -341,7 +344,7 @@ void BLooper::SetCommonFilterList(BList* filters)
     }
 }
 
-bool BLooper::IsIdle() const
+bool BLooper::IsIdle(kit::KitKey) const
 {
     return fCore->queue.IsEmpty() && fCore->batch.load() == 0;
 }
@@ -368,7 +371,7 @@ status_t BLooper::ThreadEntry(void* looper)
 void BLooper::Loop()
 {
     std::deque<std::unique_ptr<BMessage>> batch;
-    while (!fQuitting && fCore->queue.TakeAll(batch))
+    while (!fQuitting && fCore->queue.TakeAll(kit::kit_key(), batch))
         DispatchBatch(batch);
     fCore->batch = 0;
     kit::idle_done(int32(batch.size()));
@@ -397,7 +400,7 @@ void BLooper::DispatchBatch(std::deque<std::unique_ptr<BMessage>>& batch)
     fBatch = nullptr;
 }
 
-BMessage* BLooper::WaitingMessage(int32 index) const
+BMessage* BLooper::WaitingMessage(kit::KitKey, int32 index) const
 {
     if (index < 0)
         return nullptr;
@@ -407,7 +410,7 @@ BMessage* BLooper::WaitingMessage(int32 index) const
     return fCore->queue.FindMessage(index - int32(taken));
 }
 
-BMessage* BLooper::TakeWaitingMessage(BMessage* message)
+BMessage* BLooper::TakeWaitingMessage(kit::KitKey, BMessage* message)
 {
     if (fBatch != nullptr) {
         auto found = std::find_if(fBatch->begin(), fBatch->end(),
@@ -425,7 +428,7 @@ BMessage* BLooper::TakeWaitingMessage(BMessage* message)
 
 void BLooper::Deliver(std::unique_ptr<BMessage> message)
 {
-    message->Routing().delivered = true;
+    message->Routing(kit::kit_key()).delivered = true;
     fCurrentMessage = message.get();
     fCurrentOwned = std::move(message);
     BHandler* target = ResolveTarget(fCurrentMessage);
@@ -439,9 +442,9 @@ void BLooper::Deliver(std::unique_ptr<BMessage> message)
 
 BHandler* BLooper::ResolveTarget(BMessage* message)
 {
-    const kit::MessageRouting& routing = message->Routing();
+    const kit::MessageRouting& routing = message->Routing(kit::kit_key());
     if (routing.preferredTarget || routing.targetToken < 0) {
-        if (BHandler* input = InputTarget(message))
+        if (BHandler* input = InputTarget(kit::kit_key(), message))
             return input;
         return fPreferred != nullptr ? fPreferred : this;
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 #include <app/Handler.h>
+#include <support/KitKey.h>
 #include <support/OS.h>
 
 class BMessage;
@@ -82,27 +83,29 @@ public:
     void SetCommonFilterList(BList* filters);
     BList* CommonFilterList() const { return fCommonFilters; }
 
-    // Kit-internal.
+    // For the kit only.
     // A window answers itself, so that the application can list its windows
     // without knowing the interface kit.
-    virtual BWindow* AsWindow() { return nullptr; }
+    virtual BWindow* AsWindow(kit::KitKey) { return nullptr; }
     // Windows choose the handler of input messages (the focus view, the view
     // under the pointer) before filters see them; null keeps the usual target.
-    virtual BHandler* InputTarget(BMessage*) { return nullptr; }
+    virtual BHandler* InputTarget(kit::KitKey, BMessage*) { return nullptr; }
     // The messages still to be dispatched, in order: those already taken from
     // the queue, then the queued ones. On the looper's thread.
-    BMessage* WaitingMessage(int32 index) const;
+    BMessage* WaitingMessage(kit::KitKey, int32 index) const;
     // Takes a waiting message out; the caller owns it then. Null when it is not
     // waiting.
-    BMessage* TakeWaitingMessage(BMessage* message);
+    BMessage* TakeWaitingMessage(kit::KitKey, BMessage* message);
     // Nothing queued and nothing being dispatched.
-    bool IsIdle() const;
-    // The looper's address in its team, as messengers carry it. Other processes
-    // reach the looper through a named port made from this address once the
-    // looper is published (the application always is; another looper as soon as
-    // it is the return address of a message sent to another process).
-    port_id Port() const { return fPort; }
-    const std::shared_ptr<kit::LooperCore>& Core() const { return fCore; }
+    bool IsIdle(kit::KitKey) const;
+    // The looper's address in its team, as messengers carry it: an id taken
+    // from the ports' ids, though no port stands behind it, since messages go
+    // straight into the looper's queue. Other processes reach the looper
+    // through a named port made from this address once the looper is published
+    // (the application always is; another looper as soon as it is the return
+    // address of a message sent to another process).
+    port_id Port(kit::KitKey) const { return fPort; }
+    const std::shared_ptr<kit::LooperCore>& Core(kit::KitKey) const { return fCore; }
 
 protected:
     // For the application, which runs its loop on the thread that calls Run.

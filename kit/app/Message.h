@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <support/KitKey.h>
 #include <support/SupportDefs.h>
 #include <support/Point.h>
 #include <support/Rect.h>
@@ -203,10 +204,11 @@ public:
     bool HasMessage(const char* name, int32 index = 0) const;
     bool HasData(const char* name, type_code type, int32 index = 0) const;
 
-    // Kit-internal: where the message is going and where its replies go. The
-    // looper and messenger fill it in; it travels with the flattened message.
-    kit::MessageRouting& Routing() { return fRouting; }
-    const kit::MessageRouting& Routing() const { return fRouting; }
+    // Where the message is going and where its replies go. The looper and
+    // messenger fill it in; it travels with the flattened message. For the kit
+    // only.
+    kit::MessageRouting& Routing(kit::KitKey) { return fRouting; }
+    const kit::MessageRouting& Routing(kit::KitKey) const { return fRouting; }
 
 private:
     friend class kit::MessageCodec;

@@ -50,12 +50,15 @@ public:
     // The looper whose messages the filter sees; null while not installed.
     BLooper* Looper() const { return fLooper; }
 
-    // Kit-internal: whether the message matches, and running the filter on it.
+private:
+    friend class BHandler;
+    friend class BLooper;
+
+    // Whether the message matches, and running the filter on it.
     bool Matches(const BMessage* message) const;
     filter_result Run(BMessage* message, BHandler** target);
     void SetLooper(BLooper* looper) { fLooper = looper; }
 
-private:
     message_delivery fDelivery = B_ANY_DELIVERY;
     message_source fSource = B_ANY_SOURCE;
     uint32 fCommand = 0;

@@ -5,18 +5,19 @@
 #include <chrono>
 
 #include "app/private/Idle.h"
+#include "support/private/KitKeyMaker.h"
 
 BMessageQueue::BMessageQueue(int32 capacity) : fCapacity(capacity > 0 ? size_t(capacity) : 1) {}
 
 BMessageQueue::~BMessageQueue()
 {
-    Close();
+    Close(kit::kit_key());
 }
 
 void BMessageQueue::AddMessage(BMessage* message)
 {
     std::unique_ptr<BMessage> owned(message);
-    Push(owned, 0, true);
+    Push(kit::kit_key(), owned, 0, true);
 }
 
 bool BMessageQueue::RemoveMessage(BMessage* message)
@@ -74,7 +75,8 @@ bool BMessageQueue::IsEmpty() const
     return CountMessages() == 0;
 }
 
-status_t BMessageQueue::Push(std::unique_ptr<BMessage>& message, bigtime_t timeout, bool mayExceed)
+status_t BMessageQueue::Push(kit::KitKey, std::unique_ptr<BMessage>& message, bigtime_t timeout,
+    bool mayExceed)
 {
     std::unique_lock lock(fMutex);
     auto room = [this] { return fClosed || fMessages.size() < fCapacity; };
@@ -92,7 +94,7 @@ status_t BMessageQueue::Push(std::unique_ptr<BMessage>& message, bigtime_t timeo
     return B_OK;
 }
 
-bool BMessageQueue::TakeAll(std::deque<std::unique_ptr<BMessage>>& batch)
+bool BMessageQueue::TakeAll(kit::KitKey, std::deque<std::unique_ptr<BMessage>>& batch)
 {
     std::unique_lock lock(fMutex);
     fNotEmpty.wait(lock, [this] { return fClosed || fWoken || !fMessages.empty(); });
@@ -107,14 +109,14 @@ bool BMessageQueue::TakeAll(std::deque<std::unique_ptr<BMessage>>& batch)
     return true;
 }
 
-void BMessageQueue::Wake()
+void BMessageQueue::Wake(kit::KitKey)
 {
     std::lock_guard lock(fMutex);
     fWoken = true;
     fNotEmpty.notify_one();
 }
 
-void BMessageQueue::Close()
+void BMessageQueue::Close(kit::KitKey)
 {
     std::deque<std::unique_ptr<BMessage>> dropped;
     {
@@ -128,7 +130,7 @@ void BMessageQueue::Close()
     kit::idle_done(int32(dropped.size()));
 }
 
-bool BMessageQueue::IsClosed() const
+bool BMessageQueue::IsClosed(kit::KitKey) const
 {
     std::lock_guard lock(fMutex);
     return fClosed;

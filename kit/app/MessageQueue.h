@@ -4,6 +4,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <support/KitKey.h>
 #include <support/SupportDefs.h>
 
 class BMessage;
@@ -30,19 +31,20 @@ public:
     int32 CountMessages() const;
     bool IsEmpty() const;
 
-    // Kit-internal. Queues the message, waiting for room up to timeout unless
+    // For the kit only. Queues the message, waiting for room up to timeout unless
     // mayExceed (the looper's own thread, or a thread that holds the looper's
     // lock, must never wait on a queue only that looper empties). On success the
     // queue owns the message and message is null. B_BAD_PORT_ID once closed.
-    status_t Push(std::unique_ptr<BMessage>& message, bigtime_t timeout, bool mayExceed);
+    status_t Push(kit::KitKey, std::unique_ptr<BMessage>& message, bigtime_t timeout,
+        bool mayExceed);
     // Waits until a message is queued, Wake is called or the queue is closed, then
     // moves every queued message into batch. Returns false once closed.
-    bool TakeAll(std::deque<std::unique_ptr<BMessage>>& batch);
+    bool TakeAll(kit::KitKey, std::deque<std::unique_ptr<BMessage>>& batch);
     // Makes a waiting TakeAll return.
-    void Wake();
+    void Wake(kit::KitKey);
     // Refuses further messages and deletes the queued ones.
-    void Close();
-    bool IsClosed() const;
+    void Close(kit::KitKey);
+    bool IsClosed(kit::KitKey) const;
 
 private:
     const size_t fCapacity;

@@ -8,6 +8,7 @@
 
 #include "app/private/Delivery.h"
 #include "app/private/RemotePorts.h"
+#include "support/private/KitKeyMaker.h"
 
 namespace {
 
@@ -31,9 +32,11 @@ BMessenger::BMessenger(const BHandler* handler, const BLooper* looper, status_t*
         if (owner == nullptr || (looper != nullptr && looper != owner))
             status = B_MISMATCHED_VALUES;
         else
-            *this = BMessenger(kit::remote::this_team(), owner->Port(), handler->Token(), false);
+            *this = BMessenger(kit::kit_key(), kit::remote::this_team(),
+                owner->Port(kit::kit_key()), handler->Token(kit::kit_key()), false);
     } else if (looper != nullptr) {
-        *this = BMessenger(kit::remote::this_team(), looper->Port(), -1, true);
+        *this = BMessenger(
+            kit::kit_key(), kit::remote::this_team(), looper->Port(kit::kit_key()), -1, true);
     } else {
         status = B_BAD_VALUE;
     }
@@ -51,7 +54,7 @@ BMessenger::BMessenger(const char* signature, team_id team, status_t* result)
         if (status == B_OK && strcmp(info.signature, signature) != 0)
             status = B_MISMATCHED_VALUES;
         if (status == B_OK)
-            *this = BMessenger(info.team, info.port, -1, true);
+            *this = BMessenger(kit::kit_key(), info.team, info.port, -1, true);
         else if (status != B_MISMATCHED_VALUES)
             status = B_BAD_TEAM_ID;
     }
@@ -109,7 +112,7 @@ status_t BMessenger::SendMessage(BMessage* message, BHandler* replyTo, bigtime_t
     if (message == nullptr)
         return B_BAD_VALUE;
     auto copy = std::make_unique<BMessage>(*message);
-    kit::set_return_handler(copy->Routing(), replyTo);
+    kit::set_return_handler(copy->Routing(kit::kit_key()), replyTo);
     return Deliver(std::move(copy), timeout);
 }
 
@@ -118,7 +121,7 @@ status_t BMessenger::SendMessage(BMessage* message, BMessenger replyTo, bigtime_
     if (message == nullptr)
         return B_BAD_VALUE;
     auto copy = std::make_unique<BMessage>(*message);
-    kit::set_return_messenger(copy->Routing(), replyTo);
+    kit::set_return_messenger(copy->Routing(kit::kit_key()), replyTo);
     return Deliver(std::move(copy), timeout);
 }
 
@@ -136,7 +139,7 @@ status_t BMessenger::SendMessage(BMessage* message, BMessage* reply, bigtime_t d
     if (fPort < 0)
         return B_BAD_PORT_ID;
     auto copy = std::make_unique<BMessage>(*message);
-    Address(copy->Routing());
+    Address(copy->Routing(kit::kit_key()));
     return kit::send_and_wait(fTeam, fPort, std::move(copy), reply, deliveryTimeout, replyTimeout);
 }
 
@@ -158,6 +161,6 @@ status_t BMessenger::Deliver(std::unique_ptr<BMessage> message, bigtime_t timeou
 {
     if (fPort < 0)
         return B_BAD_PORT_ID;
-    Address(message->Routing());
+    Address(message->Routing(kit::kit_key()));
     return kit::deliver(fTeam, fPort, std::move(message), timeout);
 }

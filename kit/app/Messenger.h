@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <support/KitKey.h>
 #include <support/SupportDefs.h>
 
 class BHandler;
@@ -25,8 +26,9 @@ public:
     BMessenger& operator=(const BMessenger& other) = default;
     ~BMessenger() = default;
 
-    // Kit-internal: a messenger made of its raw parts, as flattened messages carry it.
-    BMessenger(team_id team, port_id port, int32 token, bool preferred)
+    // A messenger made of its raw parts, as flattened messages carry it. For
+    // the kit only.
+    BMessenger(kit::KitKey, team_id team, port_id port, int32 token, bool preferred)
         : fTeam(team), fPort(port), fHandlerToken(token), fPreferred(preferred) {}
 
     bool IsTargetLocal() const;
@@ -49,10 +51,10 @@ public:
     bool operator==(const BMessenger& other) const;
     bool operator!=(const BMessenger& other) const { return !(*this == other); }
 
-    // Kit-internal parts, for flattening.
-    port_id Port() const { return fPort; }
-    int32 Token() const { return fHandlerToken; }
-    bool IsPreferredTarget() const { return fPreferred; }
+    // The raw parts, for flattening. For the kit only.
+    port_id Port(kit::KitKey) const { return fPort; }
+    int32 Token(kit::KitKey) const { return fHandlerToken; }
+    bool IsPreferredTarget(kit::KitKey) const { return fPreferred; }
 
 private:
     void Address(kit::MessageRouting& routing) const;

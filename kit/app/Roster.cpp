@@ -11,6 +11,7 @@
 #include "app/private/AppRegistry.h"
 #include "app/private/Launcher.h"
 #include "app/private/RemotePorts.h"
+#include "support/private/KitKeyMaker.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ status_t launch_application(const char* signature, const std::vector<std::string
         if (appTeam != nullptr)
             *appTeam = running.team;
         if (message != nullptr)
-            BMessenger(running.team, running.port, -1, true).SendMessage(const_cast<BMessage*>(message));
+            BMessenger(kit::kit_key(), running.team, running.port, -1, true)
+                .SendMessage(const_cast<BMessage*>(message));
         return B_ALREADY_RUNNING;
     }
     std::string program = kit::find_launcher(signature);
@@ -151,7 +153,8 @@ status_t BRoster::Broadcast(BMessage* message, BMessenger replyTo) const
     // A full or stuck application must not hold up the others.
     constexpr bigtime_t kDeliveryTimeout = 500000;
     for (const kit::app_registry::Entry& entry : kit::app_registry::running())
-        BMessenger(entry.team, entry.port, -1, true).SendMessage(message, replyTo, kDeliveryTimeout);
+        BMessenger(kit::kit_key(), entry.team, entry.port, -1, true)
+            .SendMessage(message, replyTo, kDeliveryTimeout);
     return B_OK;
 }
 

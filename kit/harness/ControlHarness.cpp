@@ -3,7 +3,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <interface/Alert.h>
 #include <interface/Box.h>
+#include <interface/Button.h>
 #include <interface/Control.h>
 #include <interface/MenuBar.h>
 #include <interface/MenuField.h>
@@ -13,6 +15,7 @@
 #include <interface/StringView.h>
 #include <interface/Window.h>
 #include <harness/Harness.h>
+#include <support/OS.h>
 
 namespace kit::harness {
 
@@ -165,6 +168,56 @@ status_t choose_menu_item(BWindow* window, const char* path)
         if (wait_for_idle() != B_OK)
             return B_TIMED_OUT;
     }
+    return B_OK;
+}
+
+BAlert* find_alert(bigtime_t timeout)
+{
+    bigtime_t deadline = system_time() + timeout;
+    for (;;) {
+        BAlert* last = nullptr;
+        for (BWindow* window : windows()) {
+            auto* alert = dynamic_cast<BAlert*>(window);
+            if (alert != nullptr && !alert->IsHidden() && !alert->IsAnswered())
+                last = alert;
+        }
+        if (last != nullptr)
+            return last;
+        if (system_time() >= deadline)
+            return nullptr;
+        snooze(5000);
+    }
+}
+
+status_t answer_alert(int32 key, bigtime_t timeout)
+{
+    BAlert* alert = find_alert(timeout);
+    if (alert == nullptr)
+        return B_NAME_NOT_FOUND;
+    press_key(alert, key);
+    return B_OK;
+}
+
+status_t answer_alert(const char* buttonLabel, bigtime_t timeout)
+{
+    BAlert* alert = find_alert(timeout);
+    if (alert == nullptr)
+        return B_NAME_NOT_FOUND;
+    BPoint where;
+    bool found = false;
+    if (alert->Lock()) {
+        for (int32 i = 0; i < alert->CountButtons(); i++) {
+            BButton* button = alert->ButtonAt(i);
+            if (std::strcmp(button->Label(), buttonLabel) == 0) {
+                where = button->ConvertToScreen(centre(button->Bounds())) - alert->Frame().LeftTop();
+                found = true;
+            }
+        }
+        alert->Unlock();
+    }
+    if (!found)
+        return B_NAME_NOT_FOUND;
+    click(alert, where);
     return B_OK;
 }
 

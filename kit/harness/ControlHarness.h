@@ -2,6 +2,7 @@
 
 #include <interface/InterfaceDefs.h>
 
+class BAlert;
 class BView;
 class BWindow;
 
@@ -21,5 +22,14 @@ status_t choose_menu_item(BWindow* window, const char* path);
 // The window of the menu that is open from the window's menu bar at this
 // depth (0 the bar's menu), or null.
 BWindow* open_menu_window(BWindow* window, int32 depth = 0);
+
+// The alert shown last that waits for its answer, waiting up to timeout for
+// one to appear.
+BAlert* find_alert(bigtime_t timeout = 5000000);
+// Answers the alert shown last by typing a key in it, or by clicking the
+// button with that label. B_NAME_NOT_FOUND when there is no such alert or
+// button.
+status_t answer_alert(int32 key, bigtime_t timeout = 5000000);
+status_t answer_alert(const char* buttonLabel, bigtime_t timeout = 5000000);
 
 } // namespace kit::harness

@@ -10,6 +10,8 @@
 #include <interface/display/DisplayBackend.h>
 #include <interface/display/KeyCodes.h>
 #include <interface/display/headless/HeadlessControl.h>
+#include <interface/private/DropDelivery.h>
+#include <interface/private/DropMessages.h>
 #include <interface/private/WindowLink.h>
 #include <interface/render/ImageSurface.h>
 #include <support/OS.h>
@@ -103,9 +105,10 @@ const char* display_name()
 std::vector<BWindow*> windows()
 {
     std::vector<BWindow*> found;
-    for (DisplayClient* client : headless().Windows())
+    headless().VisitWindows([&](DisplayClient* client, const std::string&, bool) {
         if (BWindow* window = window_of(client))
             found.push_back(window);
+    });
     return found;
 }
 
@@ -113,18 +116,25 @@ BWindow* find_window(const char* title, bigtime_t timeout)
 {
     bigtime_t deadline = system_time() + timeout;
     for (;;) {
-        if (DisplayClient* found = headless().WindowTitled(title))
-            return window_of(found);
-        if (system_time() >= deadline)
-            return nullptr;
+        BWindow* found = nullptr;
+        headless().VisitWindows([&](DisplayClient* client, const std::string& shown, bool) {
+            if (found == nullptr && shown == title)
+                found = window_of(client);
+        });
+        if (found != nullptr || system_time() >= deadline)
+            return found;
         snooze(2000);
     }
 }
 
 BWindow* active_window()
 {
-    DisplayClient* active = headless().ActiveWindow();
-    return active != nullptr ? window_of(active) : nullptr;
+    BWindow* found = nullptr;
+    headless().VisitWindows([&](DisplayClient* client, const std::string&, bool active) {
+        if (active)
+            found = window_of(client);
+    });
+    return found;
 }
 
 void key_down(BWindow* window, int32 character, uint32 modifiers)
@@ -189,6 +199,28 @@ void click(BWindow* window, BPoint where, uint32 buttons)
 {
     mouse_down(window, where, buttons);
     mouse_up(window, where, 0);
+}
+
+void scroll_wheel(BWindow* window, BPoint where, float deltaY, float deltaX)
+{
+    DisplayEvent event;
+    event.kind = Kind::WheelChanged;
+    event.where = where;
+    event.wheelX = deltaX;
+    event.wheelY = deltaY;
+    send(window, event);
+}
+
+void drop_refs(BWindow* window, BPoint where, const std::vector<std::string>& paths, bool remote)
+{
+    deliver_drop(window, refs_drop_message(paths), where + window->Frame().LeftTop(),
+        remote ? DropSource::OtherApplication : DropSource::ThisApplication);
+}
+
+void drop_text(BWindow* window, BPoint where, const std::string& text, bool remote)
+{
+    deliver_drop(window, text_drop_message(text), where + window->Frame().LeftTop(),
+        remote ? DropSource::OtherApplication : DropSource::ThisApplication);
 }
 
 void close_window(BWindow* window)

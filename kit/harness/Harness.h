@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 #include <interface/GraphicsDefs.h>
 #include <interface/InterfaceDefs.h>
@@ -41,6 +42,14 @@ void mouse_down(BWindow* window, BPoint where, uint32 buttons = B_PRIMARY_MOUSE_
 void mouse_move(BWindow* window, BPoint where, uint32 buttons = 0);
 void mouse_up(BWindow* window, BPoint where, uint32 buttonsLeft = 0);
 void click(BWindow* window, BPoint where, uint32 buttons = B_PRIMARY_MOUSE_BUTTON);
+// Turns the pointer wheel over a point: positive deltaY scrolls down, one per notch.
+void scroll_wheel(BWindow* window, BPoint where, float deltaY, float deltaX = 0);
+
+// Drops files (those that exist) or UTF-8 text on a point of the window, as a
+// drag from another application (remote) or from this one would.
+void drop_refs(BWindow* window, BPoint where, const std::vector<std::string>& paths,
+    bool remote = true);
+void drop_text(BWindow* window, BPoint where, const std::string& text, bool remote = true);
 
 // What the user does to a window's frame.
 void close_window(BWindow* window);

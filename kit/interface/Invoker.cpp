@@ -4,6 +4,7 @@
 #include <app/Looper.h>
 #include <app/Message.h>
 #include <support/OS.h>
+#include "support/private/KitKeyMaker.h"
 
 BInvoker::BInvoker() = default;
 
@@ -42,7 +43,7 @@ status_t BInvoker::SetTarget(const BHandler* handler, const BLooper* looper)
         return B_OK;
     if (looper != nullptr && handler->Looper() != nullptr && handler->Looper() != looper)
         return B_MISMATCHED_VALUES;
-    fTargetToken = handler->Token();
+    fTargetToken = handler->Token(kit::kit_key());
     return B_OK;
 }
 
@@ -80,7 +81,7 @@ BMessenger BInvoker::Messenger() const
 
 void BInvoker::SetHandlerForReply(BHandler* handler)
 {
-    fReplyToken = handler != nullptr ? handler->Token() : -1;
+    fReplyToken = handler != nullptr ? handler->Token(kit::kit_key()) : -1;
 }
 
 BHandler* BInvoker::HandlerForReply() const

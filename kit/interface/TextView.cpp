@@ -8,6 +8,8 @@
 #include <app/Clipboard.h>
 #include <app/Message.h>
 #include <app/MessageRunner.h>
+#include <interface/ScrollBar.h>
+#include <interface/ViewArchive.h>
 #include <interface/Window.h>
 #include <interface/text/TextBuffer.h>
 #include <interface/text/TextLayout.h>
@@ -15,6 +17,8 @@
 #include <support/TypeConstants.h>
 
 namespace {
+
+const bool sRegistered = kit::register_archivable("BTextView", &BTextView::Instantiate) == B_OK;
 
 constexpr uint32 kBlink = '_tvb';
 constexpr uint32 kAutoScroll = '_tva';
@@ -48,7 +52,56 @@ BTextView::BTextView(BRect frame, const char* name, BRect textRect, const BFont*
     Init(font, color);
 }
 
+BTextView::BTextView(BMessage* archive) : BView(archive), fTextRect(Bounds())
+{
+    Init(nullptr, nullptr);
+    BRect rect;
+    if (archive->FindRect("_trect", &rect) == B_OK) {
+        bool sound = rect.IsValid() && std::fabs(rect.left) <= kit::kMaxArchivedCoordinate
+            && std::fabs(rect.top) <= kit::kMaxArchivedCoordinate
+            && rect.Width() <= kit::kMaxArchivedCoordinate
+            && rect.Height() <= kit::kMaxArchivedCoordinate;
+        if (sound)
+            SetTextRect(rect);
+        else
+            MarkArchiveDamaged();
+    }
+    float tab = 0;
+    if (archive->FindFloat("_tab", &tab) == B_OK && std::isfinite(tab) && tab >= 0
+        && tab <= kit::kMaxArchivedCoordinate)
+        SetTabWidth(tab);
+    MakeEditable(!archive->HasBool("_nedit"));
+    MakeSelectable(!archive->HasBool("_nsel"));
+    SetWordWrap(!archive->HasBool("_nwrap"));
+    const char* text = nullptr;
+    if (archive->FindString("_text", &text) == B_OK)
+        SetText(text);
+}
+
 BTextView::~BTextView() = default;
+
+status_t BTextView::Archive(BMessage* into, bool deep) const
+{
+    status_t status = BView::Archive(into, deep);
+    if (status == B_OK)
+        status = into->AddString("_text", Text());
+    if (status == B_OK)
+        status = into->AddRect("_trect", fTextRect);
+    if (status == B_OK)
+        status = into->AddFloat("_tab", fLayout->TabWidth());
+    if (status == B_OK && !fEditable)
+        status = into->AddBool("_nedit", true);
+    if (status == B_OK && !fSelectable)
+        status = into->AddBool("_nsel", true);
+    if (status == B_OK && !fWordWrap)
+        status = into->AddBool("_nwrap", true);
+    return status;
+}
+
+BArchivable* BTextView::Instantiate(BMessage* from)
+{
+    return kit::instantiate_view<BTextView>(from, "BTextView");
+}
 
 void BTextView::Init(const BFont* font, const rgb_color* color)
 {
@@ -205,6 +258,28 @@ uint8 BTextView::ByteAt(int32 offset) const
 void BTextView::TextChanged()
 {
     fCaretShown = fBlinkRunner != nullptr;
+    UpdateScrollBars();
+}
+
+// The bars' ranges follow the text's height and the text rectangle's width.
+void BTextView::UpdateScrollBars()
+{
+    BRect bounds = Bounds();
+    float rowHeight = fLayout->RowHeight();
+    if (BScrollBar* bar = ScrollBar(B_VERTICAL)) {
+        float content = fTextRect.top + float(CountLines()) * rowHeight;
+        float visible = bounds.Height() + 1;
+        bar->SetRange(0, std::max(0.0f, content - visible));
+        bar->SetProportion(content > 0 ? std::min(1.0f, visible / content) : 1.0f);
+        bar->SetSteps(rowHeight, std::max(rowHeight, visible - rowHeight));
+    }
+    if (BScrollBar* bar = ScrollBar(B_HORIZONTAL)) {
+        float content = fTextRect.right + 1;
+        float visible = bounds.Width() + 1;
+        bar->SetRange(0, std::max(0.0f, content - visible));
+        bar->SetProportion(content > 0 ? std::min(1.0f, visible / content) : 1.0f);
+        bar->SetSteps(rowHeight, std::max(rowHeight, visible - rowHeight));
+    }
 }
 
 // Lines and points.
@@ -495,6 +570,7 @@ void BTextView::SetTextRect(BRect rect)
     fTextRect = rect;
     if (rewrap && fWordWrap)
         Relayout();
+    UpdateScrollBars();
     Invalidate();
 }
 
@@ -534,6 +610,7 @@ void BTextView::Relayout()
 {
     fLayout->SetWrap(fWordWrap, fTextRect.Width());
     fLayout->Rebuild();
+    UpdateScrollBars();
     Invalidate();
 }
 
@@ -541,6 +618,8 @@ void BTextView::Relayout()
 
 void BTextView::Draw(BRect updateRect)
 {
+    // A bar may have been put beside the view since the text last changed.
+    UpdateScrollBars();
     float rowHeight = fLayout->RowHeight();
     int32 first = fLayout->RowAtY(updateRect.top - fTextRect.top);
     int32 last = fLayout->RowAtY(updateRect.bottom - fTextRect.top);
@@ -673,6 +752,7 @@ void BTextView::WindowActivated(bool active)
 void BTextView::FrameResized(float width, float height)
 {
     BView::FrameResized(width, height);
+    UpdateScrollBars();
     Invalidate();
 }
 

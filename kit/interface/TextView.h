@@ -40,13 +40,18 @@ enum undo_state {
 // paragraph that does not fit the text rectangle's width takes several. The
 // text rectangle sets where the text starts and how wide it wraps; it never
 // clips the text below it. Every change of the text, whoever makes it, passes
-// through InsertText and DeleteText.
+// through InsertText and DeleteText. Archives "_text" and "_trect", and
+// "_nedit", "_nsel", "_nwrap" and "_tab" where they differ from the defaults.
 class BTextView : public BView {
 public:
     BTextView(BRect frame, const char* name, BRect textRect, uint32 resizingMode, uint32 flags);
     BTextView(BRect frame, const char* name, BRect textRect, const BFont* font,
         const rgb_color* color, uint32 resizingMode, uint32 flags);
+    explicit BTextView(BMessage* archive);
     ~BTextView() override;
+
+    status_t Archive(BMessage* into, bool deep = true) const override;
+    static BArchivable* Instantiate(BMessage* from);
 
     void AttachedToWindow() override;
     void DetachedFromWindow() override;
@@ -158,6 +163,7 @@ private:
     void InvalidateCaret();
     void InvalidateRange(int32 from, int32 to);
     void TextChanged();
+    void UpdateScrollBars();
     uint32 HeldModifiers() const;
 
     std::unique_ptr<kit::TextBuffer> fBuffer;

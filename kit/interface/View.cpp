@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <app/AppDefs.h>
 #include <app/Message.h>
+#include <app/Messenger.h>
 #include <interface/Bitmap.h>
+#include <interface/ScrollBar.h>
 #include <interface/Window.h>
 #include <interface/render/Painter.h>
 
@@ -24,13 +27,17 @@ float side_shift(uint32 rule, float delta)
 } // namespace
 
 BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
-    : BHandler(name), fFrame(frame), fResizingMode(resizingMode), fFlags(flags),
-      fFont(be_plain_font)
+    : BHandler(name), fFrame(frame), fResizingMode(resizingMode), fFlags(flags)
 {
+    fState.Current().font = BFont(be_plain_font);
 }
 
 BView::~BView()
 {
+    if (fHorizontalBar != nullptr)
+        fHorizontalBar->SetTarget(nullptr);
+    if (fVerticalBar != nullptr)
+        fVerticalBar->SetTarget(nullptr);
     if (fParent != nullptr)
         fParent->RemoveChild(this);
     for (BView* child : std::vector<BView*>(fChildren)) {
@@ -191,6 +198,21 @@ void BView::ScrollTo(BPoint where)
         return;
     fScrollOrigin = where;
     Invalidate();
+    // The bars follow; setting a value that is already theirs does nothing.
+    if (fHorizontalBar != nullptr)
+        fHorizontalBar->SetValue(where.x);
+    if (fVerticalBar != nullptr)
+        fVerticalBar->SetValue(where.y);
+}
+
+BScrollBar* BView::ScrollBar(orientation direction) const
+{
+    return direction == B_HORIZONTAL ? fHorizontalBar : fVerticalBar;
+}
+
+void BView::SetScrollBar(orientation direction, BScrollBar* bar)
+{
+    (direction == B_HORIZONTAL ? fHorizontalBar : fVerticalBar) = bar;
 }
 
 void BView::GetPreferredSize(float* width, float* height)
@@ -340,69 +362,57 @@ void BView::ConvertFromScreen(BRect* rect) const
 void BView::SetFont(const BFont* font, uint32 mask)
 {
     if (font != nullptr)
-        fFont.CopyProperties(*font, mask);
+        CurrentFont().CopyProperties(*font, mask);
 }
 
 void BView::GetFont(BFont* font) const
 {
     if (font != nullptr)
-        *font = fFont;
+        *font = CurrentFont();
 }
 
 void BView::SetFontSize(float size)
 {
-    fFont.SetSize(size);
+    CurrentFont().SetSize(size);
 }
 
 void BView::GetFontHeight(font_height* height) const
 {
-    fFont.GetHeight(height);
+    CurrentFont().GetHeight(height);
 }
 
 float BView::StringWidth(const char* string) const
 {
-    return fFont.StringWidth(string);
+    return CurrentFont().StringWidth(string);
 }
 
 float BView::StringWidth(const char* string, int32 length) const
 {
-    return fFont.StringWidth(string, length);
+    return CurrentFont().StringWidth(string, length);
 }
 
 void BView::SetBlendingMode(source_alpha source, alpha_function function)
 {
-    fSourceAlpha = source;
-    fAlphaFunction = function;
+    fState.Current().sourceAlpha = source;
+    fState.Current().alphaFunction = function;
 }
 
 void BView::GetBlendingMode(source_alpha* source, alpha_function* function) const
 {
     if (source != nullptr)
-        *source = fSourceAlpha;
+        *source = fState.Current().sourceAlpha;
     if (function != nullptr)
-        *function = fAlphaFunction;
+        *function = fState.Current().alphaFunction;
 }
 
 void BView::PushState()
 {
-    fStates.push_back(State{fHighColor, fLowColor, fFont, fDrawingMode, fSourceAlpha,
-        fAlphaFunction, fPenSize, fPenLocation});
+    fState.Save();
 }
 
 void BView::PopState()
 {
-    if (fStates.empty())
-        return;
-    const State& s = fStates.back();
-    fHighColor = s.high;
-    fLowColor = s.low;
-    fFont = s.font;
-    fDrawingMode = s.mode;
-    fSourceAlpha = s.sourceAlpha;
-    fAlphaFunction = s.alphaFunction;
-    fPenSize = s.penSize;
-    fPenLocation = s.pen;
-    fStates.pop_back();
+    fState.Restore();
 }
 
 kit::Painter* BView::PainterForDrawing()
@@ -411,17 +421,8 @@ kit::Painter* BView::PainterForDrawing()
     if (painter == nullptr && fWindow != nullptr && !IsHidden())
         painter = fWindow->DirectPainter(this);
     if (painter != nullptr)
-        PreparePainter(*painter);
+        painter->UseState(fState);
     return painter;
-}
-
-void BView::PreparePainter(kit::Painter& painter)
-{
-    painter.SetHighColor(fHighColor);
-    painter.SetLowColor(fLowColor);
-    painter.SetDrawingMode(fDrawingMode);
-    painter.SetBlendingMode(fSourceAlpha, fAlphaFunction);
-    painter.SetPenSize(fPenSize);
 }
 
 void BView::FillRect(BRect rect, const pattern& fill)
@@ -440,12 +441,12 @@ void BView::StrokeLine(BPoint start, BPoint end, const pattern& stroke)
 {
     if (kit::Painter* painter = PainterForDrawing())
         painter->StrokeLine(start, end, stroke);
-    fPenLocation = end;
+    fState.Current().pen = end;
 }
 
 void BView::StrokeLine(BPoint end, const pattern& stroke)
 {
-    StrokeLine(fPenLocation, end, stroke);
+    StrokeLine(PenLocation(), end, stroke);
 }
 
 void BView::FillEllipse(BRect rect, const pattern& fill)
@@ -480,7 +481,7 @@ void BView::InvertRect(BRect rect)
 
 void BView::DrawString(const char* string)
 {
-    DrawString(string, fPenLocation);
+    DrawString(string, PenLocation());
 }
 
 void BView::DrawString(const char* string, BPoint baseline)
@@ -495,13 +496,13 @@ void BView::DrawString(const char* string, int32 length, BPoint baseline)
         return;
     length = int32(strnlen(string, size_t(length)));
     if (kit::Painter* painter = PainterForDrawing())
-        painter->DrawString(string, length, baseline, fFont);
-    fPenLocation = baseline + BPoint(fFont.StringWidth(string, length), 0);
+        painter->DrawString(string, length, baseline, CurrentFont());
+    fState.Current().pen = baseline + BPoint(CurrentFont().StringWidth(string, length), 0);
 }
 
 void BView::DrawBitmap(const BBitmap* bitmap)
 {
-    DrawBitmap(bitmap, fPenLocation);
+    DrawBitmap(bitmap, PenLocation());
 }
 
 void BView::DrawBitmap(const BBitmap* bitmap, BPoint where)
@@ -577,6 +578,30 @@ status_t BView::SetEventMask(uint32 mask, uint32)
     return B_OK;
 }
 
+void BView::DragMessage(BMessage* message, BRect dragRect, BHandler* replyTo)
+{
+    if (message == nullptr || fWindow == nullptr)
+        return;
+    BPoint where;
+    uint32 buttons = 0;
+    GetMouse(&where, &buttons, false);
+    fWindow->StartDrag(*message, where - dragRect.LeftTop(), ReplyMessenger(replyTo));
+}
+
+void BView::DragMessage(BMessage* message, BBitmap* image, BPoint offset, BHandler* replyTo)
+{
+    std::unique_ptr<BBitmap> owned(image);
+    if (message != nullptr && fWindow != nullptr)
+        fWindow->StartDrag(*message, offset, ReplyMessenger(replyTo));
+}
+
+BMessenger BView::ReplyMessenger(BHandler* replyTo) const
+{
+    // Replies to a drop go to the given handler, else to the dragging view.
+    const BHandler* handler = replyTo != nullptr ? replyTo : this;
+    return handler->Looper() != nullptr ? BMessenger(handler) : BMessenger();
+}
+
 void BView::MakeFocus(bool focus)
 {
     if (fWindow == nullptr)
@@ -637,18 +662,15 @@ void BView::DrawTree(kit::Painter& painter, BRect dirty)
         return;
     BPoint origin = OriginInRoot();
     painter.SetClip(visible);
-    if (fViewColor != B_TRANSPARENT_COLOR) {
-        painter.SetOrigin(BPoint(0, 0));
-        painter.SetDrawingMode(B_OP_COPY);
-        painter.SetHighColor(fViewColor);
-        painter.FillRect(visible);
-    }
+    if (fViewColor != B_TRANSPARENT_COLOR)
+        painter.FillColor(visible, fViewColor);
     BRect update = visible.OffsetByCopy(-origin.x, -origin.y);
     if (fFlags & B_WILL_DRAW) {
         painter.SetOrigin(origin);
         fPainter = &painter;
         Draw(update);
         fPainter = nullptr;
+        painter.UseOwnState();
     }
     for (BView* child : fChildren)
         child->DrawTree(painter, dirty);
@@ -658,6 +680,7 @@ void BView::DrawTree(kit::Painter& painter, BRect dirty)
         fPainter = &painter;
         DrawAfterChildren(update);
         fPainter = nullptr;
+        painter.UseOwnState();
     }
 }
 
@@ -701,5 +724,14 @@ void BView::Pulse() {}
 
 void BView::MessageReceived(BMessage* message)
 {
+    // The wheel over a scrolled view moves its bars.
+    if (message->what == B_MOUSE_WHEEL_CHANGED
+        && (fVerticalBar != nullptr || fHorizontalBar != nullptr)) {
+        if (fVerticalBar != nullptr)
+            fVerticalBar->MessageReceived(message);
+        if (fHorizontalBar != nullptr)
+            fHorizontalBar->MessageReceived(message);
+        return;
+    }
     BHandler::MessageReceived(message);
 }

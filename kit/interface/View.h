@@ -7,9 +7,12 @@
 #include <interface/GraphicsDefs.h>
 #include <interface/InterfaceDefs.h>
 #include <interface/Rect.h>
+#include <interface/render/DrawingState.h>
 
 class BBitmap;
 class BMessage;
+class BMessenger;
+class BScrollBar;
 class BWindow;
 
 namespace kit {
@@ -111,6 +114,8 @@ public:
     void ScrollBy(float dx, float dy);
     void ScrollTo(BPoint where);
     void ScrollTo(float x, float y) { ScrollTo(BPoint(x, y)); }
+    // The scroll bar that scrolls this view, null when none does.
+    BScrollBar* ScrollBar(orientation direction) const;
     virtual void GetPreferredSize(float* width, float* height);
     virtual void ResizeToPreferred();
     void SetResizingMode(uint32 mode) { fResizingMode = mode; }
@@ -140,28 +145,28 @@ public:
     virtual void SetViewColor(rgb_color color) { fViewColor = color; }
     void SetViewColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) { SetViewColor(make_color(r, g, b, a)); }
     rgb_color ViewColor() const { return fViewColor; }
-    virtual void SetHighColor(rgb_color color) { fHighColor = color; }
+    virtual void SetHighColor(rgb_color color) { fState.Current().high = color; }
     void SetHighColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) { SetHighColor(make_color(r, g, b, a)); }
-    rgb_color HighColor() const { return fHighColor; }
-    virtual void SetLowColor(rgb_color color) { fLowColor = color; }
+    rgb_color HighColor() const { return fState.Current().high; }
+    virtual void SetLowColor(rgb_color color) { fState.Current().low = color; }
     void SetLowColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) { SetLowColor(make_color(r, g, b, a)); }
-    rgb_color LowColor() const { return fLowColor; }
+    rgb_color LowColor() const { return fState.Current().low; }
     virtual void SetFont(const BFont* font, uint32 mask = B_FONT_ALL);
     void GetFont(BFont* font) const;
     void SetFontSize(float size);
     void GetFontHeight(font_height* height) const;
     float StringWidth(const char* string) const;
     float StringWidth(const char* string, int32 length) const;
-    virtual void SetDrawingMode(drawing_mode mode) { fDrawingMode = mode; }
-    drawing_mode DrawingMode() const { return fDrawingMode; }
+    virtual void SetDrawingMode(drawing_mode mode) { fState.Current().mode = mode; }
+    drawing_mode DrawingMode() const { return fState.Current().mode; }
     void SetBlendingMode(source_alpha source, alpha_function function);
     void GetBlendingMode(source_alpha* source, alpha_function* function) const;
-    virtual void SetPenSize(float size) { fPenSize = size; }
-    float PenSize() const { return fPenSize; }
-    void MovePenTo(BPoint point) { fPenLocation = point; }
-    void MovePenTo(float x, float y) { fPenLocation = BPoint(x, y); }
-    void MovePenBy(float dx, float dy) { fPenLocation += BPoint(dx, dy); }
-    BPoint PenLocation() const { return fPenLocation; }
+    virtual void SetPenSize(float size) { fState.Current().penSize = size; }
+    float PenSize() const { return fState.Current().penSize; }
+    void MovePenTo(BPoint point) { fState.Current().pen = point; }
+    void MovePenTo(float x, float y) { MovePenTo(BPoint(x, y)); }
+    void MovePenBy(float dx, float dy) { fState.Current().pen += BPoint(dx, dy); }
+    BPoint PenLocation() const { return fState.Current().pen; }
     void PushState();
     void PopState();
 
@@ -201,6 +206,13 @@ public:
     status_t SetEventMask(uint32 mask, uint32 options = 0);
     uint32 EventMask() const { return fEventMask; }
 
+    // Starts dragging a copy of the message while the pointer is held; it is
+    // dropped, as from this application, on the view where the pointer is let
+    // go. The rectangle (or the bitmap, which the view takes and deletes) is
+    // what the user drags.
+    void DragMessage(BMessage* message, BRect dragRect, BHandler* replyTo = nullptr);
+    void DragMessage(BMessage* message, BBitmap* image, BPoint offset, BHandler* replyTo = nullptr);
+
     virtual void MakeFocus(bool focus = true);
     bool IsFocus() const;
 
@@ -226,6 +238,8 @@ private:
     // The window adopts, draws and hit-tests its tree through the members below.
     friend class BWindow;
     friend struct kit::ViewAccess;
+    // A scroll bar tells its target that it scrolls it.
+    friend class BScrollBar;
 
     // Drawing the tree into a painter whose image holds the root of this tree at
     // its origin; dirty is in the root's coordinates.
@@ -241,19 +255,15 @@ private:
     void DetachTree();
     void CallAllAttached();
     void CallAllDetached();
+    // Called by a scroll bar as it takes or leaves this view as its target.
+    void SetScrollBar(orientation direction, BScrollBar* bar);
 
-    struct State {
-        rgb_color high, low;
-        BFont font;
-        drawing_mode mode;
-        source_alpha sourceAlpha;
-        alpha_function alphaFunction;
-        float penSize;
-        BPoint pen;
-    };
-
+    BFont& CurrentFont() { return fState.Current().font; }
+    const BFont& CurrentFont() const { return fState.Current().font; }
+    // The painter to draw with now, drawing with this view's state; null when
+    // nothing of the view shows.
     kit::Painter* PainterForDrawing();
-    void PreparePainter(kit::Painter& painter);
+    BMessenger ReplyMessenger(BHandler* replyTo) const;
     void SetFrame(BRect frame);
     void ParentResized(float dw, float dh);
     void InvalidateInParent(BRect frameInParent);
@@ -270,17 +280,12 @@ private:
     int32 fHideLevel = 0;
 
     rgb_color fViewColor = make_color(255, 255, 255);
-    rgb_color fHighColor = make_color(0, 0, 0);
-    rgb_color fLowColor = make_color(255, 255, 255);
-    BFont fFont;
-    drawing_mode fDrawingMode = B_OP_COPY;
-    source_alpha fSourceAlpha = B_PIXEL_ALPHA;
-    alpha_function fAlphaFunction = B_ALPHA_OVERLAY;
-    float fPenSize = 1;
-    BPoint fPenLocation;
-    std::vector<State> fStates;
+    // The colours, mode, pen and font, with the states PushState saved.
+    kit::DrawingStateStack fState;
     uint32 fEventMask = 0;
     kit::Painter* fPainter = nullptr;
+    BScrollBar* fHorizontalBar = nullptr;
+    BScrollBar* fVerticalBar = nullptr;
 
 protected:
     // A subclass that finds its own part of an archive damaged says so here.

@@ -12,10 +12,12 @@
 #include <interface/MenuTracker.h>
 #include <interface/View.h>
 #include <interface/display/DisplayBackend.h>
+#include <interface/private/DropDelivery.h>
 #include <interface/private/InputMessages.h>
 #include <interface/private/WindowLink.h>
 #include <interface/render/ImageSurface.h>
 #include <interface/render/Painter.h>
+#include "support/private/KitKeyMaker.h"
 
 namespace {
 
@@ -106,7 +108,7 @@ void BWindow::Init(BRect frame, const char* title, uint32 flags, uint32 workspac
     uint32 workspaces = workspace == B_CURRENT_WORKSPACE
         ? 1u << kit::display().CurrentWorkspace()
         : workspace;
-    fLink = std::make_unique<kit::WindowLink>(this, Core(), frame, workspaces);
+    fLink = std::make_unique<kit::WindowLink>(this, Core(kit::kit_key()), frame, workspaces);
     fTopView = new BView(Bounds(), "top view", B_FOLLOW_ALL, 0);
     fTopView->SetViewColor(B_TRANSPARENT_COLOR);
     fTopView->AttachTree(this);
@@ -403,9 +405,8 @@ void BWindow::DrawDirty()
         BRect dirty = fDirty;
         fDirty = BRect(0, 0, -1, -1);
         kit::Painter painter(*fImage);
-        painter.SetHighColor(ui_color(B_PANEL_BACKGROUND_COLOR));
         painter.SetClip(dirty);
-        painter.FillRect(dirty);
+        painter.FillColor(dirty, ui_color(B_PANEL_BACKGROUND_COLOR));
         fTopView->DrawTree(painter, dirty);
         present = present.IsValid() ? (present | dirty) : dirty;
     }
@@ -454,7 +455,7 @@ void BWindow::PointerState(BPoint* where, uint32* buttons, bool checkQueue)
 {
     if (checkQueue) {
         for (int32 i = 0;; i++) {
-            BMessage* queued = WaitingMessage(i);
+            BMessage* queued = WaitingMessage(kit::kit_key(), i);
             if (queued == nullptr)
                 break;
             if (queued->what != B_MOUSE_MOVED && queued->what != B_MOUSE_UP)
@@ -467,7 +468,7 @@ void BWindow::PointerState(BPoint* where, uint32* buttons, bool checkQueue)
             *buttons = uint32(held);
             // A move is used up here; a release stays to be delivered.
             if (queued->what == B_MOUSE_MOVED)
-                delete TakeWaitingMessage(queued);
+                delete TakeWaitingMessage(kit::kit_key(), queued);
             return;
         }
     }
@@ -531,8 +532,13 @@ BPoint BWindow::WherePoint(BMessage* message) const
     return where;
 }
 
-BHandler* BWindow::InputTarget(BMessage* message)
+BHandler* BWindow::InputTarget(kit::KitKey, BMessage* message)
 {
+    // A drop goes to the view under the point where it was let go.
+    if (message->WasDropped()) {
+        BView* view = fTopView->ViewAt(message->DropPoint() - Frame().LeftTop());
+        return view != nullptr ? static_cast<BHandler*>(view) : this;
+    }
     if (message->what == B_KEY_DOWN || message->what == B_KEY_UP
         || message->what == B_UNMAPPED_KEY_DOWN || message->what == B_UNMAPPED_KEY_UP)
         return fFocus != nullptr ? static_cast<BHandler*>(fFocus) : this;
@@ -754,6 +760,11 @@ void BWindow::DispatchPointer(BMessage* message, BHandler* target)
         break;
     case B_MOUSE_UP:
         fTracking = nullptr;
+        if (fDrag) {
+            std::unique_ptr<BMessage> drag = std::move(fDrag);
+            kit::deliver_drop(this, *drag, where + Frame().LeftTop(),
+                kit::DropSource::ThisApplication, fDragOffset, fDragReplyTo);
+        }
         view->MouseUp(local);
         break;
     case B_MOUSE_MOVED:
@@ -783,7 +794,14 @@ void BWindow::DeliverMouseMoved(BMessage*, BView* view, BPoint where)
     }
     fLastMouseMoved = view;
     fLastInside = inside;
-    view->MouseMoved(local, transit, nullptr);
+    view->MouseMoved(local, transit, fDrag.get());
+}
+
+void BWindow::StartDrag(const BMessage& message, BPoint offset, const BMessenger& replyTo)
+{
+    fDrag = std::make_unique<BMessage>(message);
+    fDragOffset = offset;
+    fDragReplyTo = replyTo;
 }
 
 void BWindow::ApplyActivation(bool active)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include <app/Looper.h>
+#include <app/Messenger.h>
 #include <interface/Rect.h>
 
 class BButton;
@@ -87,7 +88,7 @@ public:
     bool QuitRequested() override;
     void DispatchMessage(BMessage* message, BHandler* handler) override;
     void MessageReceived(BMessage* message) override;
-    BWindow* AsWindow() override { return this; }
+    BWindow* AsWindow(kit::KitKey) override { return this; }
 
     void AddChild(BView* child, BView* before = nullptr);
     bool RemoveChild(BView* child);
@@ -184,7 +185,10 @@ private:
     void TrackPointerUntilRelease(BView* view, uint32 options);
     void SetFocusView(BView* view);
     void ViewLeaving(BView* view);
-    BHandler* InputTarget(BMessage* message) override;
+    // A drag from one of this window's views: the message is dropped where the
+    // pointer is released.
+    void StartDrag(const BMessage& message, BPoint offset, const BMessenger& replyTo);
+    BHandler* InputTarget(kit::KitKey, BMessage* message) override;
     // The menus open from this window, which take its keys and pointer first.
     void SetMenuTracker(kit::MenuTracker* tracker) { fMenuTracker = tracker; }
     kit::MenuTracker* MenuTracker() const { return fMenuTracker; }
@@ -218,6 +222,9 @@ private:
     BView* fTracking = nullptr;
     bool fLastInside = false;
     BButton* fDefaultButton = nullptr;
+    std::unique_ptr<BMessage> fDrag;
+    BPoint fDragOffset;
+    BMessenger fDragReplyTo;
     BMenuBar* fKeyMenuBar = nullptr;
     kit::MenuTracker* fMenuTracker = nullptr;
     std::vector<Shortcut> fShortcuts;

@@ -52,10 +52,13 @@ public:
     bool operator==(const BEntry& other) const;
     bool operator!=(const BEntry& other) const { return !(*this == other); }
 
-    // Kit-internal: the absolute path, its folder part canonical.
+private:
+    friend class BDirectory;
+    friend class BNode;
+
+    // The absolute path, its folder part canonical.
     const std::string& PathString() const { return fPath; }
 
-private:
     std::string fPath;
     status_t fStatus = B_NO_INIT;
 };

@@ -43,11 +43,13 @@ public:
     // The size of an attribute, or a status code.
     ssize_t AttrSize(const char* name) const;
 
-    // Kit-internal: the path the node was opened by and its descriptor.
+protected:
+    friend class BEntry;
+
+    // The path the node was opened by and its descriptor.
     const std::string& PathString() const { return fPath; }
     int Descriptor() const { return fDescriptor; }
 
-protected:
     // Opens the node at an entry's path with open(2) flags. With pathOnly, a node
     // that cannot be read is still opened for its status and attributes.
     status_t Open(const BEntry& entry, int flags, mode_t mode, bool pathOnly);

@@ -57,8 +57,10 @@ TEST(TimeTag, ReadsByFixedPositionsWithoutRangeTests)
         {"[99:59:99]", kMaxTagTime, true},
         // Bytes 2 and 5 are not tested: ":" and "]" count as 10 and 45.
         {"[1:23]xy", 20 * kMinute + 75 * kSecond, false},
-        // A digit right after a standard tag is taken as hundredths.
-        {"[01:23]5 apples", kMinute + 23 * kSecond + 5 * 10 * 10 + (' ' - '0') * 10, true},
+        // A digit right after a standard tag is lyric text, not hundredths.
+        {"[01:23]5 apples", kMinute + 23 * kSecond, false},
+        {"[01:23]45", kMinute + 23 * kSecond, false},
+        {"[01:23-45]", kMinute + 23 * kSecond, false},
     };
     for (const ReadCase& c : cases) {
         int32 time = -1;

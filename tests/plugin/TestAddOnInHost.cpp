@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <harness/Harness.h>
+#include <storage/Entry.h>
 #include <storage/Image.h>
 #include <support/List.h>
 
@@ -26,14 +27,20 @@ namespace {
 constexpr const char* kEditorManager = "VorlaneE Communication Manager";
 constexpr const char* kDisplayerManager = "VorlaneD Communication Manager";
 
-BMessenger displayer_manager()
+BLooper* manager_looper(const char* name)
 {
-    thread_id thread = find_thread(kDisplayerManager);
+    thread_id thread = find_thread(name);
     for (int32 i = 0; BLooper* looper = be_app->LooperAt(i); i++) {
         if (looper->Thread() == thread)
-            return BMessenger(looper);
+            return looper;
     }
-    return BMessenger();
+    return nullptr;
+}
+
+BMessenger displayer_manager()
+{
+    BLooper* looper = manager_looper(kDisplayerManager);
+    return looper != nullptr ? BMessenger(looper) : BMessenger();
 }
 
 int32 displayer_pref_requests()
@@ -101,10 +108,13 @@ TEST(AddOnInHost, StartsItsManagerAndLeavesNothingBehindWhenUnloaded)
     unload_all(bare);
     EXPECT_LT(find_thread(kEditorManager), 0);
     EXPECT_EQ(census(bare), before);
+#if !defined(__SANITIZE_THREAD__)
+    // (The thread sanitizer keeps closed libraries mapped.)
     int32 cookie = 0;
     image_info info;
     while (get_next_image_info(0, &cookie, &info) == B_OK)
         EXPECT_EQ(std::string(info.name).find("gen_VorlaneE"), std::string::npos);
+#endif
 }
 
 TEST(AddOnInHost, ConnectsToTheDisplayerInEitherLoadOrder)
@@ -191,10 +201,17 @@ TEST(AddOnInHost, EditingTheCurrentLanguageFileReloadsItLive)
     int32 image = -1;
     host.OnAppThread([&] { image = host.App()->Plugins().ImageAt(0); });
     ASSERT_EQ(get_image_symbol(image, "gLLT", B_SYMBOL_TYPE_DATA, (void**)&table), B_OK);
+    // The table is read with the editor's manager locked, since that thread
+    // reloads it.
+    BLooper* manager = manager_looper(kEditorManager);
+    ASSERT_NE(manager, nullptr);
     auto current = [&] {
         std::string text;
         kit::harness::wait_for_idle();
-        host.OnAppThread([&] { text = caption(*table); });
+        if (manager->Lock()) {
+            text = caption(*table);
+            manager->Unlock();
+        }
         return text;
     };
     EXPECT_EQ(current(), "First caption");
@@ -224,4 +241,31 @@ TEST(AddOnInHost, MissingLanguageFileWarnsOnceAndRunsWithAnEmptyTable)
     TLLT* table = addon_global<TLLT>(host, 0, "gLLT");
     EXPECT_EQ(caption(table), "! ERROR !");
     EXPECT_GE(find_thread(kEditorManager), 0);
+}
+
+TEST(AddOnInHost, FourModifiersHeldSkipSettingsAtLoadAndTheSaveAtUnload)
+{
+    // Saved settings that choose the built-in language.
+    TPref saved;
+    saved.langFile.clear();
+    std::string shared = test::temp_root() + "/config/TOVALI/Shared";
+    fs::create_directories(shared);
+    ASSERT_TRUE(saved.Save(BEntry((shared + "/VorlaneShared_Prefs.arc").c_str())));
+    std::string exitState = test::temp_root() + "/config/TOVALI/VorlaneE/VorlaneE_ExitStates.arc";
+
+    RunningHost host({{}, {}, false});
+    kit::harness::set_modifiers(0x47);
+    host.OnAppThread([&] { host.App()->Plugins().Load(test::editor_addon()); });
+    TPref* prefs = addon_global<TPref>(host, 0, "gPref");
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_NE(prefs->langFile.find("English.llt"), std::string::npos) << prefs->langFile;
+    unload_all(host);
+    EXPECT_FALSE(fs::exists(exitState));
+
+    kit::harness::set_modifiers(0);
+    host.OnAppThread([&] { host.App()->Plugins().Load(test::editor_addon()); });
+    prefs = addon_global<TPref>(host, 0, "gPref");
+    EXPECT_EQ(prefs->langFile, "");
+    unload_all(host);
+    EXPECT_TRUE(fs::exists(exitState));
 }

@@ -6,6 +6,7 @@
 
 #include "app/private/Delivery.h"
 #include "app/private/RemotePorts.h"
+#include "support/private/KitKeyMaker.h"
 
 namespace kit {
 
@@ -22,14 +23,14 @@ namespace {
 std::unique_ptr<BMessage> reply_to(const BMessage& original, const BMessage& reply)
 {
     auto copy = std::make_unique<BMessage>(reply);
-    kit::MessageRouting& routing = copy->Routing();
+    kit::MessageRouting& routing = copy->Routing(kit::kit_key());
     routing.isReply = true;
     routing.replied = false;
     routing.delivered = false;
     // The message answered, without its own history, so that a long exchange of
     // replies does not keep every earlier message alive.
     auto previous = std::make_shared<BMessage>(original);
-    previous->Routing().previous.reset();
+    previous->Routing(kit::kit_key()).previous.reset();
     routing.previous = std::move(previous);
     return copy;
 }
@@ -55,7 +56,7 @@ BMessenger BMessage::ReturnAddress() const
 {
     if (fRouting.replyPort < 0)
         return BMessenger();
-    return BMessenger(fRouting.replyTeam, fRouting.replyPort, fRouting.replyToken,
+    return BMessenger(kit::kit_key(), fRouting.replyTeam, fRouting.replyPort, fRouting.replyToken,
         fRouting.replyToPreferred);
 }
 
@@ -100,7 +101,7 @@ status_t BMessage::SendReply(BMessage* reply, BMessenger replyTo, bigtime_t time
         if (fRouting.replied)
             return B_DUPLICATE_REPLY;
         std::unique_ptr<BMessage> answer = reply_to(*this, *reply);
-        kit::set_return_messenger(answer->Routing(), replyTo);
+        kit::set_return_messenger(answer->Routing(kit::kit_key()), replyTo);
         status_t status = kit::reply_to_waiting(fRouting.replyTeam, fRouting.replyPort,
             fRouting.replyToken, std::move(answer), timeout);
         fRouting.replied = true;
@@ -110,7 +111,7 @@ status_t BMessage::SendReply(BMessage* reply, BMessenger replyTo, bigtime_t time
     if (fRouting.replyPort < 0)
         return B_BAD_REPLY;
     std::unique_ptr<BMessage> answer = reply_to(*this, *reply);
-    kit::MessageRouting& routing = answer->Routing();
+    kit::MessageRouting& routing = answer->Routing(kit::kit_key());
     kit::set_return_messenger(routing, replyTo);
     kit::set_target(routing, fRouting.replyToken, fRouting.replyToPreferred);
     fRouting.replied = true;
@@ -138,7 +139,8 @@ status_t BMessage::SendReply(BMessage* reply, BMessage* replyToReply, bigtime_t 
     if (fRouting.replyPort < 0)
         return B_BAD_REPLY;
     std::unique_ptr<BMessage> answer = reply_to(*this, *reply);
-    kit::set_target(answer->Routing(), fRouting.replyToken, fRouting.replyToPreferred);
+    kit::set_target(
+        answer->Routing(kit::kit_key()), fRouting.replyToken, fRouting.replyToPreferred);
     fRouting.replied = true;
     return kit::send_and_wait(fRouting.replyTeam, fRouting.replyPort, std::move(answer),
         replyToReply, sendTimeout, replyTimeout);

@@ -8,6 +8,7 @@
 #include <app/message/MessageField.h>
 #include <app/Messenger.h>
 #include <storage/EntryRef.h>
+#include "support/private/KitKeyMaker.h"
 
 namespace {
 
@@ -15,9 +16,10 @@ namespace {
 // aims at the preferred handler.
 std::string flatten_messenger(const BMessenger& messenger)
 {
-    int32 parts[3] = {messenger.Team(), messenger.Port(), messenger.Token()};
+    kit::KitKey key = kit::kit_key();
+    int32 parts[3] = {messenger.Team(), messenger.Port(key), messenger.Token(key)};
     std::string item(reinterpret_cast<const char*>(parts), sizeof(parts));
-    item.push_back(messenger.IsPreferredTarget() ? 1 : 0);
+    item.push_back(messenger.IsPreferredTarget(kit::kit_key()) ? 1 : 0);
     return item;
 }
 
@@ -25,7 +27,7 @@ BMessenger unflatten_messenger(const std::string& item)
 {
     int32 parts[3];
     std::memcpy(parts, item.data(), sizeof(parts));
-    return BMessenger(parts[0], parts[1], parts[2], item[12] != 0);
+    return BMessenger(kit::kit_key(), parts[0], parts[1], parts[2], item[12] != 0);
 }
 
 // A file reference travels in the storage kit's flattened form, which carries the

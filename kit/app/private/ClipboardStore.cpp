@@ -50,9 +50,12 @@ void Load(const std::string& name, BMessage* into)
     if (name == kSystemName) {
         std::lock_guard<std::mutex> lock(s.systemLock);
         std::string text;
-        if (s.system != nullptr && s.system->ReadText(&text)) {
+        SystemClipboard::Holder holder
+            = s.system != nullptr ? s.system->ReadText(&text) : SystemClipboard::Holder::Us;
+        if (holder != SystemClipboard::Holder::Us) {
             into->MakeEmpty();
-            into->AddData(kTextField, B_MIME_TYPE, text.data(), ssize_t(text.size()));
+            if (holder == SystemClipboard::Holder::OtherWithText)
+                into->AddData(kTextField, B_MIME_TYPE, text.data(), ssize_t(text.size()));
             return;
         }
     }

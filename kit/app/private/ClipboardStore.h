@@ -11,9 +11,17 @@ namespace kit {
 // share one with other programs. Text passes as UTF-8.
 class SystemClipboard {
 public:
+    enum class Holder {
+        // This process: what it committed last stands.
+        Us,
+        // Another program, which gave its text.
+        OtherWithText,
+        // Another program with nothing that is text, or none at all.
+        OtherWithoutText,
+    };
+
     virtual ~SystemClipboard() = default;
-    // True with the text when another program owns the clipboard and offers text.
-    virtual bool ReadText(std::string* text) = 0;
+    virtual Holder ReadText(std::string* text) = 0;
     // Takes ownership of the clipboard for this text; an empty text drops it.
     virtual void WriteText(const std::string& text) = 0;
 };

@@ -8,6 +8,7 @@
 
 #include "app/private/RemotePorts.h"
 #include "app/private/ReplyChannel.h"
+#include "support/private/KitKeyMaker.h"
 
 namespace kit {
 
@@ -56,20 +57,20 @@ void set_return_handler(MessageRouting& routing, const BHandler* replyTo)
 void set_return_messenger(MessageRouting& routing, const BMessenger& replyTo)
 {
     routing.replyTeam = replyTo.Team();
-    routing.replyPort = replyTo.Port();
-    routing.replyToken = replyTo.Token();
-    routing.replyToPreferred = replyTo.IsPreferredTarget();
+    routing.replyPort = replyTo.Port(kit::kit_key());
+    routing.replyToken = replyTo.Token(kit::kit_key());
+    routing.replyToPreferred = replyTo.IsPreferredTarget(kit::kit_key());
     routing.sourceWaiting = false;
 }
 
 status_t deliver_to_core(const LooperCoreRef& core, std::unique_ptr<BMessage> message,
     bigtime_t timeout)
 {
-    MessageRouting& routing = message->Routing();
+    MessageRouting& routing = message->Routing(kit::kit_key());
     bool waiting = routing.sourceWaiting && !routing.replied;
     if (waiting)
         routing.obligation.Arm(routing.replyTeam, routing.replyPort, routing.replyToken);
-    status_t status = core->queue.Push(message, timeout, may_exceed(*core));
+    status_t status = core->queue.Push(kit::kit_key(), message, timeout, may_exceed(*core));
     // A message that was not queued is not the receiver's to answer: the sender
     // learns of it from the result.
     if (status != B_OK)
@@ -89,7 +90,7 @@ status_t deliver(team_id team, port_id port, std::unique_ptr<BMessage> message, 
     }
     if (team < 0 || port < 0)
         return B_BAD_PORT_ID;
-    publish_return_address(message->Routing());
+    publish_return_address(message->Routing(kit::kit_key()));
     return remote::write(team, port, *message, timeout);
 }
 
@@ -106,7 +107,7 @@ status_t send_and_wait(team_id team, port_id port, std::unique_ptr<BMessage> mes
     }
     ReplyChannel& channel = ReplyChannel::ForThisThread();
     int32 serial = channel.Begin(remote);
-    MessageRouting& routing = message->Routing();
+    MessageRouting& routing = message->Routing(kit::kit_key());
     routing.replyTeam = remote::this_team();
     routing.replyPort = channel.Id();
     routing.replyToken = serial;
@@ -124,7 +125,7 @@ status_t send_and_wait(team_id team, port_id port, std::unique_ptr<BMessage> mes
 status_t reply_to_waiting(team_id team, port_id port, int32 token, std::unique_ptr<BMessage> reply,
     bigtime_t timeout)
 {
-    MessageRouting& routing = reply->Routing();
+    MessageRouting& routing = reply->Routing(kit::kit_key());
     routing.isReply = true;
     routing.targetToken = token;
     routing.preferredTarget = false;

@@ -7,6 +7,7 @@
 #include <support/OS.h>
 #include <unistd.h>
 #include <vector>
+#include "support/private/KitKeyMaker.h"
 #include "support/private/NeverDestroyed.h"
 
 namespace kit::remote {
@@ -66,7 +67,7 @@ uint32 timeout_flags(bigtime_t timeout)
 
 void arm_if_waiting(BMessage& message)
 {
-    MessageRouting& routing = message.Routing();
+    MessageRouting& routing = message.Routing(kit::kit_key());
     if (routing.sourceWaiting && !routing.replied)
         routing.obligation.Arm(routing.replyTeam, routing.replyPort, routing.replyToken);
 }
@@ -82,7 +83,7 @@ status_t read_gateway(void* data)
         if (status != B_OK)
             break;
         arm_if_waiting(*message);
-        if (gateway->core->queue.Push(message, B_INFINITE_TIMEOUT, false) != B_OK)
+        if (gateway->core->queue.Push(kit::kit_key(), message, B_INFINITE_TIMEOUT, false) != B_OK)
             break;
     }
     return B_OK;

@@ -8,7 +8,9 @@
 #include <support/OS.h>
 
 #include "app/private/RemotePorts.h"
+#include "support/private/KitKeyMaker.h"
 #include "support/private/NeverDestroyed.h"
+#include "support/private/PortTable.h"
 
 namespace kit {
 
@@ -42,7 +44,9 @@ ReplyChannel& ReplyChannel::ForThisThread()
     return tChannel;
 }
 
-ReplyChannel::ReplyChannel() : fId(create_port(1, nullptr)), fSlot(std::make_shared<ReplySlot>())
+// Replies in this process go straight into the slot; the id only addresses it.
+ReplyChannel::ReplyChannel()
+    : fId(kernel::PortTable::Default().Reserve()), fSlot(std::make_shared<ReplySlot>())
 {
     Slots& s = slots();
     std::lock_guard lock(s.mutex);
@@ -58,8 +62,6 @@ ReplyChannel::~ReplyChannel()
     }
     if (fPublished >= 0)
         delete_port(fPublished);
-    if (fId >= 0)
-        delete_port(fId);
 }
 
 int32 ReplyChannel::Begin(bool remote)
@@ -115,7 +117,7 @@ status_t ReplyChannel::WaitRemote(int32 serial, bigtime_t timeout, BMessage* rep
             continue;
         if (status != B_OK)
             return status;
-        if (answer.Routing().targetToken == serial) {
+        if (answer.Routing(kit::kit_key()).targetToken == serial) {
             *reply = answer;
             return B_OK;
         }

@@ -4,6 +4,7 @@
 #include <app/Message.h>
 #include <interface/Window.h>
 #include <interface/private/InputMessages.h>
+#include "support/private/KitKeyMaker.h"
 
 namespace kit {
 
@@ -69,7 +70,7 @@ void WindowLink::DisplayEventArrived(const DisplayEvent& event)
     }
     // Input never waits for room in a busy window's queue: the display reports
     // under its own lock, which the window needs to present.
-    fCore->queue.Push(queued, 0, true);
+    fCore->queue.Push(kit::kit_key(), queued, 0, true);
 }
 
 } // namespace kit

@@ -72,14 +72,23 @@ rgb_color ImageSurface::PixelAt(int32 x, int32 y) const
 
 void ImageSurface::CopyFrom(const ImageSurface& other)
 {
+    CopyFrom(other, Bounds());
+}
+
+void ImageSurface::CopyFrom(const ImageSurface& other, BRect area)
+{
     if (fSurface == nullptr || other.fSurface == nullptr)
         return;
-    int32 rows = std::min(fHeight, other.fHeight);
-    size_t bytes = size_t(std::min(fWidth, other.fWidth)) * 4;
+    int32 left = std::max(0, int32(area.left)), top = std::max(0, int32(area.top));
+    int32 right = std::min({int32(area.right), fWidth - 1, other.fWidth - 1});
+    int32 bottom = std::min({int32(area.bottom), fHeight - 1, other.fHeight - 1});
+    if (right < left || bottom < top)
+        return;
+    size_t bytes = size_t(right - left + 1) * 4;
     const uint8* from = other.Data();
     uint8* to = Data();
-    for (int32 y = 0; y < rows; y++)
-        std::memcpy(to + y * Stride(), from + y * other.Stride(), bytes);
+    for (int32 y = top; y <= bottom; y++)
+        std::memcpy(to + y * Stride() + left * 4, from + y * other.Stride() + left * 4, bytes);
     MarkDirty();
 }
 

@@ -37,8 +37,10 @@ public:
 
     // The pixel at x, y, un-premultiplied; black with alpha 0 outside the image.
     rgb_color PixelAt(int32 x, int32 y) const;
-    // Copies the top-left part of another image that fits into this one.
+    // Copies the top-left part of another image that fits into this one, or
+    // only what of it lies in an area (in both images' coordinates).
     void CopyFrom(const ImageSurface& other);
+    void CopyFrom(const ImageSurface& other, BRect area);
 
     status_t WritePng(const std::string& path) const;
 

@@ -109,8 +109,21 @@ void Painter::ClearClip()
 
 void Painter::SetBlendingMode(source_alpha source, alpha_function function)
 {
-    fSourceAlpha = source;
-    fAlphaFunction = function;
+    fState->Current().sourceAlpha = source;
+    fState->Current().alphaFunction = function;
+}
+
+void Painter::FillColor(BRect imageRect, rgb_color color)
+{
+    double left = std::floor(imageRect.left), top = std::floor(imageRect.top);
+    double width = std::floor(imageRect.right) - left + 1;
+    double height = std::floor(imageRect.bottom) - top + 1;
+    if (width <= 0 || height <= 0)
+        return;
+    cairo_set_operator(fCairo, CAIRO_OPERATOR_OVER);
+    set_color(fCairo, color, 1);
+    cairo_rectangle(fCairo, left, top, width, height);
+    cairo_fill(fCairo);
 }
 
 Painter::PixelBox Painter::Cover(BRect rect) const
@@ -122,24 +135,27 @@ Painter::PixelBox Painter::Cover(BRect rect) const
 
 void Painter::SetSource(const pattern& fill)
 {
-    cairo_set_operator(fCairo, operator_for(fMode));
-    bool alphaMode = fMode == B_OP_ALPHA;
-    if (fMode == B_OP_INVERT) {
+    const DrawingState& state = State();
+    drawing_mode mode = state.mode;
+    rgb_color high = state.high, low = state.low;
+    cairo_set_operator(fCairo, operator_for(mode));
+    bool alphaMode = mode == B_OP_ALPHA;
+    if (mode == B_OP_INVERT) {
         set_color(fCairo, make_color(255, 255, 255), 1);
         return;
     }
-    if (fMode == B_OP_ERASE) {
-        set_color(fCairo, fLow, 1);
+    if (mode == B_OP_ERASE) {
+        set_color(fCairo, low, 1);
         return;
     }
-    double highAlpha = alphaMode ? fHigh.alpha / 255.0 : fMode == B_OP_BLEND ? 0.5 : 1;
-    double lowAlpha = alphaMode ? fLow.alpha / 255.0 : fMode == B_OP_BLEND ? 0.5 : 1;
+    double highAlpha = alphaMode ? high.alpha / 255.0 : mode == B_OP_BLEND ? 0.5 : 1;
+    double lowAlpha = alphaMode ? low.alpha / 255.0 : mode == B_OP_BLEND ? 0.5 : 1;
     if (is_solid(fill, 0xff)) {
-        set_color(fCairo, fHigh, highAlpha);
+        set_color(fCairo, high, highAlpha);
         return;
     }
     if (is_solid(fill, 0x00)) {
-        set_color(fCairo, fLow, lowAlpha);
+        set_color(fCairo, low, lowAlpha);
         return;
     }
     // A mixed pattern: set bits in the high colour, clear bits in the low colour,
@@ -149,9 +165,9 @@ void Painter::SetSource(const pattern& fill)
     int32 stride = cairo_image_surface_get_stride(tile.get());
     for (int32 y = 0; y < 8; y++) {
         for (int32 x = 0; x < 8; x++) {
-            bool high = (fill.data[y] & (0x80 >> x)) != 0;
-            rgb_color c = high ? fHigh : fLow;
-            double a = high ? highAlpha : (fMode == B_OP_OVER ? 0 : lowAlpha);
+            bool set = (fill.data[y] & (0x80 >> x)) != 0;
+            rgb_color c = set ? high : low;
+            double a = set ? highAlpha : (mode == B_OP_OVER ? 0 : lowAlpha);
             uint8* to = data + y * stride + x * 4;
             to[0] = uint8(c.blue * a); to[1] = uint8(c.green * a); to[2] = uint8(c.red * a);
             to[3] = uint8(255 * a);
@@ -178,7 +194,7 @@ void Painter::StrokeRect(BRect rect, const pattern& stroke)
 {
     if (!rect.IsValid())
         return;
-    float pen = fPenSize - 1;
+    float pen = PenSize() - 1;
     FillRect(BRect(rect.left, rect.top, rect.right, rect.top + pen), stroke);
     FillRect(BRect(rect.left, rect.bottom - pen, rect.right, rect.bottom), stroke);
     FillRect(BRect(rect.left, rect.top, rect.left + pen, rect.bottom), stroke);
@@ -192,7 +208,7 @@ void Painter::StrokeLine(BPoint start, BPoint end, const pattern& stroke)
     double x1 = std::floor(end.x + fOrigin.x) + 0.5, y1 = std::floor(end.y + fOrigin.y) + 0.5;
     // Square caps so that both end points are drawn, as the inclusive model asks.
     cairo_set_line_cap(fCairo, CAIRO_LINE_CAP_SQUARE);
-    cairo_set_line_width(fCairo, fPenSize);
+    cairo_set_line_width(fCairo, PenSize());
     cairo_move_to(fCairo, x0, y0);
     cairo_line_to(fCairo, x1, y1);
     cairo_stroke(fCairo);
@@ -220,10 +236,10 @@ void Painter::StrokeEllipse(BRect rect, const pattern& stroke)
     SetSource(stroke);
     cairo_save(fCairo);
     cairo_translate(fCairo, box.x + box.width / 2, box.y + box.height / 2);
-    cairo_scale(fCairo, (box.width - fPenSize) / 2, (box.height - fPenSize) / 2);
+    cairo_scale(fCairo, (box.width - PenSize()) / 2, (box.height - PenSize()) / 2);
     cairo_arc(fCairo, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(fCairo);
-    cairo_set_line_width(fCairo, fPenSize);
+    cairo_set_line_width(fCairo, PenSize());
     cairo_stroke(fCairo);
 }
 
@@ -263,19 +279,19 @@ void Painter::StrokeRoundRect(BRect rect, float xRadius, float yRadius, const pa
     if (box.width <= 0 || box.height <= 0)
         return;
     SetSource(stroke);
-    double half = fPenSize / 2;
-    PathRoundRect(PixelBox{box.x + half, box.y + half, box.width - fPenSize, box.height - fPenSize},
+    double half = PenSize() / 2;
+    PathRoundRect(PixelBox{box.x + half, box.y + half, box.width - PenSize(), box.height - PenSize()},
         xRadius, yRadius);
-    cairo_set_line_width(fCairo, fPenSize);
+    cairo_set_line_width(fCairo, PenSize());
     cairo_stroke(fCairo);
 }
 
 void Painter::InvertRect(BRect rect)
 {
-    drawing_mode saved = fMode;
-    fMode = B_OP_INVERT;
+    drawing_mode saved = State().mode;
+    SetDrawingMode(B_OP_INVERT);
     FillRect(rect);
-    fMode = saved;
+    SetDrawingMode(saved);
 }
 
 void Painter::DrawString(const char* text, int32 length, BPoint baseline, const BFont& font)
@@ -283,7 +299,8 @@ void Painter::DrawString(const char* text, int32 length, BPoint baseline, const 
     if (text == nullptr || length <= 0)
         return;
     cairo_set_operator(fCairo, CAIRO_OPERATOR_OVER);
-    set_color(fCairo, fHigh, fMode == B_OP_ALPHA ? fHigh.alpha / 255.0 : 1);
+    const DrawingState& state = State();
+    set_color(fCairo, state.high, state.mode == B_OP_ALPHA ? state.high.alpha / 255.0 : 1);
     TextEngine::Instance().Draw(fCairo, font, text, length, baseline.x + fOrigin.x,
         baseline.y + fOrigin.y);
 }
@@ -300,7 +317,8 @@ void Painter::DrawBitmap(const BBitmap& bitmap, BRect source, BRect destination)
     PixelBox to = Cover(destination);
     if (from.width <= 0 || from.height <= 0 || to.width <= 0 || to.height <= 0)
         return;
-    SurfacePtr image = bitmap_surface(bitmap, fMode, fSourceAlpha, fHigh.alpha);
+    const DrawingState& state = State();
+    SurfacePtr image = bitmap_surface(bitmap, state.mode, state.sourceAlpha, state.high.alpha);
     if (!image)
         return;
     cairo_save(fCairo);

@@ -3,6 +3,7 @@
 #include <interface/Font.h>
 #include <interface/GraphicsDefs.h>
 #include <interface/Rect.h>
+#include <interface/render/DrawingState.h>
 
 class BBitmap;
 typedef struct _cairo cairo_t;
@@ -30,14 +31,24 @@ public:
     void SetClip(BRect imageRect);
     void ClearClip();
 
-    void SetHighColor(rgb_color color) { fHigh = color; }
-    void SetLowColor(rgb_color color) { fLow = color; }
-    void SetDrawingMode(drawing_mode mode) { fMode = mode; }
-    void SetBlendingMode(source_alpha source, alpha_function function);
-    void SetPenSize(float size) { fPenSize = size < 1 ? 1 : size; }
-    rgb_color HighColor() const { return fHigh; }
-    rgb_color LowColor() const { return fLow; }
+    // The state drawing calls use: the painter's own, or one it is handed (a
+    // view's), which it then reads and changes in place until handed another.
+    void UseState(DrawingStateStack& state) { fState = &state; }
+    void UseOwnState() { fState = &fOwnState; }
+    const DrawingState& State() const { return fState->Current(); }
+    void Save() { fState->Save(); }
+    void Restore() { fState->Restore(); }
 
+    void SetHighColor(rgb_color color) { fState->Current().high = color; }
+    void SetLowColor(rgb_color color) { fState->Current().low = color; }
+    void SetDrawingMode(drawing_mode mode) { fState->Current().mode = mode; }
+    void SetBlendingMode(source_alpha source, alpha_function function);
+    void SetPenSize(float size) { fState->Current().penSize = size; }
+    rgb_color HighColor() const { return State().high; }
+    rgb_color LowColor() const { return State().low; }
+
+    // Fills a rectangle of the image (origin and state aside) with a colour.
+    void FillColor(BRect imageRect, rgb_color color);
     void FillRect(BRect rect, const pattern& fill = B_SOLID_HIGH);
     void StrokeRect(BRect rect, const pattern& stroke = B_SOLID_HIGH);
     void StrokeLine(BPoint start, BPoint end, const pattern& stroke = B_SOLID_HIGH);
@@ -61,14 +72,12 @@ private:
     void SetSource(const pattern& fill);
     void PathRoundRect(const PixelBox& box, double rx, double ry);
 
+    float PenSize() const { return State().penSize < 1 ? 1 : State().penSize; }
+
     cairo_t* fCairo;
     BPoint fOrigin;
-    rgb_color fHigh = make_color(0, 0, 0);
-    rgb_color fLow = make_color(255, 255, 255);
-    drawing_mode fMode = B_OP_COPY;
-    source_alpha fSourceAlpha = B_PIXEL_ALPHA;
-    alpha_function fAlphaFunction = B_ALPHA_OVERLAY;
-    float fPenSize = 1;
+    DrawingStateStack fOwnState;
+    DrawingStateStack* fState = &fOwnState;
 };
 
 } // namespace kit

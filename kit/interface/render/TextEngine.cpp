@@ -1,6 +1,8 @@
 #include <interface/render/TextEngine.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <pango/pangocairo.h>
 #include "support/private/NeverDestroyed.h"
 
@@ -44,6 +46,8 @@ TextEngine::TextEngine()
 
 TextEngine::~TextEngine()
 {
+    for (CacheEntry& entry : fLayouts)
+        g_object_unref(entry.shaped.layout);
     g_object_unref(fSmooth);
     g_object_unref(fSharp);
 }
@@ -54,7 +58,8 @@ std::string TextEngine::Describe(const BFont& font)
     description += '|';
     description += std::to_string(font.Face());
     description += '|';
-    description += std::to_string(font.Size());
+    // The size's bits, not its decimal form: this runs for every measurement.
+    description += std::to_string(std::bit_cast<uint32_t>(font.Size()));
     return description;
 }
 
@@ -98,14 +103,39 @@ font_height TextEngine::Metrics(const BFont& font)
     return height;
 }
 
+const TextEngine::Shaped& TextEngine::ShapedText(const BFont& font, const char* text,
+    int32 length, bool smooth)
+{
+    std::string key = Describe(font);
+    key += smooth ? "|s|" : "|h|";
+    key.append(text, size_t(length));
+    auto found = fLayoutIndex.find(key);
+    if (found != fLayoutIndex.end()) {
+        fLayouts.splice(fLayouts.begin(), fLayouts, found->second);
+        return found->second->shaped;
+    }
+    PangoLayout* layout = MakeLayout(font, text, length, smooth);
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(layout, &ink, &logical);
+    Shaped shaped{layout, double(pango_layout_get_baseline(layout)) / PANGO_SCALE,
+        double(ink.x) / PANGO_SCALE, double(ink.y) / PANGO_SCALE,
+        double(ink.width) / PANGO_SCALE, double(ink.height) / PANGO_SCALE,
+        float(logical.width) / PANGO_SCALE};
+    if (fLayouts.size() >= kCachedLayouts) {
+        CacheEntry& oldest = fLayouts.back();
+        g_object_unref(oldest.shaped.layout);
+        fLayoutIndex.erase(oldest.key);
+        fLayouts.pop_back();
+    }
+    fLayouts.push_front(CacheEntry{key, shaped});
+    fLayoutIndex.emplace(std::move(key), fLayouts.begin());
+    return fLayouts.front().shaped;
+}
+
 float TextEngine::Width(const BFont& font, const char* text, int32 length)
 {
     std::lock_guard<std::mutex> lock(fLock);
-    PangoLayout* layout = MakeLayout(font, text, length, true);
-    PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
-    g_object_unref(layout);
-    return float(logical.width) / PANGO_SCALE;
+    return ShapedText(font, text, length, true).width;
 }
 
 void TextEngine::Draw(cairo_t* cr, const BFont& font, const char* text, int32 length, double x,
@@ -113,8 +143,15 @@ void TextEngine::Draw(cairo_t* cr, const BFont& font, const char* text, int32 le
 {
     std::lock_guard<std::mutex> lock(fLock);
     bool smooth = is_smooth(font);
-    PangoLayout* layout = MakeLayout(font, text, length, smooth);
-    double baseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+    const Shaped& shaped = ShapedText(font, text, length, smooth);
+    double top = y - shaped.baseline;
+    double clipLeft, clipTop, clipRight, clipBottom;
+    cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    // Anti-aliased edges may reach a pixel past the ink.
+    double left = x + shaped.inkX - 1, right = x + shaped.inkX + shaped.inkWidth + 1;
+    double inkTop = top + shaped.inkY - 1, inkBottom = top + shaped.inkY + shaped.inkHeight + 1;
+    if (right <= clipLeft || left >= clipRight || inkBottom <= clipTop || inkTop >= clipBottom)
+        return;
     cairo_save(cr);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, smooth ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
@@ -122,10 +159,9 @@ void TextEngine::Draw(cairo_t* cr, const BFont& font, const char* text, int32 le
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     cairo_set_font_options(cr, options);
     cairo_font_options_destroy(options);
-    cairo_move_to(cr, x, y - baseline);
-    pango_cairo_show_layout(cr, layout);
+    cairo_move_to(cr, x, top);
+    pango_cairo_show_layout(cr, shaped.layout);
     cairo_restore(cr);
-    g_object_unref(layout);
 }
 
 } // namespace kit

@@ -12,6 +12,7 @@
 #include <nodemonitor/NodeMonitor.h>
 #include <storage/NodePathCache.h>
 #include <storage/PathUtilities.h>
+#include "support/private/KitKeyMaker.h"
 #include "support/private/NeverDestroyed.h"
 
 namespace kit {
@@ -94,7 +95,9 @@ NodeMonitorService& NodeMonitorService::Default()
         sService->Start();
         std::atexit([] { Default().Stop(); });
         add_looper_quit_observer(
-            [](BLooper* looper) { Default().LooperGone(looper->Team(), looper->Port()); });
+            [](BLooper* looper) {
+                Default().LooperGone(looper->Team(), looper->Port(kit::kit_key()));
+            });
         return true;
     }();
     (void)sStarted;
@@ -187,7 +190,7 @@ status_t NodeMonitorService::StopWatching(const BMessenger& target)
 void NodeMonitorService::LooperGone(team_id team, port_id port)
 {
     RemoveListeners([&](const Listener& listener) {
-        return listener.target.Team() == team && listener.target.Port() == port;
+        return listener.target.Team() == team && listener.target.Port(kit::kit_key()) == port;
     });
 }
 

@@ -32,7 +32,7 @@ public:
     status_t StopWatching(const BMessenger& target);
     // Ends the watches of every target in the looper with this port.
     void LooperGone(team_id team, port_id port);
-    // Kit-internal, for tests: the number of (node, target) watches.
+    // For tests: the number of (node, target) watches.
     int32 CountWatches();
 
 private:

@@ -1,7 +1,7 @@
 #include "support/private/PortTable.h"
 
-#include "support/private/PortProxy.h"
 #include "support/private/NeverDestroyed.h"
+#include "support/private/PortProxy.h"
 
 namespace kit::kernel {
 
@@ -17,6 +17,14 @@ port_id PortTable::Add(PortEntry entry)
     if (fNextId == INT32_MAX)
         return B_NO_MORE_PORTS;
     fPorts[fNextId] = std::move(entry);
+    return fNextId++;
+}
+
+port_id PortTable::Reserve()
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    if (fNextId == INT32_MAX)
+        return B_NO_MORE_PORTS;
     return fNextId++;
 }
 

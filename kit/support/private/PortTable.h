@@ -25,6 +25,9 @@ public:
     static PortTable& Default();
 
     port_id Add(PortEntry entry);
+    // An id that no port will ever have, with no port behind it, for what is
+    // addressed like a port but reached another way (a looper's queue).
+    port_id Reserve();
     // A copy of the entry, empty when there is none.
     PortEntry Get(port_id id) const;
     PortEntry Take(port_id id);

@@ -8,6 +8,7 @@
 #include <support/OS.h>
 #include <unistd.h>
 #include <vector>
+#include "support/private/KitKeyMaker.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ TEST_F(NextMsg, RefusesAContinuationFromAnotherProcess)
 {
     BMessage request('_sav');
     tovali::add_next_msg(&request, next_step(2), &fRecorder);
-    request.Routing().sourceTeam = getpid() + 1;
+    request.Routing(kit::kit_key()).sourceTeam = getpid() + 1;
     EXPECT_FALSE(tovali::invoke_next_msg(&request));
     Drain();
     EXPECT_EQ(fRecorder.Received().size(), 1u);

@@ -16,6 +16,7 @@
 #include "AppTestSupport.h"
 #include "app/private/RemotePorts.h"
 #include "common/ChildProcess.h"
+#include "support/private/KitKeyMaker.h"
 
 using apptest::eventually;
 using apptest::Recorder;
@@ -137,7 +138,7 @@ TEST(Application, RunPostsReadyToRunAndReturnsWhenItQuits)
     ASSERT_EQ(app.GetAppInfo(&info), B_OK);
     EXPECT_STREQ(info.signature, "application/x-vnd.kit-test-run");
     EXPECT_EQ(info.team, getpid());
-    EXPECT_EQ(info.port, app.Port());
+    EXPECT_EQ(info.port, app.Port(kit::kit_key()));
 }
 
 TEST(Application, QuitRequestedAsksEveryWindow)
@@ -171,7 +172,8 @@ TEST(Application, QuitRequestedAsksEveryWindow)
 TEST(Application, DamagedMessagesFromOutsideAreDropped)
 {
     RunningApp running(kParentSignature);
-    port_id published = find_port(kit::remote::port_name(getpid(), running.app.Port()).c_str());
+    port_id published
+        = find_port(kit::remote::port_name(getpid(), running.app.Port(kit::kit_key())).c_str());
     ASSERT_GE(published, 0);
     const char garbage[] = "definitely not a flattened message";
     ASSERT_EQ(write_port(published, kit::remote::kMessageCode, garbage, sizeof(garbage)), B_OK);

@@ -11,6 +11,7 @@
 
 #include "AppTestSupport.h"
 #include "app/private/Idle.h"
+#include "support/private/KitKeyMaker.h"
 
 using apptest::eventually;
 using apptest::Recorder;
@@ -142,6 +143,22 @@ TEST(Looper, QuitOnItsOwnThreadAndQuitRequested)
     EXPECT_FALSE(messenger.IsValid());
 }
 
+// The looper's address is an id of its own among the ports' ids, but no port: a
+// port there would fill up unread.
+TEST(Looper, AddressIsAnIdNoPortHas)
+{
+    RecordingLooper target;
+    port_id address = target.looper->Port(kit::kit_key());
+    port_info info;
+    EXPECT_GT(address, 0);
+    EXPECT_EQ(get_port_info(address, &info), B_BAD_PORT_ID);
+    port_id port = create_port(1, nullptr);
+    EXPECT_NE(port, address);
+    delete_port(port);
+    ASSERT_EQ(BMessenger(target.recorder).SendMessage('addr'), B_OK);
+    ASSERT_TRUE(target.recorder->WaitFor(1));
+}
+
 TEST(Looper, NeverRunLooperIsDeletedByQuit)
 {
     BLooper* looper = new BLooper("idle");
@@ -246,5 +263,5 @@ TEST(Looper, IdleWaitCoversChainsOfPosts)
         first.looper->PostMessage('chai');
     ASSERT_EQ(kit::wait_for_idle(apptest::kPatience), B_OK);
     EXPECT_EQ(second.recorder->Count(), 5u);
-    EXPECT_TRUE(first.looper->IsIdle());
+    EXPECT_TRUE(first.looper->IsIdle(kit::kit_key()));
 }

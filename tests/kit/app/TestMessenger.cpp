@@ -11,6 +11,7 @@
 
 #include "AppTestSupport.h"
 #include "app/private/Idle.h"
+#include "support/private/KitKeyMaker.h"
 
 using apptest::eventually;
 using apptest::Recorder;
@@ -62,7 +63,7 @@ TEST(Messenger, UnansweredSynchronousSendTimesOutOrGetsNoReply)
     EXPECT_EQ(messenger.SendMessage(&keep, &reply, B_INFINITE_TIMEOUT, 30000), B_TIMED_OUT);
     // The kept message is deleted only now; its late "no reply" must not be
     // taken for the answer to the next send.
-    ASSERT_TRUE(eventually([&] { return target.looper->IsIdle(); }));
+    ASSERT_TRUE(eventually([&] { return target.looper->IsIdle(kit::kit_key()); }));
     ASSERT_TRUE(target.looper->Lock());
     kept.reset();
     target.looper->Unlock();

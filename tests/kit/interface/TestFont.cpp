@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <interface/Font.h>
 #include <interface/render/ImageSurface.h>
 #include <interface/render/Painter.h>
@@ -121,4 +122,34 @@ TEST(Font, ForcedAndDisabledAntiAliasingDifferInPixels)
     EXPECT_GT(count_gray(*smoothImage), 50);
     EXPECT_EQ(count_gray(*sharpImage), 0);
     EXPECT_GT(count_ink(*sharpImage), 50);
+}
+
+TEST(Font, ShapedTextIsReusedAndDrawnWhereItCrossesTheClip)
+{
+    BFont font(be_plain_font);
+    font.SetSize(20);
+    const char* text = "歌詞 [01:23:45] lyrics";
+    float width = font.StringWidth(text);
+    auto before = draw_text(font, text);
+    // More texts than are kept shaped: the first is shaped again when it comes back.
+    for (int32 i = 0; i < 1500; i++)
+        font.StringWidth(std::to_string(i).c_str());
+    EXPECT_EQ(font.StringWidth(text), width);
+    auto after = draw_text(font, text);
+    EXPECT_EQ(count_ink(*after), count_ink(*before));
+
+    // Only the end of the text lies inside the clip: that part is drawn.
+    kit::ImageSurface image(300, 40);
+    kit::Painter painter(image);
+    painter.SetHighColor(kWhite);
+    painter.FillRect(image.Bounds());
+    painter.SetClip(BRect(150, 0, 299, 39));
+    painter.SetHighColor(make_color(0, 0, 0));
+    painter.DrawString(text, int32(std::strlen(text)), BPoint(2, 28), font);
+    EXPECT_GT(count_ink(image), 0);
+    int32 leftInk = 0;
+    for (int32 y = 0; y < 40; y++)
+        for (int32 x = 0; x < 150; x++)
+            leftInk += image.PixelAt(x, y) != kWhite;
+    EXPECT_EQ(leftInk, 0);
 }

@@ -188,3 +188,64 @@ TEST(ViewTree, AlphaDrawingLetsTransparentPixelsShowTheBackground)
     EXPECT_EQ(image.At(7, 7), kGreen);
     EXPECT_EQ(image.At(35, 35), kGreen);
 }
+
+namespace {
+
+// Draws two marks: the first inside a saved state with its own colour, the
+// second after the state is back.
+class StateView : public BView {
+public:
+    StateView(BRect frame) : BView(frame, "state", B_FOLLOW_NONE, B_WILL_DRAW)
+    {
+        SetViewColor(B_TRANSPARENT_COLOR);
+    }
+    void Draw(BRect) override
+    {
+        PushState();
+        SetHighColor(kBlue);
+        SetPenSize(0);
+        FillRect(BRect(0, 0, 1, 1));
+        seenInside = HighColor();
+        PopState();
+        FillRect(BRect(2, 0, 3, 1));
+        penAfter = PenSize();
+    }
+    rgb_color seenInside = kWhite;
+    float penAfter = -1;
+};
+
+} // namespace
+
+TEST(ViewTree, EachViewDrawsWithItsOwnStateAndPopStateBringsItBack)
+{
+    BView root(BRect(0, 0, 39, 39), "root", B_FOLLOW_ALL, 0);
+    root.SetViewColor(B_TRANSPARENT_COLOR);
+    auto* red = new StateView(BRect(0, 0, 9, 9));
+    red->SetHighColor(kRed);
+    red->SetPenSize(2);
+    auto* plain = new StateView(BRect(0, 10, 9, 19));
+    root.AddChild(red);
+    root.AddChild(plain);
+    red->PopState();
+    EXPECT_EQ(red->HighColor(), kRed) << "a pop with nothing saved changes nothing";
+
+    Image image;
+    kit::Painter painter(image.surface);
+    painter.SetHighColor(kWhite);
+    painter.FillRect(image.surface.Bounds());
+    painter.SetHighColor(kGreen);
+    kit::ViewAccess::DrawTree(root, painter, image.surface.Bounds());
+
+    EXPECT_EQ(image.At(0, 0), kBlue);
+    EXPECT_EQ(image.At(2, 0), kRed) << "PopState brings the view's colour back";
+    EXPECT_EQ(red->seenInside, kBlue);
+    EXPECT_EQ(red->penAfter, 2.0f);
+    EXPECT_EQ(image.At(2, 10), make_color(0, 0, 0)) << "a view never draws with another's colour";
+    EXPECT_EQ(red->HighColor(), kRed);
+    // The painter's own state is the caller's again after the views drew.
+    EXPECT_EQ(painter.HighColor(), kGreen);
+    painter.ClearClip();
+    painter.SetOrigin(BPoint(0, 0));
+    painter.FillRect(BRect(20, 20, 20, 20));
+    EXPECT_EQ(image.At(20, 20), kGreen);
+}

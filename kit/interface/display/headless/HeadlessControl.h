@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 #include <interface/display/DisplayEvent.h>
 
@@ -17,10 +18,12 @@ public:
     // The headless display of this process, or null when another display runs.
     static HeadlessControl* Running();
 
-    // Every window, in the order they were made.
-    virtual std::vector<DisplayClient*> Windows() = 0;
-    virtual DisplayClient* WindowTitled(const std::string& title) = 0;
-    virtual DisplayClient* ActiveWindow() = 0;
+    // Shows every window, in the order they were made, to the visitor: its
+    // client, its title and whether it is the active one. The visitor runs
+    // under the display's lock, while no window can go.
+    using WindowVisitor =
+        std::function<void(DisplayClient* window, const std::string& title, bool active)>;
+    virtual void VisitWindows(const WindowVisitor& visitor) = 0;
 
     // What the user does, aimed at a window: a key, the pointer (points in the
     // window's coordinates), or something done to the frame (WindowMoved and

@@ -102,28 +102,11 @@ void HeadlessDisplay::Deliver(HeadlessWindow* window, const DisplayEvent& event)
         window->Client()->DisplayEventArrived(event);
 }
 
-std::vector<DisplayClient*> HeadlessDisplay::Windows()
-{
-    std::lock_guard<std::mutex> lock(fLock);
-    std::vector<DisplayClient*> clients;
-    for (HeadlessWindow* window : fWindows)
-        clients.push_back(window->Client());
-    return clients;
-}
-
-DisplayClient* HeadlessDisplay::WindowTitled(const std::string& title)
+void HeadlessDisplay::VisitWindows(const WindowVisitor& visitor)
 {
     std::lock_guard<std::mutex> lock(fLock);
     for (HeadlessWindow* window : fWindows)
-        if (window->Title() == title)
-            return window->Client();
-    return nullptr;
-}
-
-DisplayClient* HeadlessDisplay::ActiveWindow()
-{
-    std::lock_guard<std::mutex> lock(fLock);
-    return fActive != nullptr ? fActive->Client() : nullptr;
+        visitor(window->Client(), window->Title(), window == fActive);
 }
 
 void HeadlessDisplay::Activate(HeadlessWindow* window)

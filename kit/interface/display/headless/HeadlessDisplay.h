@@ -31,9 +31,7 @@ public:
     std::unique_ptr<NativeWindow> CreateWindow(DisplayClient* client, const std::string& title,
         BRect frame, const WindowStyle& style) override;
 
-    std::vector<DisplayClient*> Windows() override;
-    DisplayClient* WindowTitled(const std::string& title) override;
-    DisplayClient* ActiveWindow() override;
+    void VisitWindows(const WindowVisitor& visitor) override;
     void Send(DisplayClient* window, DisplayEvent event) override;
     void SetModifiers(uint32 modifiers) override;
     void SetButtons(uint32 buttons) override;

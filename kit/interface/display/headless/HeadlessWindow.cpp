@@ -54,12 +54,15 @@ void HeadlessWindow::Activate()
     fDisplay.Activate(this);
 }
 
-void HeadlessWindow::Present(const ImageSurface& image, BRect)
+void HeadlessWindow::Present(const ImageSurface& image, BRect dirty)
 {
     std::lock_guard<std::mutex> lock(fDisplay.Lock());
-    if (!fImage || fImage->Width() != image.Width() || fImage->Height() != image.Height())
+    // Only what changed is copied, unless the image is new or of a new size.
+    if (!fImage || fImage->Width() != image.Width() || fImage->Height() != image.Height()) {
         fImage = std::make_unique<ImageSurface>(image.Width(), image.Height(), image.PixelFormat());
-    fImage->CopyFrom(image);
+        dirty = image.Bounds();
+    }
+    fImage->CopyFrom(image, dirty);
     fPresents++;
 }
 

@@ -5,14 +5,18 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <algorithm>
 #include <climits>
-#include <fcntl.h>
+#include <clocale>
+#include <cstring>
 #include <poll.h>
 #include <thread>
-#include <unistd.h>
 #include <interface/InterfaceDefs.h>
 #include <interface/display/KeyCodes.h>
 #include <interface/display/WorkspaceSwitch.h>
+#include <interface/display/x11/X11Clipboard.h>
+#include <interface/display/x11/X11InputMethod.h>
+#include <interface/display/x11/X11NativeWindow.h>
 #include <interface/display/x11/X11Window.h>
 #include <support/OS.h>
 
@@ -53,12 +57,6 @@ uint32 modifier_of_keysym(KeySym sym)
     case XK_Meta_R: return B_OPTION_KEY;
     default: return 0;
     }
-}
-
-uint32 buttons_of_state(unsigned int state)
-{
-    return ((state & Button1Mask) ? 1u : 0u) | ((state & Button3Mask) ? 2u : 0u)
-        | ((state & Button2Mask) ? 4u : 0u);
 }
 
 uint32 button_bit(unsigned int button)
@@ -117,9 +115,16 @@ int32 char_of_keysym(KeySym sym, int32* key)
 
 std::unique_ptr<X11Display> X11Display::Open()
 {
+    // Tests and tools may open connections of their own on other threads.
     static bool sThreadsReady = XInitThreads() != 0;
     if (!sThreadsReady)
         return nullptr;
+    // The input method takes its character set from the locale; the system's
+    // text is UTF-8 throughout, so a plain C locale becomes the UTF-8 one.
+    const char* ctype = setlocale(LC_CTYPE, "");
+    if (ctype == nullptr || std::strcmp(ctype, "C") == 0 || std::strcmp(ctype, "POSIX") == 0
+        || !XSupportsLocale())
+        setlocale(LC_CTYPE, "C.UTF-8");
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return nullptr;
@@ -139,50 +144,135 @@ void X11Display::ConnectionLost(Display*, void* self)
     static_cast<X11Display*>(self)->fLost = true;
 }
 
+uint32 X11Display::ButtonsOf(unsigned int state)
+{
+    return ((state & Button1Mask) ? 1u : 0u) | ((state & Button3Mask) ? 2u : 0u)
+        | ((state & Button2Mask) ? 4u : 0u);
+}
+
 X11Display::X11Display(Display* display) : fDisplay(display)
 {
-    if (pipe2(fWake, O_CLOEXEC | O_NONBLOCK) != 0)
-        fWake[0] = fWake[1] = -1;
+    int screen = DefaultScreen(fDisplay);
+    fScreen = BRect(0, 0, float(DisplayWidth(fDisplay, screen) - 1),
+        float(DisplayHeight(fDisplay, screen) - 1));
     XSetIOErrorExitHandler(fDisplay, ConnectionLost, this);
     XSelectInput(fDisplay, DefaultRootWindow(fDisplay), PropertyChangeMask);
     fWorkspace = int32(RootCardinal("_NET_CURRENT_DESKTOP", 0));
+    fClipboard = std::make_unique<X11Clipboard>(
+        fDisplay, [this](std::function<void()> work) { return fRequests.Call(std::move(work)); });
+    fInput = std::make_unique<X11InputMethod>(fDisplay);
+    // From here on only the loop's thread uses the connection.
     std::thread([this] { EventLoop(); }).detach();
 }
 
 X11Display::~X11Display()
 {
     fQuitting = true;
-    Wake();
+    fRequests.Post([] {});
     {
         std::unique_lock<std::mutex> lock(fEndLock);
         fEndSignal.wait(lock, [this] { return fLoopEnded; });
     }
+    fClipboard.reset();
+    fInput.reset();
+    fWindows.clear();
     XCloseDisplay(fDisplay);
-    for (int fd : fWake)
-        if (fd >= 0)
-            close(fd);
+}
+
+void X11Display::EventLoop()
+{
+    pollfd fds[2] = {{ConnectionNumber(fDisplay), POLLIN, 0},
+        {fRequests.WakeDescriptor(), POLLIN, 0}};
+    while (!fQuitting && !fLost) {
+        fRequests.RunPending();
+        while (!fLost && XPending(fDisplay) > 0) {
+            XEvent event;
+            XNextEvent(fDisplay, &event);
+            if (!fInput->Filter(event))
+                Handle(event);
+        }
+        XFlush(fDisplay);
+        // Flushing may have read more events into Xlib's queue; those would not
+        // wake the poll.
+        if (fLost || XEventsQueued(fDisplay, QueuedAlready) > 0)
+            continue;
+        poll(fds, 2, -1);
+    }
+    fRequests.Close();
+    std::lock_guard<std::mutex> lock(fEndLock);
+    fLoopEnded = true;
+    fEndSignal.notify_all();
+}
+
+void X11Display::PostTo(unsigned long xid, std::function<void(X11Window&)> work)
+{
+    fRequests.Post([this, xid, work = std::move(work)] {
+        if (X11Window* window = Find(xid))
+            work(*window);
+    });
+}
+
+bool X11Display::CallOn(unsigned long xid, const std::function<void(X11Window&)>& work)
+{
+    bool found = false;
+    bool ran = fRequests.Call([&] {
+        if (X11Window* window = Find(xid)) {
+            found = true;
+            work(*window);
+        }
+    });
+    return ran && found;
+}
+
+X11Window* X11Display::Find(unsigned long xid)
+{
+    auto found = fWindows.find(xid);
+    return found != fWindows.end() ? found->second.get() : nullptr;
+}
+
+std::unique_ptr<NativeWindow> X11Display::CreateWindow(DisplayClient* client,
+    const std::string& title, BRect frame, const WindowStyle& style)
+{
+    unsigned long xid = 0;
+    fRequests.Call([&] {
+        auto window = std::make_unique<X11Window>(*this, title, frame, style);
+        xid = window->XID();
+        fWindows[xid] = std::move(window);
+        fInput->Attach(xid);
+        std::lock_guard<std::mutex> lock(fClientLock);
+        fClients[xid] = client;
+    });
+    return std::make_unique<X11NativeWindow>(*this, xid);
+}
+
+void X11Display::DestroyWindow(unsigned long xid)
+{
+    {
+        std::lock_guard<std::mutex> lock(fClientLock);
+        fClients.erase(xid);
+    }
+    fRequests.Post([this, xid] {
+        fInput->Detach(xid);
+        fWindows.erase(xid);
+    });
+}
+
+void X11Display::Deliver(unsigned long xid, const DisplayEvent& event)
+{
+    std::lock_guard<std::mutex> lock(fClientLock);
+    auto found = fClients.find(xid);
+    if (found != fClients.end())
+        found->second->DisplayEventArrived(event);
 }
 
 unsigned long X11Display::AtomFor(const char* name)
 {
-    {
-        std::lock_guard<std::mutex> lock(fAtomLock);
-        auto found = fAtoms.find(name);
-        if (found != fAtoms.end())
-            return found->second;
-    }
+    auto found = fAtoms.find(name);
+    if (found != fAtoms.end())
+        return found->second;
     ::Atom atom = XInternAtom(fDisplay, name, False);
-    Wake();
-    std::lock_guard<std::mutex> lock(fAtomLock);
     fAtoms[name] = atom;
     return atom;
-}
-
-BRect X11Display::ScreenFrame()
-{
-    int screen = DefaultScreen(fDisplay);
-    return BRect(0, 0, float(DisplayWidth(fDisplay, screen) - 1),
-        float(DisplayHeight(fDisplay, screen) - 1));
 }
 
 long X11Display::RootCardinal(const char* property, long fallback)
@@ -203,39 +293,45 @@ long X11Display::Cardinal(unsigned long xid, const char* property, long fallback
         value = *reinterpret_cast<long*>(data);
     if (data != nullptr)
         XFree(data);
-    Wake();
     return value;
 }
 
 int32 X11Display::CountWorkspaces()
 {
-    return int32(std::max(1L, RootCardinal("_NET_NUMBER_OF_DESKTOPS", 1)));
+    long count = 1;
+    fRequests.Call([&] { count = RootCardinal("_NET_NUMBER_OF_DESKTOPS", 1); });
+    return int32(std::max(1L, count));
 }
 
 int32 X11Display::CurrentWorkspace()
 {
-    return int32(RootCardinal("_NET_CURRENT_DESKTOP", 0));
+    long current = 0;
+    fRequests.Call([&] { current = RootCardinal("_NET_CURRENT_DESKTOP", 0); });
+    return int32(current);
 }
 
 void X11Display::ActivateWorkspace(int32 workspace)
 {
-    SendRootMessage(DefaultRootWindow(fDisplay), "_NET_CURRENT_DESKTOP", workspace, CurrentTime);
+    fRequests.Post([this, workspace] {
+        SendRootMessage(DefaultRootWindow(fDisplay), "_NET_CURRENT_DESKTOP", workspace,
+            CurrentTime);
+    });
 }
 
 uint32 X11Display::Modifiers()
 {
     // Keys held before any window of ours had the focus reach no window: the
     // server knows them all.
-    if (fLost)
-        return fHeld.load();
-    ::Window root, child;
-    int rootX, rootY, x, y;
-    unsigned int mask = 0;
-    bool found = XQueryPointer(fDisplay, DefaultRootWindow(fDisplay), &root, &child, &rootX,
-                     &rootY, &x, &y, &mask)
-        != False;
-    Wake();
-    return found ? modifiers_of_state(mask) : fHeld.load();
+    uint32 held = fHeld.load();
+    fRequests.Call([&] {
+        ::Window root, child;
+        int rootX, rootY, x, y;
+        unsigned int mask = 0;
+        if (XQueryPointer(fDisplay, DefaultRootWindow(fDisplay), &root, &child, &rootX, &rootY,
+                &x, &y, &mask))
+            held = modifiers_of_state(mask);
+    });
+    return held;
 }
 
 void X11Display::SendRootMessage(unsigned long xid, const char* type, long d0, long d1, long d2)
@@ -250,81 +346,34 @@ void X11Display::SendRootMessage(unsigned long xid, const char* type, long d0, l
     event.xclient.data.l[2] = d2;
     XSendEvent(fDisplay, DefaultRootWindow(fDisplay), False,
         SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XFlush(fDisplay);
-    Wake();
-}
-
-std::unique_ptr<NativeWindow> X11Display::CreateWindow(DisplayClient* client,
-    const std::string& title, BRect frame, const WindowStyle& style)
-{
-    auto window = std::make_unique<X11Window>(*this, client, title, frame, style);
-    std::lock_guard<std::mutex> lock(fLock);
-    fWindows[window->XID()] = window.get();
-    return window;
-}
-
-void X11Display::Unregister(unsigned long xid)
-{
-    std::lock_guard<std::mutex> lock(fLock);
-    fWindows.erase(xid);
-}
-
-void X11Display::Wake()
-{
-    if (fWake[1] >= 0) {
-        char byte = 0;
-        (void)!write(fWake[1], &byte, 1);
-    }
-}
-
-void X11Display::EventLoop()
-{
-    pollfd fds[2] = {{ConnectionNumber(fDisplay), POLLIN, 0}, {fWake[0], POLLIN, 0}};
-    while (!fQuitting && !fLost) {
-        XLockDisplay(fDisplay);
-        while (!fLost && XPending(fDisplay) > 0) {
-            XEvent event;
-            XNextEvent(fDisplay, &event);
-            Handle(event);
-        }
-        XUnlockDisplay(fDisplay);
-        // The timeout is a safety net; other threads wake the loop after their calls.
-        if (poll(fds, fWake[0] >= 0 ? 2 : 1, 100) > 0 && (fds[1].revents & POLLIN) != 0) {
-            char drained[64];
-            while (read(fWake[0], drained, sizeof(drained)) > 0) {
-            }
-        }
-    }
-    std::lock_guard<std::mutex> lock(fEndLock);
-    fLoopEnded = true;
-    fEndSignal.notify_all();
 }
 
 void X11Display::Handle(XEvent& event)
 {
+    if (fClipboard->Handle(event))
+        return;
     if (event.type == PropertyNotify && event.xproperty.window == DefaultRootWindow(fDisplay)) {
         if (event.xproperty.atom == AtomFor("_NET_CURRENT_DESKTOP"))
             HandleWorkspaceChange();
         return;
     }
-    std::lock_guard<std::mutex> lock(fLock);
-    auto found = fWindows.find(event.xany.window);
-    if (found == fWindows.end())
+    X11Window* found = Find(event.xany.window);
+    if (found == nullptr)
         return;
-    X11Window* window = found->second;
+    X11Window& window = *found;
     DisplayEvent out;
     out.when = system_time();
     switch (event.type) {
     case Expose:
-        window->Repaint(BRect(float(event.xexpose.x), float(event.xexpose.y),
+        window.Repaint(BRect(float(event.xexpose.x), float(event.xexpose.y),
             float(event.xexpose.x + event.xexpose.width - 1),
             float(event.xexpose.y + event.xexpose.height - 1)));
         return;
     case MapNotify:
-        window->Mapped();
+        window.Mapped();
         return;
     case UnmapNotify:
-        window->Unmapped();
+        window.Unmapped();
         return;
     case KeyPress:
     case KeyRelease:
@@ -338,7 +387,7 @@ void X11Display::Handle(XEvent& event)
         out.kind = DisplayEvent::Kind::MouseMoved;
         out.where = BPoint(float(event.xmotion.x), float(event.xmotion.y));
         out.screenWhere = BPoint(float(event.xmotion.x_root), float(event.xmotion.y_root));
-        out.buttons = buttons_of_state(event.xmotion.state);
+        out.buttons = ButtonsOf(event.xmotion.state);
         out.modifiers = modifiers_of_state(event.xmotion.state);
         break;
     case LeaveNotify:
@@ -349,7 +398,7 @@ void X11Display::Handle(XEvent& event)
         out.kind = DisplayEvent::Kind::MouseMoved;
         out.where = BPoint(float(event.xcrossing.x), float(event.xcrossing.y));
         out.screenWhere = BPoint(float(event.xcrossing.x_root), float(event.xcrossing.y_root));
-        out.buttons = buttons_of_state(event.xcrossing.state);
+        out.buttons = ButtonsOf(event.xcrossing.state);
         out.modifiers = modifiers_of_state(event.xcrossing.state);
         break;
     case PropertyNotify: {
@@ -357,42 +406,21 @@ void X11Display::Handle(XEvent& event)
             || event.xproperty.state != PropertyNewValue)
             return;
         // "All desktops" may come back as -1.
-        long desktop = Cardinal(window->XID(), "_NET_WM_DESKTOP", LONG_MIN);
-        if (desktop == LONG_MIN || (out.workspaces = window->DesktopSet(
+        long desktop = Cardinal(window.XID(), "_NET_WM_DESKTOP", LONG_MIN);
+        if (desktop == LONG_MIN || (out.workspaces = window.DesktopSet(
                                   static_cast<unsigned long>(desktop))) == 0)
             return;
         out.kind = DisplayEvent::Kind::WorkspacesChanged;
         break;
     }
-    case ConfigureNotify: {
-        ::Window child;
-        int x = 0, y = 0;
-        XTranslateCoordinates(fDisplay, window->XID(), DefaultRootWindow(fDisplay), 0, 0, &x, &y,
-            &child);
-        BRect known = window->KnownFrame();
-        BRect now(float(x), float(y), float(x + event.xconfigure.width - 1),
-            float(y + event.xconfigure.height - 1));
-        bool moved = int32(known.left) != x || int32(known.top) != y;
-        bool resized = int32(known.Width()) != int32(now.Width())
-            || int32(known.Height()) != int32(now.Height());
-        if (!moved && !resized)
-            return;
-        window->SetKnownFrame(now);
-        out.frame = now;
-        if (moved) {
-            out.kind = DisplayEvent::Kind::WindowMoved;
-            window->Client()->DisplayEventArrived(out);
-        }
-        if (resized) {
-            out.kind = DisplayEvent::Kind::WindowResized;
-            window->Client()->DisplayEventArrived(out);
-        }
+    case ConfigureNotify:
+        HandleConfigure(window, event);
         return;
-    }
     case FocusIn:
     case FocusOut:
         if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab)
             return;
+        fInput->Focus(window.XID(), event.type == FocusIn);
         out.kind = event.type == FocusIn ? DisplayEvent::Kind::Activated
                                          : DisplayEvent::Kind::Deactivated;
         break;
@@ -405,10 +433,10 @@ void X11Display::Handle(XEvent& event)
     default:
         return;
     }
-    window->Client()->DisplayEventArrived(out);
+    Deliver(window.XID(), out);
 }
 
-void X11Display::HandleKey(X11Window* window, XEvent& event)
+void X11Display::HandleKey(X11Window& window, XEvent& event)
 {
     bool down = event.type == KeyPress;
     KeySym shifted = NoSymbol;
@@ -425,9 +453,16 @@ void X11Display::HandleKey(X11Window* window, XEvent& event)
         changed.kind = DisplayEvent::Kind::ModifiersChanged;
         changed.when = system_time();
         changed.modifiers = held;
-        window->Client()->DisplayEventArrived(changed);
+        Deliver(window.XID(), changed);
         return;
     }
+
+    // What the input method commits is typed as it stands: a composed
+    // character, or a whole run of Japanese in one key message.
+    std::string committed;
+    bool composed = down && fInput->Committed(event, &committed)
+        && ((held & (B_COMMAND_KEY | B_OPTION_KEY)) == 0 || event.xkey.keycode == 0)
+        && static_cast<unsigned char>(committed[0]) >= 0x20 && committed[0] != 0x7f;
 
     DisplayEvent out;
     out.kind = down ? DisplayEvent::Kind::KeyDown : DisplayEvent::Kind::KeyUp;
@@ -444,10 +479,12 @@ void X11Display::HandleKey(X11Window* window, XEvent& event)
     out.key = functionKey != 0 ? functionKey : key_code_for_char(out.rawChar);
     if (out.key == 0)
         out.key = int32(event.xkey.keycode);
-    window->Client()->DisplayEventArrived(out);
+    if (composed && committed != out.bytes)
+        out.bytes = committed;
+    Deliver(window.XID(), out);
 }
 
-void X11Display::HandleButton(X11Window* window, XEvent& event)
+void X11Display::HandleButton(X11Window& window, XEvent& event)
 {
     DisplayEvent out;
     out.when = system_time();
@@ -460,10 +497,10 @@ void X11Display::HandleButton(X11Window* window, XEvent& event)
             return;
         out.kind = DisplayEvent::Kind::WheelChanged;
         out.wheelY = button == Button4 ? -1 : 1;
-        window->Client()->DisplayEventArrived(out);
+        Deliver(window.XID(), out);
         return;
     }
-    uint32 before = buttons_of_state(event.xbutton.state);
+    uint32 before = ButtonsOf(event.xbutton.state);
     if (event.type == ButtonPress) {
         out.kind = DisplayEvent::Kind::MouseDown;
         out.buttons = before | button_bit(button);
@@ -472,13 +509,41 @@ void X11Display::HandleButton(X11Window* window, XEvent& event)
         out.kind = DisplayEvent::Kind::MouseUp;
         out.buttons = before & ~button_bit(button);
     }
-    window->Client()->DisplayEventArrived(out);
+    Deliver(window.XID(), out);
 }
+
+void X11Display::HandleConfigure(X11Window& window, XEvent& event)
+{
+    DisplayEvent out;
+    out.when = system_time();
+    ::Window child;
+    int x = 0, y = 0;
+    XTranslateCoordinates(fDisplay, window.XID(), DefaultRootWindow(fDisplay), 0, 0, &x, &y,
+        &child);
+    BRect known = window.KnownFrame();
+    BRect now(float(x), float(y), float(x + event.xconfigure.width - 1),
+        float(y + event.xconfigure.height - 1));
+    bool moved = int32(known.left) != x || int32(known.top) != y;
+    bool resized = int32(known.Width()) != int32(now.Width())
+        || int32(known.Height()) != int32(now.Height());
+    if (!moved && !resized)
+        return;
+    window.SetKnownFrame(now);
+    out.frame = now;
+    if (moved) {
+        out.kind = DisplayEvent::Kind::WindowMoved;
+        Deliver(window.XID(), out);
+    }
+    if (resized) {
+        out.kind = DisplayEvent::Kind::WindowResized;
+        Deliver(window.XID(), out);
+    }
+}
+
 
 void X11Display::HandleWorkspaceChange()
 {
     int32 now = int32(RootCardinal("_NET_CURRENT_DESKTOP", 0));
-    std::lock_guard<std::mutex> lock(fLock);
     int32 previous = fWorkspace;
     if (now == previous)
         return;
@@ -486,7 +551,7 @@ void X11Display::HandleWorkspaceChange()
     for (auto& [xid, window] : fWindows)
         for (const DisplayEvent& event :
             workspace_switch_events(window->Workspaces(), previous, now))
-            window->Client()->DisplayEventArrived(event);
+            Deliver(xid, event);
 }
 
 } // namespace kit

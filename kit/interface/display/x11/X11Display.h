@@ -1,22 +1,29 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <condition_variable>
 #include <interface/display/ClickCounter.h>
 #include <interface/display/DisplayBackend.h>
+#include <interface/display/x11/RequestQueue.h>
 
 typedef struct _XDisplay Display;
 union _XEvent;
 
 namespace kit {
 
+class X11Clipboard;
+class X11InputMethod;
 class X11Window;
 
-// The X11 display: one connection for the process, real top-level windows, and a
-// thread that turns the server's events into display events for the windows.
+// The X11 display: one connection for the process and one thread that owns it.
+// That thread turns the server's events into display events for the windows and
+// carries out what other threads ask for (new windows, images, titles, frames,
+// queries); no other thread makes an Xlib call on the connection. It waits with
+// one poll on the connection and its wake descriptor together.
 class X11Display : public DisplayBackend {
 public:
     // Null when no X server answers.
@@ -24,7 +31,7 @@ public:
     ~X11Display() override;
 
     const char* Name() const override { return "x11"; }
-    BRect ScreenFrame() override;
+    BRect ScreenFrame() override { return fScreen; }
     int32 CountWorkspaces() override;
     int32 CurrentWorkspace() override;
     void ActivateWorkspace(int32 workspace) override;
@@ -32,45 +39,60 @@ public:
     std::unique_ptr<NativeWindow> CreateWindow(DisplayClient* client, const std::string& title,
         BRect frame, const WindowStyle& style) override;
 
+    // From any thread: work on a window, on the display's thread; nothing when
+    // the window is gone. CallOn waits for it and answers whether it ran.
+    void PostTo(unsigned long xid, std::function<void(X11Window&)> work);
+    bool CallOn(unsigned long xid, const std::function<void(X11Window&)>& work);
+    // No report reaches the window's client once this returns; the X window
+    // itself goes on the display's thread.
+    void DestroyWindow(unsigned long xid);
+
+    // On the display's thread only.
     Display* Connection() const { return fDisplay; }
     unsigned long AtomFor(const char* name);
-    void Unregister(unsigned long xid);
     // Sends a window-manager request about a window (an EWMH client message).
     void SendRootMessage(unsigned long xid, const char* type, long d0, long d1 = 0, long d2 = 0);
-    long RootCardinal(const char* property, long fallback);
     long Cardinal(unsigned long xid, const char* property, long fallback);
-    // Makes the event thread look at events that another thread's X call may
-    // have read off the connection already.
-    void Wake();
+
+    static uint32 ButtonsOf(unsigned int state);
 
 private:
     explicit X11Display(Display* display);
     void EventLoop();
+    void Deliver(unsigned long xid, const DisplayEvent& event);
+    X11Window* Find(unsigned long xid);
+    long RootCardinal(const char* property, long fallback);
     void Handle(_XEvent& event);
-    void HandleKey(X11Window* window, _XEvent& event);
-    void HandleButton(X11Window* window, _XEvent& event);
+    void HandleKey(X11Window& window, _XEvent& event);
+    void HandleButton(X11Window& window, _XEvent& event);
+    void HandleConfigure(X11Window& window, _XEvent& event);
     void HandleWorkspaceChange();
 
     static int IOErrorHandler(Display* display);
     static void ConnectionLost(Display* display, void* self);
 
     Display* fDisplay;
-    int fWake[2] = {-1, -1};
+    BRect fScreen;
+    RequestQueue fRequests;
+    std::unique_ptr<X11Clipboard> fClipboard;
+    std::unique_ptr<X11InputMethod> fInput;
     std::atomic<bool> fQuitting{false};
     std::atomic<bool> fLost{false};
+    // The modifiers the last key event showed, for when the server cannot be asked.
     std::atomic<uint32> fHeld{0};
-    std::mutex fLock;
-    std::map<unsigned long, X11Window*> fWindows;
-    // Atoms have a lock of their own: the event thread looks them up while it
-    // holds fLock.
-    std::mutex fAtomLock;
-    std::map<std::string, unsigned long> fAtoms;
-    ClickCounter fClicks;
-    int32 fWorkspace = 0;
-    // The event thread runs detached: it may end on its own when the server goes.
+    // The loop's thread runs detached: it ends on its own when the server goes.
     std::mutex fEndLock;
     std::condition_variable fEndSignal;
     bool fLoopEnded = false;
+    // Clients are looked up and called under fClientLock, so that a window that
+    // goes hears nothing after DestroyWindow.
+    std::mutex fClientLock;
+    std::map<unsigned long, DisplayClient*> fClients;
+    // On the display's thread only.
+    std::map<unsigned long, std::unique_ptr<X11Window>> fWindows;
+    std::map<std::string, unsigned long> fAtoms;
+    ClickCounter fClicks;
+    int32 fWorkspace = 0;
 };
 
 } // namespace kit

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 #include <interface/display/x11/X11Display.h>
-#include <interface/render/ImageSurface.h>
 
 namespace kit {
 
@@ -20,9 +19,9 @@ int32 pixels(float length)
 
 } // namespace
 
-X11Window::X11Window(X11Display& display, DisplayClient* client, const std::string& title,
-    BRect frame, const WindowStyle& style)
-    : fDisplay(display), fClient(client), fFrame(frame), fStyle(style)
+X11Window::X11Window(X11Display& display, const std::string& title, BRect frame,
+    const WindowStyle& style)
+    : fDisplay(display), fFrame(frame), fStyle(style)
 {
     Display* x = fDisplay.Connection();
     XSetWindowAttributes attributes{};
@@ -44,10 +43,7 @@ X11Window::X11Window(X11Display& display, DisplayClient* client, const std::stri
 
 X11Window::~X11Window()
 {
-    fDisplay.Unregister(fXID);
     XDestroyWindow(fDisplay.Connection(), fXID);
-    XFlush(fDisplay.Connection());
-    fDisplay.Wake();
 }
 
 void X11Window::SetTitle(const std::string& title)
@@ -56,26 +52,18 @@ void X11Window::SetTitle(const std::string& title)
     XChangeProperty(x, fXID, fDisplay.AtomFor("_NET_WM_NAME"), fDisplay.AtomFor("UTF8_STRING"), 8,
         PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()), int(title.size()));
     XStoreName(x, fXID, title.c_str());
-    XFlush(x);
-    fDisplay.Wake();
 }
 
 void X11Window::SetFrame(BRect frame)
 {
-    {
-        std::lock_guard<std::mutex> lock(fLock);
-        fFrame = frame;
-    }
+    fFrame = frame;
     XMoveResizeWindow(fDisplay.Connection(), fXID, int(std::floor(frame.left)),
         int(std::floor(frame.top)), unsigned(pixels(frame.Width())), unsigned(pixels(frame.Height())));
-    XFlush(fDisplay.Connection());
-    fDisplay.Wake();
 }
 
 uint32 X11Window::DesktopSet(unsigned long desktop)
 {
     desktop &= 0xffffffffUL;
-    std::lock_guard<std::mutex> lock(fLock);
     uint32 now = desktop == 0xffffffffUL ? 0xffffffffu : desktop < 32 ? 1u << desktop : 0;
     uint32 old = fStyle.workspaces;
     if (now == 0 || now == old || (now != 0xffffffffu && old != 0xffffffffu && (old & now) != 0))
@@ -84,30 +72,9 @@ uint32 X11Window::DesktopSet(unsigned long desktop)
     return now;
 }
 
-uint32 X11Window::Workspaces()
-{
-    std::lock_guard<std::mutex> lock(fLock);
-    return fStyle.workspaces;
-}
-
-BRect X11Window::KnownFrame()
-{
-    std::lock_guard<std::mutex> lock(fLock);
-    return fFrame;
-}
-
-void X11Window::SetKnownFrame(BRect frame)
-{
-    std::lock_guard<std::mutex> lock(fLock);
-    fFrame = frame;
-}
-
 void X11Window::SetStyle(const WindowStyle& style)
 {
-    {
-        std::lock_guard<std::mutex> lock(fLock);
-        fStyle = style;
-    }
+    fStyle = style;
     ApplyStyle();
     ApplyHints();
 }
@@ -115,13 +82,8 @@ void X11Window::SetStyle(const WindowStyle& style)
 void X11Window::ApplyStyle()
 {
     Display* x = fDisplay.Connection();
-    WindowStyle style;
-    bool mapped;
-    {
-        std::lock_guard<std::mutex> lock(fLock);
-        style = fStyle;
-        mapped = fMapped;
-    }
+    const WindowStyle& style = fStyle;
+    bool mapped = fMapped;
     const char* type = !style.decorated ? "_NET_WM_WINDOW_TYPE_POPUP_MENU"
         : style.floating                ? "_NET_WM_WINDOW_TYPE_UTILITY"
                                         : "_NET_WM_WINDOW_TYPE_NORMAL";
@@ -151,19 +113,14 @@ void X11Window::ApplyStyle()
         fDisplay.SendRootMessage(fXID, "_NET_WM_DESKTOP", desktop, 1);
     XChangeProperty(x, fXID, fDisplay.AtomFor("_NET_WM_DESKTOP"), XA_CARDINAL, 32, PropModeReplace,
         reinterpret_cast<unsigned char*>(&desktop), 1);
-    XFlush(x);
-    fDisplay.Wake();
 }
 
 void X11Window::SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight)
 {
-    {
-        std::lock_guard<std::mutex> lock(fLock);
-        fMinWidth = minWidth;
-        fMaxWidth = maxWidth;
-        fMinHeight = minHeight;
-        fMaxHeight = maxHeight;
-    }
+    fMinWidth = minWidth;
+    fMaxWidth = maxWidth;
+    fMinHeight = minHeight;
+    fMaxHeight = maxHeight;
     ApplyHints();
 }
 
@@ -171,26 +128,21 @@ void X11Window::ApplyHints()
 {
     XSizeHints hints{};
     XWMHints wmHints{};
-    {
-        std::lock_guard<std::mutex> lock(fLock);
-        // Static gravity: the frame names where the content goes, borders aside.
-        hints.flags = PMinSize | PMaxSize | PPosition | PWinGravity;
-        hints.win_gravity = StaticGravity;
-        wmHints.flags = InputHint;
-        wmHints.input = fStyle.takesFocus ? True : False;
-        hints.x = int(std::floor(fFrame.left));
-        hints.y = int(std::floor(fFrame.top));
-        bool fixedWidth = fStyle.fixedWidth;
-        bool fixedHeight = fStyle.fixedHeight;
-        hints.min_width = fixedWidth ? pixels(fFrame.Width()) : pixels(fMinWidth);
-        hints.max_width = fixedWidth ? pixels(fFrame.Width()) : pixels(fMaxWidth);
-        hints.min_height = fixedHeight ? pixels(fFrame.Height()) : pixels(fMinHeight);
-        hints.max_height = fixedHeight ? pixels(fFrame.Height()) : pixels(fMaxHeight);
-    }
+    // Static gravity: the frame names where the content goes, borders aside.
+    hints.flags = PMinSize | PMaxSize | PPosition | PWinGravity;
+    hints.win_gravity = StaticGravity;
+    wmHints.flags = InputHint;
+    wmHints.input = fStyle.takesFocus ? True : False;
+    hints.x = int(std::floor(fFrame.left));
+    hints.y = int(std::floor(fFrame.top));
+    bool fixedWidth = fStyle.fixedWidth;
+    bool fixedHeight = fStyle.fixedHeight;
+    hints.min_width = fixedWidth ? pixels(fFrame.Width()) : pixels(fMinWidth);
+    hints.max_width = fixedWidth ? pixels(fFrame.Width()) : pixels(fMaxWidth);
+    hints.min_height = fixedHeight ? pixels(fFrame.Height()) : pixels(fMinHeight);
+    hints.max_height = fixedHeight ? pixels(fFrame.Height()) : pixels(fMaxHeight);
     XSetWMNormalHints(fDisplay.Connection(), fXID, &hints);
     XSetWMHints(fDisplay.Connection(), fXID, &wmHints);
-    XFlush(fDisplay.Connection());
-    fDisplay.Wake();
 }
 
 void X11Window::SetVisible(bool visible)
@@ -200,8 +152,6 @@ void X11Window::SetVisible(bool visible)
         XMapRaised(x, fXID);
     else
         XUnmapWindow(x, fXID);
-    XFlush(x);
-    fDisplay.Wake();
 }
 
 void X11Window::SetMinimized(bool minimized)
@@ -211,74 +161,63 @@ void X11Window::SetMinimized(bool minimized)
         XIconifyWindow(x, fXID, DefaultScreen(x));
     else
         XMapRaised(x, fXID);
-    XFlush(x);
-    fDisplay.Wake();
 }
 
 void X11Window::Activate()
 {
     Display* x = fDisplay.Connection();
-    bool mapped;
-    {
-        std::lock_guard<std::mutex> lock(fLock);
-        fWantFocus = true;
-        mapped = fMapped;
-    }
+    fWantFocus = true;
+    bool mapped = fMapped;
     XRaiseWindow(x, fXID);
     fDisplay.SendRootMessage(fXID, "_NET_ACTIVE_WINDOW", 1, CurrentTime);
     // Without a window manager nobody answers that request; focus the window
     // directly once the server shows it.
     if (mapped)
         XSetInputFocus(x, fXID, RevertToParent, CurrentTime);
-    XFlush(x);
-    fDisplay.Wake();
 }
 
 void X11Window::Mapped()
 {
-    bool focus;
-    {
-        std::lock_guard<std::mutex> lock(fLock);
-        fMapped = true;
-        focus = fWantFocus;
-    }
-    if (focus)
+    fMapped = true;
+    if (fWantFocus)
         XSetInputFocus(fDisplay.Connection(), fXID, RevertToParent, CurrentTime);
     Repaint(BRect(0, 0, 32767, 32767));
 }
 
 void X11Window::Unmapped()
 {
-    std::lock_guard<std::mutex> lock(fLock);
     fMapped = false;
 }
 
-void X11Window::Present(const ImageSurface& image, BRect dirty)
+void X11Window::Present(int32 width, int32 height, BRect area, const std::vector<uint8>& pixels)
 {
-    Display* x = fDisplay.Connection();
-    XLockDisplay(x);
-    {
-        std::lock_guard<std::mutex> lock(fLock);
-        fPixelWidth = image.Width();
-        fPixelHeight = image.Height();
-        size_t rowBytes = size_t(fPixelWidth) * 4;
-        fPixels.resize(rowBytes * size_t(fPixelHeight));
-        const uint8* from = image.Data();
-        for (int32 y = 0; y < fPixelHeight; y++)
-            std::memcpy(fPixels.data() + y * rowBytes, from + y * image.Stride(), rowBytes);
-        PutImage(dirty);
+    size_t rowBytes = size_t(width) * 4;
+    if (width != fPixelWidth || height != fPixelHeight) {
+        fPixelWidth = width;
+        fPixelHeight = height;
+        fPixels.assign(rowBytes * size_t(height), 0);
     }
-    XFlush(x);
-    fDisplay.Wake();
-    XUnlockDisplay(x);
+    int32 left = int32(area.left), top = int32(area.top);
+    size_t areaBytes = size_t(int32(area.right) - left + 1) * 4;
+    for (int32 y = top; y <= int32(area.bottom); y++)
+        std::memcpy(fPixels.data() + size_t(y) * rowBytes + size_t(left) * 4,
+            pixels.data() + size_t(y - top) * areaBytes, areaBytes);
+    PutImage(area);
+}
+
+void X11Window::QueryPointer(BPoint* where, uint32* buttons)
+{
+    ::Window root, child;
+    int rootX, rootY, winX = 0, winY = 0;
+    unsigned int mask = 0;
+    XQueryPointer(fDisplay.Connection(), fXID, &root, &child, &rootX, &rootY, &winX, &winY, &mask);
+    *where = BPoint(float(winX), float(winY));
+    *buttons = X11Display::ButtonsOf(mask);
 }
 
 void X11Window::Repaint(BRect area)
 {
-    std::lock_guard<std::mutex> lock(fLock);
     PutImage(area);
-    XFlush(fDisplay.Connection());
-    fDisplay.Wake();
 }
 
 void X11Window::PutImage(BRect area)
@@ -305,21 +244,6 @@ void X11Window::PutImage(BRect area)
     // The pixels belong to this window, not to the image.
     image->data = nullptr;
     XDestroyImage(image);
-}
-
-void X11Window::GetPointer(BPoint* where, uint32* buttons)
-{
-    Display* x = fDisplay.Connection();
-    ::Window root, child;
-    int rootX, rootY, winX = 0, winY = 0;
-    unsigned int mask = 0;
-    XQueryPointer(x, fXID, &root, &child, &rootX, &rootY, &winX, &winY, &mask);
-    fDisplay.Wake();
-    if (where != nullptr)
-        *where = BPoint(float(winX), float(winY));
-    if (buttons != nullptr)
-        *buttons = ((mask & Button1Mask) ? 1u : 0u) | ((mask & Button3Mask) ? 2u : 0u)
-            | ((mask & Button2Mask) ? 4u : 0u);
 }
 
 } // namespace kit

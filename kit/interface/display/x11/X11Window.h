@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <vector>
 #include <interface/display/DisplayBackend.h>
 
@@ -9,39 +8,44 @@ namespace kit {
 
 class X11Display;
 
-// A top-level X window. It keeps a copy of the last presented image, so that the
-// server's expose requests are answered at once on the display's thread even
-// while the window's own thread is busy.
-class X11Window : public NativeWindow {
+// A top-level X window as the display's thread keeps it; everything here runs on
+// that thread. It keeps a copy of the last presented image, so that the
+// server's expose requests are answered at once even while the window's own
+// thread is busy.
+class X11Window {
 public:
-    X11Window(X11Display& display, DisplayClient* client, const std::string& title, BRect frame,
-        const WindowStyle& style);
-    ~X11Window() override;
-
-    void SetTitle(const std::string& title) override;
-    void SetFrame(BRect frame) override;
-    void SetStyle(const WindowStyle& style) override;
-    void SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight) override;
-    void SetVisible(bool visible) override;
-    void SetMinimized(bool minimized) override;
-    void Activate() override;
-    void Present(const ImageSurface& image, BRect dirty) override;
-    void GetPointer(BPoint* where, uint32* buttons) override;
+    X11Window(X11Display& display, const std::string& title, BRect frame, const WindowStyle& style);
+    ~X11Window();
+    X11Window(const X11Window&) = delete;
+    X11Window& operator=(const X11Window&) = delete;
 
     unsigned long XID() const { return fXID; }
-    DisplayClient* Client() const { return fClient; }
-    // On the display's thread, with the connection locked.
+
+    void SetTitle(const std::string& title);
+    void SetFrame(BRect frame);
+    void SetStyle(const WindowStyle& style);
+    void SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight);
+    void SetVisible(bool visible);
+    void SetMinimized(bool minimized);
+    void Activate();
+    // Takes the changed part of an image of the given size; a new size comes
+    // with the whole image.
+    void Present(int32 width, int32 height, BRect area, const std::vector<uint8>& pixels);
+
+    // The pointer's place in window coordinates and the buttons held.
+    void QueryPointer(BPoint* where, uint32* buttons);
+
     void Repaint(BRect area);
     void Mapped();
     void Unmapped();
     // The frame the window last knew; the display compares the server's reports to it.
-    BRect KnownFrame();
-    void SetKnownFrame(BRect frame);
+    BRect KnownFrame() const { return fFrame; }
+    void SetKnownFrame(BRect frame) { fFrame = frame; }
     // The window manager put the window on a desktop (0xffffffff: on all). The
     // workspaces the window is on now, or 0 when that is no change: a desktop
     // among the window's workspaces is the one it was given for them.
     uint32 DesktopSet(unsigned long desktop);
-    uint32 Workspaces();
+    uint32 Workspaces() const { return fStyle.workspaces; }
 
 private:
     void ApplyStyle();
@@ -49,9 +53,7 @@ private:
     void PutImage(BRect area);
 
     X11Display& fDisplay;
-    DisplayClient* fClient;
     unsigned long fXID = 0;
-    std::mutex fLock;
     BRect fFrame;
     WindowStyle fStyle;
     float fMinWidth = 0, fMaxWidth = 32768, fMinHeight = 0, fMaxHeight = 32768;

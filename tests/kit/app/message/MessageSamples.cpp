@@ -4,6 +4,7 @@
 
 #include <app/Messenger.h>
 #include <storage/EntryRef.h>
+#include "support/private/KitKeyMaker.h"
 
 namespace test {
 
@@ -28,7 +29,7 @@ BMessage sample_message()
     message.AddRect("rect", BRect(1, 2, 3, 4));
     message.AddPoint("point", BPoint(-5, 6));
     message.AddPointer("pointer", &message);
-    message.AddMessenger("messenger", BMessenger(12, 34, 56, false));
+    message.AddMessenger("messenger", BMessenger(kit::kit_key(), 12, 34, 56, false));
     entry_ref ref(3, 77, "song.txt");
     message.AddRef("ref", &ref);
     message.AddMessage("message", &nested);

@@ -5,6 +5,7 @@
 #include <storage/EntryRef.h>
 
 #include "MessageSamples.h"
+#include "support/private/KitKeyMaker.h"
 
 TEST(MessageEditing, ReplaceChangesOneItemAndChecksNameTypeAndIndex)
 {
@@ -95,7 +96,7 @@ TEST(MessageEditing, HasTestsNameTypeAndIndex)
 TEST(MessageEditing, CopiesAreIndependent)
 {
     BMessage original = test::sample_message();
-    original.Routing().replyPort = 42;
+    original.Routing(kit::kit_key()).replyPort = 42;
 
     BMessage copy(original);
     BMessage assigned('othr');
@@ -103,7 +104,7 @@ TEST(MessageEditing, CopiesAreIndependent)
     assigned = original;
     for (BMessage* other : {&copy, &assigned}) {
         EXPECT_TRUE(test::same_content(*other, original));
-        EXPECT_EQ(other->Routing().replyPort, 42);
+        EXPECT_EQ(other->Routing(kit::kit_key()).replyPort, 42);
         other->ReplaceInt32("int32", 99);
         other->AddString("extra", "x");
         other->what = 'chng';

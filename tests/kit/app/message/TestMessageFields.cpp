@@ -8,6 +8,7 @@
 #include <storage/EntryRef.h>
 
 #include "MessageSamples.h"
+#include "support/private/KitKeyMaker.h"
 
 TEST(MessageFields, FieldsKeepTheOrderOfTheirFirstAdd)
 {
@@ -52,7 +53,7 @@ TEST(MessageFields, EveryKindReadsBackWhatWasAdded)
     BRect rect;
     BPoint point;
     void* pointer = nullptr;
-    BMessenger messenger(0, 0, 0, true);
+    BMessenger messenger(kit::kit_key(), 0, 0, 0, true);
     entry_ref ref;
     BMessage nested;
     const char* text = nullptr;
@@ -80,9 +81,9 @@ TEST(MessageFields, EveryKindReadsBackWhatWasAdded)
     EXPECT_NE(pointer, nullptr);
     EXPECT_EQ(message.FindMessenger("messenger", &messenger), B_OK);
     EXPECT_EQ(messenger.Team(), 12);
-    EXPECT_EQ(messenger.Port(), 34);
-    EXPECT_EQ(messenger.Token(), 56);
-    EXPECT_FALSE(messenger.IsPreferredTarget());
+    EXPECT_EQ(messenger.Port(kit::kit_key()), 34);
+    EXPECT_EQ(messenger.Token(kit::kit_key()), 56);
+    EXPECT_FALSE(messenger.IsPreferredTarget(kit::kit_key()));
     EXPECT_EQ(message.FindRef("ref", &ref), B_OK);
     EXPECT_EQ(ref, entry_ref(3, 77, "song.txt"));
     EXPECT_EQ(message.FindMessage("message", &nested), B_OK);
@@ -189,8 +190,9 @@ FindProbe probe(Find find, T sentinel, Equal equal = Equal())
 
 bool same_messenger(const BMessenger& a, const BMessenger& b)
 {
-    return a.Team() == b.Team() && a.Port() == b.Port() && a.Token() == b.Token()
-        && a.IsPreferredTarget() == b.IsPreferredTarget();
+    kit::KitKey key = kit::kit_key();
+    return a.Team() == b.Team() && a.Port(key) == b.Port(key) && a.Token(key) == b.Token(key)
+        && a.IsPreferredTarget(key) == b.IsPreferredTarget(key);
 }
 
 struct FindCase {
@@ -231,7 +233,7 @@ TEST(MessageFields, FailedFindLeavesTheOutputAsItWas)
         {"messenger",
             probe([](auto& m, auto n, auto i,
                       BMessenger* v) { return m.FindMessenger(n, i, v); },
-                BMessenger(9, 9, 9, true), same_messenger)},
+                BMessenger(kit::kit_key(), 9, 9, 9, true), same_messenger)},
         {"ref", probe([](auto& m, auto n, auto i, entry_ref* v) { return m.FindRef(n, i, v); },
                     entry_ref(9, 9, "kept"))},
         {"string",

@@ -15,6 +15,7 @@
 #include "MessageSamples.h"
 #include "common/ChildProcess.h"
 #include "common/TempHome.h"
+#include "support/private/KitKeyMaker.h"
 
 namespace {
 
@@ -124,14 +125,17 @@ TEST(MessageFlatten, EveryKindSurvivesFlattening)
                 EXPECT_EQ(m.FindPointer("v", &v), B_OK);
                 EXPECT_EQ(v, reinterpret_cast<void*>(uintptr_t(0xdeadbeef)));
             }},
-        {"messenger", [](BMessage& m) { m.AddMessenger("v", BMessenger(100, -1, 7, true)); },
+        {"messenger",
+            [](BMessage& m) {
+                m.AddMessenger("v", BMessenger(kit::kit_key(), 100, -1, 7, true));
+            },
             [](const BMessage& m) {
-                BMessenger v(0, 0, 0, false);
+                BMessenger v(kit::kit_key(), 0, 0, 0, false);
                 EXPECT_EQ(m.FindMessenger("v", &v), B_OK);
                 EXPECT_EQ(v.Team(), 100);
-                EXPECT_EQ(v.Port(), -1);
-                EXPECT_EQ(v.Token(), 7);
-                EXPECT_TRUE(v.IsPreferredTarget());
+                EXPECT_EQ(v.Port(kit::kit_key()), -1);
+                EXPECT_EQ(v.Token(kit::kit_key()), 7);
+                EXPECT_TRUE(v.IsPreferredTarget(kit::kit_key()));
             }},
         {"ref",
             [](BMessage& m) {
@@ -200,7 +204,7 @@ TEST(MessageFlatten, EveryKindSurvivesFlattening)
 TEST(MessageFlatten, OrderRoutingAndSpecifiersSurvive)
 {
     BMessage message = test::sample_message();
-    kit::MessageRouting& routing = message.Routing();
+    kit::MessageRouting& routing = message.Routing(kit::kit_key());
     routing.targetToken = 5;
     routing.preferredTarget = false;
     routing.replyTeam = 77;
@@ -215,7 +219,7 @@ TEST(MessageFlatten, OrderRoutingAndSpecifiersSurvive)
 
     BMessage back = round_trip(message);
     EXPECT_TRUE(test::same_content(back, message));
-    const kit::MessageRouting& r = back.Routing();
+    const kit::MessageRouting& r = back.Routing(kit::kit_key());
     EXPECT_EQ(r.targetToken, 5);
     EXPECT_FALSE(r.preferredTarget);
     EXPECT_EQ(r.replyTeam, 77);

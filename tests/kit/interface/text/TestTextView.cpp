@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <app/Clipboard.h>
+#include <app/Archivable.h>
 #include <app/Message.h>
 #include <interface/InterfaceDefs.h>
+#include <interface/ScrollBar.h>
+#include <interface/ScrollView.h>
 #include <support/TypeConstants.h>
 
 #include "TextViewFixture.h"
@@ -345,4 +348,113 @@ TEST(TextView, DrawsTextSelectionAndCaretWhereTheyAre)
     rgb_color selected = pixel_at(text.window(), BPoint(10, height + 1));
     EXPECT_NE(selected.blue, selected.red) << "the selected line is highlighted";
     EXPECT_EQ(pixel_at(text.window(), BPoint(150, height / 2)).red, 255) << "the first line is not";
+}
+
+TEST(TextView, TheCaretBlinksWhileTheViewHasTheFocus)
+{
+    TextWindow text("Blink", BRect(0, 0, 199, 59));
+    text.SetText("ab");
+    BPoint caret = text.Locked([](BTextView* v) { return v->PointAt(1) + BPoint(0, 5); });
+    auto sample = [&] {
+        bool shown = false, hidden = false;
+        for (bigtime_t end = system_time() + 1500000; system_time() < end; snooze(50000)) {
+            bool dark = pixel_at(text.window(), caret).red < 128;
+            shown |= dark;
+            hidden |= !dark;
+        }
+        return std::make_pair(shown, hidden);
+    };
+    text.Select(1, 1);
+    EXPECT_EQ(sample(), std::make_pair(true, true)) << "shown, then hidden, then shown";
+
+    text.Locked([](BTextView* v) {
+        v->MakeFocus(false);
+        return 0;
+    });
+    EXPECT_EQ(sample(), std::make_pair(false, true)) << "no caret without the focus";
+}
+
+TEST(TextView, ArchivesItsTextAndRebuildsFromIt)
+{
+    BTextView original(BRect(0, 0, 99, 49), "name field", BRect(2, 2, 97, 47), B_FOLLOW_NONE,
+        B_WILL_DRAW);
+    original.SetText("歌詞\nline");
+    original.MakeEditable(false);
+    original.SetWordWrap(false);
+    BMessage archive;
+    ASSERT_EQ(original.Archive(&archive), B_OK);
+    const char* text = nullptr;
+    ASSERT_EQ(archive.FindString("_text", &text), B_OK);
+    EXPECT_STREQ(text, "歌詞\nline");
+
+    std::unique_ptr<BArchivable> rebuilt(instantiate_object(&archive));
+    auto* view = dynamic_cast<BTextView*>(rebuilt.get());
+    ASSERT_NE(view, nullptr);
+    EXPECT_STREQ(view->Text(), "歌詞\nline");
+    EXPECT_EQ(view->TextRect(), BRect(2, 2, 97, 47));
+    EXPECT_FALSE(view->IsEditable());
+    EXPECT_TRUE(view->IsSelectable());
+    EXPECT_FALSE(view->DoesWordWrap());
+    EXPECT_EQ(view->CountLines(), 2);
+
+    archive.ReplaceRect("_trect", BRect(0, 0, 1e9f, 10));
+    EXPECT_EQ(instantiate_object(&archive), nullptr) << "a text rectangle out of range rebuilds nothing";
+}
+
+TEST(TextView, ScrollBarsFollowTheTextAndScrollIt)
+{
+    auto* window = new BWindow(BRect(100, 100, 419, 219), "Scrolled", B_TITLED_WINDOW, 0);
+    auto* view = new test::HookedTextView(BRect(2, 2, 301, 101), false);
+    auto* scroll = new BScrollView("scroll", view, B_FOLLOW_ALL, 0, false, true);
+    window->AddChild(scroll);
+    window->Show();
+    wait_for_idle();
+    window->Lock();
+    view->MakeFocus();
+    BScrollBar* bar = view->ScrollBar(B_VERTICAL);
+    ASSERT_NE(bar, nullptr);
+    float min = -1, max = -1;
+    bar->GetRange(&min, &max);
+    EXPECT_EQ(max, 0) << "an empty text does not scroll";
+    window->Unlock();
+
+    for (int32 i = 0; i < 30; i++) {
+        type_text(window, "line");
+        press_key(window, B_ENTER);
+    }
+    wait_for_idle();
+    window->Lock();
+    bar->GetRange(&min, &max);
+    float expected = 31 * view->LineHeight() - (view->Bounds().Height() + 1);
+    EXPECT_FLOAT_EQ(max, expected) << "the range grew with every line typed";
+    EXPECT_FLOAT_EQ(bar->Value(), view->Bounds().top) << "the caret was kept in view, and the bar follows";
+    EXPECT_GT(bar->Value(), 0);
+    window->Unlock();
+
+    BPoint inside = BPoint(50, 50);
+    press_key(window, B_HOME, kCtrl);
+    scroll_wheel(window, inside, 3);
+    wait_for_idle();
+    window->Lock();
+    EXPECT_GT(view->Bounds().top, 0) << "the wheel scrolls the text";
+    EXPECT_EQ(bar->Value(), view->Bounds().top);
+    view->SetText("");
+    bar->GetRange(&min, &max);
+    EXPECT_EQ(max, 0) << "and the range shrinks with the text";
+    window->Quit();
+}
+
+TEST(TextView, DroppedTextIsInsertedAndDroppedFilesPassOn)
+{
+    TextWindow text("Drop");
+    text.SetText("drop here");
+    BPoint at = text.Locked([](BTextView* v) { return v->PointAt(5) + BPoint(1, 3); });
+    drop_text(text.window(), at, "歌");
+    EXPECT_EQ(text.Text(), "drop 歌here");
+    EXPECT_EQ(text.Selected(), "歌") << "the dropped text is selected";
+    press_key(text.window(), 'z', kCtrl);
+    EXPECT_EQ(text.Text(), "drop here") << "a drop is undone like any edit";
+
+    drop_refs(text.window(), at, {"/tmp"});
+    EXPECT_EQ(text.Text(), "drop here") << "files are not text";
 }

@@ -1,4 +1,4 @@
-#include "framework/gui/Warning.h"
+#include "framework/ui/Warning.h"
 
 #include <cstdio>
 

@@ -1,10 +1,10 @@
-#include "framework/gui/ShowDocument.h"
+#include "framework/ui/ShowDocument.h"
 
 #include <app/Roster.h>
 #include <storage/Entry.h>
 #include <support/Errors.h>
 
-#include "framework/gui/Warning.h"
+#include "framework/ui/Warning.h"
 
 namespace tovali {
 

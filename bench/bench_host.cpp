@@ -1,0 +1,234 @@
+// The host and the editor's link to it, measured in the real host with the real
+// add-on:
+// - stamp accuracy: a song plays (into the discarding sink) and a key is pressed
+//   at known moments in a window that refreshes the player record as the editor
+//   does; on each press the position the client hands over (refresh, wait 20 ms,
+//   refresh) is compared with the pipeline's position at the press. The figures
+//   are the 50th and 99th percentiles of the absolute error in ms (goal: p99 at
+//   most 10 ms over at least 200 presses).
+// - start-up: from NewPlugin to Init returning, and to the communication
+//   manager's thread answering its first message (goal: at most 50 ms).
+
+#include <algorithm>
+#include <app/AppDefs.h>
+#include <app/Application.h>
+#include <app/Message.h>
+#include <app/MessageRunner.h>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <interface/View.h>
+#include <interface/Window.h>
+#include <harness/Harness.h>
+#include <memory>
+#include <mutex>
+#include <storage/Image.h>
+#include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "host/DemoSong.h"
+#include "host/OrbeatApplication.h"
+#include "host/OrbeatWindow.h"
+#include "hostapi/GeneralPlugin.h"
+#include "player/OrbeatFE_Receiver.h"
+#include "player/Orbeat_FrontEnd.h"
+
+namespace {
+
+constexpr uint32 kRefresh = 'rcir';
+constexpr bigtime_t kRefreshInterval = 25000;
+constexpr int kPresses = 200;
+
+// A private home, display and player, so the benchmark never meets the user's.
+void prepare_environment()
+{
+    static bool siDone = false;
+    if (siDone)
+        return;
+    siDone = true;
+    std::string root = std::filesystem::temp_directory_path() / "bench_host_XXXXXX";
+    std::vector<char> name(root.begin(), root.end());
+    name.push_back('\0');
+    root = mkdtemp(name.data());
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME"})
+        setenv(variable, root.c_str(), 1);
+    setenv("KIT_DISPLAY", "headless", 1);
+    setenv("ORBEAT_AUDIO", "none", 1);
+    demo_song::write(root);
+}
+
+std::string demo_path()
+{
+    return std::string(getenv("HOME")) + "/" + demo_song::kFileName;
+}
+
+// The host player running its loop on a thread of its own.
+class Host {
+public:
+    explicit Host(bool withSong)
+    {
+        prepare_environment();
+        fApp = new OrbeatApplication();
+        if (withSong)
+            fApp->AddSong(demo_path());
+        fApp->SetPlayOnStart(withSong);
+        fApp->SetAddOns({});
+        fLoop = std::thread([this] { fApp->Run(); });
+        while (MainWindow() == nullptr)
+            snooze(1000);
+    }
+    ~Host()
+    {
+        fApp->PostMessage(B_QUIT_REQUESTED);
+        fLoop.join();
+        delete fApp;
+    }
+    BWindow* MainWindow()
+    {
+        fApp->Lock();
+        BWindow* window = fApp->MainWindow();
+        fApp->Unlock();
+        return window;
+    }
+    OrbeatApplication* App() const { return fApp; }
+
+private:
+    OrbeatApplication* fApp;
+    std::thread fLoop;
+};
+
+// Stands where the tag-input view stands: refreshed by a timer, and on Space it
+// stamps as the view does, noting the error against the pipeline at the press.
+class StampView : public BView {
+public:
+    StampView(Orbeat_FrontEnd* frontEnd, const Playback* playback)
+        : BView(BRect(0, 0, 99, 99), "stamp", B_FOLLOW_ALL_SIDES, B_WILL_DRAW),
+          fFrontEnd(frontEnd), fPlayback(playback)
+    {
+    }
+
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what == kRefresh)
+            fFrontEnd->UpdateInfo();
+        else
+            BView::MessageReceived(message);
+    }
+
+    void KeyDown(const char* bytes, int32 numBytes) override
+    {
+        if (numBytes != 1 || bytes[0] != B_SPACE)
+            return;
+        int32 truth = fPlayback->Position();
+        fFrontEnd->UpdateInfo();
+        snooze(20000);
+        fFrontEnd->UpdateInfo();
+        int32 stamped = fFrontEnd->Info().position;
+        std::lock_guard lock(fMutex);
+        fErrors.push_back(std::abs(stamped - truth));
+    }
+
+    std::vector<int32> Errors()
+    {
+        std::lock_guard lock(fMutex);
+        return fErrors;
+    }
+
+private:
+    Orbeat_FrontEnd* fFrontEnd;
+    const Playback* fPlayback;
+    std::mutex fMutex;
+    std::vector<int32> fErrors;
+};
+
+int32 percentile(std::vector<int32> values, double fraction)
+{
+    std::sort(values.begin(), values.end());
+    size_t index = std::min(values.size() - 1, size_t(fraction * double(values.size())));
+    return values[index];
+}
+
+void BM_StampAccuracy(benchmark::State& state)
+{
+    Host host(true);
+    for (auto _ : state) {
+        Orbeat_FrontEnd frontEnd(false, 100000);
+        frontEnd.Start();
+        BWindow* window = new BWindow(BRect(0, 0, 99, 99), "Stamp bench", B_TITLED_WINDOW, 0);
+        auto* view = new StampView(&frontEnd, &host.App()->GetPlayback());
+        window->AddChild(view);
+        view->MakeFocus(true);
+        window->Show();
+        BMessage refresh(kRefresh);
+        BMessageRunner timer(BMessenger(view, window), &refresh, kRefreshInterval);
+        while (!frontEnd.Receiver()->IsConnected())
+            snooze(5000);
+        snooze(200000);
+        for (int i = 0; i < kPresses; i++) {
+            // Presses at uneven moments, so they fall anywhere between refreshes.
+            snooze(27000 + (i * 7919) % 23000);
+            kit::harness::press_key(window, B_SPACE);
+            if (i % 40 == 39) {
+                kit::harness::wait_for_idle();
+                host.App()->Lock();
+                host.App()->GetPlayback().Seek(1000);
+                host.App()->Unlock();
+            }
+        }
+        kit::harness::wait_for_idle();
+        std::vector<int32> errors = view->Errors();
+        window->Lock();
+        window->Quit();
+        state.counters["presses"] = double(errors.size());
+        state.counters["p50_ms"] = percentile(errors, 0.50);
+        state.counters["p99_ms"] = percentile(errors, 0.99);
+    }
+}
+BENCHMARK(BM_StampAccuracy)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_PluginStart(benchmark::State& state)
+{
+    Host host(false);
+    std::vector<double> toInit, toRunning;
+    for (auto _ : state) {
+        image_id image = load_add_on(BENCH_EDITOR_ADDON);
+        void* symbol = nullptr;
+        get_image_symbol(image, kNewPluginSymbol, B_SYMBOL_TYPE_TEXT, &symbol);
+        PluginConstructorStruct info;
+        bigtime_t start = system_time();
+        GeneralPlugin* plugin = reinterpret_cast<new_plugin_func>(symbol)(&info);
+        plugin->Init();
+        bigtime_t initReturned = system_time();
+        thread_id thread = find_thread("VorlaneE Communication Manager");
+        BLooper* manager = nullptr;
+        for (int32 i = 0; BLooper* looper = be_app->LooperAt(i); i++) {
+            if (looper->Thread() == thread)
+                manager = looper;
+        }
+        BMessage ping('ping'), reply;
+        BMessenger(manager).SendMessage(&ping, &reply);
+        bigtime_t running = system_time();
+        state.SetIterationTime(double(running - start) / 1e6);
+        toInit.push_back(double(initReturned - start) / 1000);
+        toRunning.push_back(double(running - start) / 1000);
+        state.PauseTiming();
+        plugin->Cleanup();
+        char* name = plugin->name;
+        char* description = plugin->description;
+        delete plugin;
+        free(name);
+        free(description);
+        unload_add_on(image);
+        state.ResumeTiming();
+    }
+    std::sort(toInit.begin(), toInit.end());
+    std::sort(toRunning.begin(), toRunning.end());
+    state.counters["init_p50_ms"] = toInit[toInit.size() / 2];
+    state.counters["running_p50_ms"] = toRunning[toRunning.size() / 2];
+    state.counters["running_max_ms"] = toRunning.back();
+}
+BENCHMARK(BM_PluginStart)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace

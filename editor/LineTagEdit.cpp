@@ -1,0 +1,66 @@
+#include "editor/LineTagEdit.h"
+
+#include <algorithm>
+
+#include "lyrics/TimeTag.h"
+
+bool put_head_tag(std::string* line, int64 time, bool extended)
+{
+    int32 bounded = int32(std::clamp(time, int64(0), int64(kMaxTagTime)));
+    std::string tag;
+    time_to_time_tag(bounded, &tag, extended);
+    // Only a head that reads as a tag is replaced: a short bracketed head such as
+    // "[ab]" is lyric text and stays behind the new tag.
+    int32 oldTime = 0;
+    bool oldExtended = false;
+    if (time_tag_to_time(*line, &oldTime, &oldExtended))
+        remove_time_tag(line);
+    line->insert(0, tag);
+    return bounded != time;
+}
+
+TTagEditResult stamp_line_tag(std::string* line, int32 lineIndex, int32 position, int32 offset,
+    bool extended)
+{
+    int64 time = std::max(int64(position) + offset, int64(0));
+    int64 lineNumber = int64(lineIndex) + 1;
+    TTagEditResult result{.applied = true};
+    int32 oldTime = 0;
+    bool oldExtended = false;
+    if (time_tag_to_time(*line, &oldTime, &oldExtended)) {
+        result.status.Key("StatBarStr_Replaced_Tag_1").Number(lineNumber)
+            .Key("StatBarStr_Replaced_Tag_2").Number(time - oldTime)
+            .Key("StatBarStr_Replaced_Tag_3");
+    } else {
+        result.status.Key("StatBarStr_Inserted_New_Tag").Number(lineNumber);
+    }
+    std::string before = *line;
+    put_head_tag(line, time, extended);
+    result.changed = *line != before;
+    return result;
+}
+
+TTagEditResult remove_line_tag(std::string* line, int32 lineIndex)
+{
+    size_t size = line->size();
+    remove_time_tag(line);
+    TTagEditResult result{.applied = true, .changed = line->size() != size};
+    result.status.Key("StatBarStr_Removed_Tag").Number(int64(lineIndex) + 1);
+    return result;
+}
+
+TTagEditResult nudge_line_tag(std::string* line, char direction)
+{
+    int32 time = 0;
+    bool extended = false;
+    if ((direction != '+' && direction != '-') || !time_tag_to_time(*line, &time, &extended))
+        return {};
+    int32 step = extended ? 10 : 1000;
+    if (direction == '-')
+        step = -step;
+    std::string before = *line;
+    put_head_tag(line, int64(time) + step, extended);
+    TTagEditResult result{.applied = true, .changed = *line != before};
+    result.status.Key("StatBarStr_Fined_One_Time_Tag").Number(step).Literal(" [ms]");
+    return result;
+}

@@ -1,0 +1,1 @@
+add_fuzz_target(fuzz_tag_edit ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_tag_edit.cpp editor)

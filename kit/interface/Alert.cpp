@@ -1,0 +1,293 @@
+#include <interface/Alert.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <vector>
+#include <app/AppDefs.h>
+#include <app/Message.h>
+#include <app/private/Idle.h>
+#include <interface/Button.h>
+#include <interface/Invoker.h>
+#include <interface/Screen.h>
+#include <interface/StylePainter.h>
+
+namespace kit {
+
+// What the thread waiting in Go learns, kept apart from the alert, which is
+// gone by the time the waiting thread reads it.
+struct AlertAnswer {
+    sem_id answered = -1;
+    std::atomic<int32> which{-1};
+    std::atomic<bool> given{false};
+};
+
+constexpr uint32 kButtonPressed = 'ALTB';
+constexpr float kMargin = 12;
+constexpr float kIconSize = 32;
+constexpr float kButtonGap = 8;
+
+namespace {
+
+// Splits the text at its line breaks and wraps each line to the width, at
+// spaces where it can and between characters where it must (Japanese text has
+// no spaces).
+std::vector<std::string> wrap_text(const BView& view, const std::string& text, float width)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        std::string paragraph = text.substr(start, end == std::string::npos ? end : end - start);
+        std::string line;
+        size_t lastSpace = std::string::npos;
+        for (size_t i = 0; i < paragraph.size();) {
+            size_t length = 1;
+            while (i + length < paragraph.size() && (uint8(paragraph[i + length]) & 0xc0) == 0x80)
+                length++;
+            std::string next = line + paragraph.substr(i, length);
+            if (!line.empty() && view.StringWidth(next.c_str()) > width) {
+                if (lastSpace != std::string::npos && paragraph[i] != ' ') {
+                    lines.push_back(line.substr(0, lastSpace));
+                    line = line.substr(lastSpace + 1);
+                } else {
+                    lines.push_back(line);
+                    line.clear();
+                }
+                lastSpace = std::string::npos;
+                if (paragraph[i] == ' ') {
+                    i += length;
+                    continue;
+                }
+                next = line + paragraph.substr(i, length);
+            }
+            if (paragraph[i] == ' ')
+                lastSpace = line.size();
+            line = next;
+            i += length;
+        }
+        lines.push_back(line);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+class AlertView : public BView {
+public:
+    AlertView(BRect frame, alert_type type, std::vector<std::string> lines)
+        : BView(frame, "alert view", B_FOLLOW_ALL, B_WILL_DRAW), fType(type),
+          fLines(std::move(lines))
+    {
+        SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+    }
+
+    void Draw(BRect) override
+    {
+        StylePainter::AlertIcon(*this, BRect(kMargin, kMargin, kMargin + kIconSize - 1,
+            kMargin + kIconSize - 1), fType);
+        float lineHeight = StylePainter::LineHeight(*this);
+        float left = TextLeft(fType);
+        for (size_t i = 0; i < fLines.size(); i++) {
+            float top = kMargin + float(i) * lineHeight;
+            StylePainter::Label(*this, BRect(left, top, Bounds().right - kMargin,
+                top + lineHeight - 1), fLines[i].c_str(), B_ALIGN_LEFT, true);
+        }
+    }
+
+    static float TextLeft(alert_type type)
+    {
+        return type == B_EMPTY_ALERT ? kMargin : 2 * kMargin + kIconSize;
+    }
+
+private:
+    alert_type fType;
+    std::vector<std::string> fLines;
+};
+
+} // namespace
+
+} // namespace kit
+
+BAlert::BAlert(const char* title, const char* text, const char* button0, const char* button1,
+    const char* button2, button_width width, alert_type type)
+    : BWindow(BRect(0, 0, 309, 99), title, B_MODAL_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
+          B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE),
+      fText(text != nullptr ? text : ""), fType(type),
+      fAnswer(std::make_shared<kit::AlertAnswer>())
+{
+    const char* labels[3] = {button0, button1, button2};
+    Build(fText.c_str(), labels, width);
+}
+
+BAlert::~BAlert() = default;
+
+void BAlert::Build(const char* text, const char* labels[3], button_width widthMode)
+{
+    // Measures text in the font the alert's view draws with.
+    BView probe(BRect(0, 0, 1, 1), "probe", B_FOLLOW_NONE, 0);
+    std::vector<BButton*> buttons;
+    float widest = 0;
+    for (int32 i = 0; i < 3 && labels[i] != nullptr; i++) {
+        auto* message = new BMessage(kit::kButtonPressed);
+        message->AddInt32("which", i);
+        auto* button = new BButton(BRect(0, 0, 1, 1), "_button_", labels[i], message,
+            B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
+        float width = 0, height = 0;
+        button->GetPreferredSize(&width, &height);
+        widest = std::max(widest, width);
+        button->ResizeTo(width, height);
+        buttons.push_back(button);
+        fButtons[i] = button;
+        fButtonCount++;
+    }
+    if (widthMode == B_WIDTH_FROM_WIDEST) {
+        for (BButton* button : buttons)
+            button->ResizeTo(widest, button->Bounds().Height());
+    }
+    float buttonsWidth = 0, buttonHeight = 0;
+    for (BButton* button : buttons) {
+        buttonsWidth += button->Bounds().Width() + 1 + kit::kButtonGap;
+        buttonHeight = std::max(buttonHeight, button->Bounds().Height() + 1);
+    }
+    float textLeft = kit::AlertView::TextLeft(fType);
+    float width = std::max(310.0f, buttonsWidth + textLeft);
+    std::vector<std::string> lines = kit::wrap_text(probe, text, width - textLeft - kit::kMargin);
+    float textHeight = float(lines.size()) * kit::StylePainter::LineHeight(probe);
+    float height = kit::kMargin + std::max(textHeight, fType == B_EMPTY_ALERT ? 0 : kit::kIconSize) + kit::kMargin
+        + buttonHeight + kit::kMargin;
+    BRect screen = BScreen().Frame();
+    BRect frame(0, 0, width - 1, height - 1);
+    frame.OffsetTo(std::floor(screen.left + (screen.Width() - frame.Width()) / 2),
+        std::floor(screen.top + (screen.Height() - frame.Height()) / 3));
+    MoveTo(frame.LeftTop());
+    ResizeTo(frame.Width(), frame.Height());
+
+    auto* view = new kit::AlertView(Bounds(), fType, std::move(lines));
+    AddChild(view);
+    float right = Bounds().right - kit::kMargin;
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+        BButton* button = *it;
+        float w = button->Bounds().Width();
+        button->MoveTo(right - w, Bounds().bottom - kit::kMargin - button->Bounds().Height());
+        right -= w + 1 + kit::kButtonGap;
+        button->SetTarget(this);
+        view->AddChild(button);
+    }
+    if (!buttons.empty())
+        buttons.back()->MakeDefault(true);
+}
+
+void BAlert::SetShortcut(int32 index, char key)
+{
+    if (index >= 0 && index < fButtonCount)
+        fShortcuts[index] = key;
+}
+
+char BAlert::Shortcut(int32 index) const
+{
+    return index >= 0 && index < fButtonCount ? fShortcuts[index] : 0;
+}
+
+BButton* BAlert::ButtonAt(int32 index) const
+{
+    return index >= 0 && index < fButtonCount ? fButtons[index] : nullptr;
+}
+
+int32 BAlert::EscapeIndex() const
+{
+    for (int32 i = 0; i < fButtonCount; i++) {
+        if (fShortcuts[i] == B_ESCAPE)
+            return i;
+    }
+    return fButtonCount - 1;
+}
+
+int32 BAlert::Go()
+{
+    std::shared_ptr<kit::AlertAnswer> answer = fAnswer;
+    answer->answered = create_sem(0, "alert answered");
+    BLooper* looper = BLooper::LooperForThread(find_thread(nullptr));
+    auto* caller = dynamic_cast<BWindow*>(looper);
+    Show();
+    // A looper that waits for the user is not busy: the message it is
+    // handling stops counting until the answer comes.
+    if (looper != nullptr)
+        kit::idle_done(1);
+    // Only the caller's own drawing goes on while it waits; its input stays
+    // queued until the answer is given.
+    while (acquire_sem_etc(answer->answered, 1, B_RELATIVE_TIMEOUT, 50000) == B_TIMED_OUT) {
+        if (caller != nullptr)
+            caller->UpdateIfNeeded();
+    }
+    if (looper != nullptr)
+        kit::idle_add(1);
+    delete_sem(answer->answered);
+    return answer->which.load();
+}
+
+status_t BAlert::Go(BInvoker* invoker)
+{
+    fInvoker.reset(invoker);
+    Show();
+    return B_OK;
+}
+
+bool BAlert::IsAnswered() const
+{
+    return fAnswer->given.load();
+}
+
+void BAlert::Answer(int32 index)
+{
+    if (fAnswer->given.exchange(true))
+        return;
+    if (fInvoker && fInvoker->Message() != nullptr) {
+        BMessage copy(*fInvoker->Message());
+        copy.AddInt32("which", index);
+        fInvoker->Invoke(&copy);
+    }
+    fAnswer->which = index;
+    if (fAnswer->answered >= 0)
+        release_sem(fAnswer->answered);
+}
+
+void BAlert::DispatchMessage(BMessage* message, BHandler* handler)
+{
+    if (message->what == B_KEY_DOWN) {
+        const char* bytes = "";
+        int32 held = 0;
+        message->FindString("bytes", &bytes);
+        message->FindInt32("modifiers", &held);
+        bool plain = (held & (B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) == 0;
+        for (int32 i = 0; plain && bytes[0] != '\0' && bytes[1] == '\0' && i < fButtonCount; i++) {
+            char key = fShortcuts[i];
+            if (key != 0 && std::tolower(uint8(key)) == std::tolower(uint8(bytes[0]))) {
+                fButtons[i]->KeyDown(" ", 1);
+                return;
+            }
+        }
+    }
+    BWindow::DispatchMessage(message, handler);
+}
+
+void BAlert::MessageReceived(BMessage* message)
+{
+    if (message->what != kit::kButtonPressed) {
+        BWindow::MessageReceived(message);
+        return;
+    }
+    int32 which = -1;
+    message->FindInt32("which", &which);
+    Answer(which);
+    PostMessage(B_QUIT_REQUESTED);
+}
+
+bool BAlert::QuitRequested()
+{
+    Answer(EscapeIndex());
+    return true;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <interface/InterfaceDefs.h>
+#include <interface/Window.h>
+
+class BButton;
+class BInvoker;
+
+namespace kit {
+struct AlertAnswer;
+}
+
+// A small window with an icon, a text and up to three buttons, left to right,
+// the rightmost being the default (Enter). Each button may answer to a key of
+// its own (SetShortcut), typed without modifiers; B_ESCAPE answers to Escape.
+// Closing the window answers like Escape, or like the last button when no
+// button has Escape. The alert sizes itself to its text, centres itself on the
+// screen, and deletes itself once answered.
+class BAlert : public BWindow {
+public:
+    BAlert(const char* title, const char* text, const char* button0,
+        const char* button1 = nullptr, const char* button2 = nullptr,
+        button_width width = B_WIDTH_AS_USUAL, alert_type type = B_INFO_ALERT);
+    ~BAlert() override;
+
+    void SetShortcut(int32 index, char key);
+    char Shortcut(int32 index) const;
+    BButton* ButtonAt(int32 index) const;
+    int32 CountButtons() const { return fButtonCount; }
+    alert_type Type() const { return fType; }
+    const char* Text() const { return fText.c_str(); }
+
+    // Shows the alert and waits for the answer: the index of the button. The
+    // calling thread waits; when it is a window's, that window goes on
+    // drawing while its input waits for the answer.
+    int32 Go();
+    // Shows the alert and returns at once; the invoker's message goes out with
+    // "which" (the index) once the alert is answered. The alert owns the invoker.
+    status_t Go(BInvoker* invoker);
+
+    // Kit-internal: whether the alert has its answer (it is closing then).
+    bool IsAnswered() const;
+
+    void DispatchMessage(BMessage* message, BHandler* handler) override;
+    void MessageReceived(BMessage* message) override;
+    bool QuitRequested() override;
+
+private:
+    void Build(const char* text, const char* labels[3], button_width width);
+    void Answer(int32 index);
+    int32 EscapeIndex() const;
+
+    std::string fText;
+    alert_type fType;
+    BButton* fButtons[3] = {nullptr, nullptr, nullptr};
+    char fShortcuts[3] = {0, 0, 0};
+    int32 fButtonCount = 0;
+    std::shared_ptr<kit::AlertAnswer> fAnswer;
+    std::unique_ptr<BInvoker> fInvoker;
+};

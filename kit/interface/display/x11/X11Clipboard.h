@@ -1,0 +1,59 @@
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <app/private/ClipboardStore.h>
+
+typedef struct _XDisplay Display;
+union _XEvent;
+
+namespace kit {
+
+// The CLIPBOARD selection of the X server as the system clipboard: text that
+// is committed here is offered to other programs as UTF8_STRING, and text that
+// another program holds is fetched from it (UTF8_STRING, else STRING). It
+// lives on the thread that owns the connection: RunOnDisplay hands work to
+// that thread and waits for it, and Handle is given that thread's events.
+class X11Clipboard : public SystemClipboard {
+public:
+    using RunOnDisplay = std::function<bool(std::function<void()>)>;
+
+    // On the display's thread.
+    X11Clipboard(Display* display, RunOnDisplay run);
+    ~X11Clipboard() override;
+    X11Clipboard(const X11Clipboard&) = delete;
+    X11Clipboard& operator=(const X11Clipboard&) = delete;
+
+    // On the display's thread: true when the event was about the clipboard.
+    bool Handle(_XEvent& event);
+
+    // From any thread but the display's.
+    Holder ReadText(std::string* text) override;
+    void WriteText(const std::string& text) override;
+
+private:
+    void Request(unsigned long target);
+    void Answer(_XEvent& event);
+    void Arrived(_XEvent& event);
+    void Finish(Holder holder, std::string text);
+    unsigned long AtomNamed(const char* name) const;
+
+    Display* fDisplay;
+    RunOnDisplay fRun;
+    unsigned long fWindow = 0;
+    // On the display's thread: the text this process offers while it owns the selection.
+    std::string fOffered;
+
+    // A fetch in progress, between a reader's thread and the display's.
+    std::mutex fLock;
+    std::condition_variable fDone;
+    bool fFetching = false;
+    bool fFetched = false;
+    unsigned long fTarget = 0;
+    Holder fHolder = Holder::OtherWithoutText;
+    std::string fText;
+};
+
+} // namespace kit

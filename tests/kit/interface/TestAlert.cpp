@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <app/Message.h>
+#include <interface/Alert.h>
+#include <interface/Button.h>
+#include <interface/Invoker.h>
+#include <interface/Screen.h>
+#include <harness/ControlHarness.h>
+
+#include "ControlTestSupport.h"
+#include "WindowTestSupport.h"
+
+using namespace kit::harness;
+using test::Inbox;
+using test::RecordingView;
+using test::ShownWindow;
+
+namespace {
+
+// The question of the editor: Cancel (Escape), No, Yes.
+BAlert* save_question()
+{
+    auto* alert = new BAlert("Title", "Save the changes?", "Cancel", "No", "Yes",
+        B_WIDTH_AS_USUAL, B_INFO_ALERT);
+    alert->SetShortcut(0, B_ESCAPE);
+    alert->SetShortcut(1, 'n');
+    alert->SetShortcut(2, 'y');
+    return alert;
+}
+
+int32 answered_by(const std::function<void()>& answer, BAlert* alert)
+{
+    std::atomic<int32> result = -2;
+    std::thread asker([&] { result = alert->Go(); });
+    answer();
+    asker.join();
+    return result;
+}
+
+} // namespace
+
+TEST(Alert, GoReturnsTheIndexOfTheButtonAnsweredByKeyClickOrClose)
+{
+    struct Case {
+        const char* how;
+        std::function<void()> answer;
+        int32 expected;
+    } cases[] = {
+        {"letter", [] { EXPECT_EQ(answer_alert('n'), B_OK); }, 1},
+        {"upper-case letter", [] { EXPECT_EQ(answer_alert('Y'), B_OK); }, 2},
+        {"Escape", [] { EXPECT_EQ(answer_alert(B_ESCAPE), B_OK); }, 0},
+        {"Enter presses the rightmost", [] { EXPECT_EQ(answer_alert(B_ENTER), B_OK); }, 2},
+        {"button label", [] { EXPECT_EQ(answer_alert("No"), B_OK); }, 1},
+        {"close box answers like Escape", [] { close_window(find_alert()); }, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(answered_by(c.answer, save_question()), c.expected) << c.how;
+}
+
+TEST(Alert, WithoutAnEscapeButtonEscapeDoesNothingAndClosingAnswersTheLastButton)
+{
+    auto make = [] {
+        auto* alert = new BAlert("Title", "Delete all?", "No", "Yes");
+        alert->SetShortcut(0, 'n');
+        alert->SetShortcut(1, 'y');
+        return alert;
+    };
+    EXPECT_EQ(answered_by([] {
+        EXPECT_EQ(answer_alert(B_ESCAPE), B_OK);
+        EXPECT_EQ(answer_alert('q'), B_OK);
+        EXPECT_EQ(answer_alert('n'), B_OK);
+    }, make()), 0);
+    EXPECT_EQ(answered_by([] { close_window(find_alert()); }, make()), 1);
+}
+
+TEST(Alert, IsModalToTheCallingWindowOnly)
+{
+    // A window that asks on its own thread, and another that goes on working.
+    struct Asking : BWindow {
+        std::atomic<int32> answer{-2};
+        Asking() : BWindow(BRect(10, 10, 209, 109), "Asking", B_TITLED_WINDOW, 0) {}
+        void MessageReceived(BMessage* message) override
+        {
+            if (message->what == 'ask!')
+                answer = save_question()->Go();
+            else
+                BWindow::MessageReceived(message);
+        }
+    };
+    auto* asking = new Asking;
+    auto* typing = new RecordingView(BRect(0, 0, 99, 99), "asking view");
+    asking->AddChild(typing);
+    auto* other = new BWindow(BRect(300, 10, 499, 109), "Other", B_TITLED_WINDOW, 0);
+    auto* otherView = new RecordingView(BRect(0, 0, 99, 99), "other view");
+    other->AddChild(otherView);
+    ShownWindow shownAsking(asking);
+    ShownWindow shownOther(other);
+    for (auto [window, view] : {std::pair<BWindow*, RecordingView*>{asking, typing},
+             std::pair<BWindow*, RecordingView*>{other, otherView}}) {
+        window->Lock();
+        view->MakeFocus(true);
+        window->Unlock();
+    }
+
+    asking->PostMessage('ask!');
+    ASSERT_NE(find_alert(), nullptr);
+    ASSERT_EQ(wait_for_idle(), B_OK) << "a window waiting for an answer is not busy";
+    press_key(other, "b");
+    EXPECT_EQ(shownOther.Log(otherView).back(), "KeyDown b");
+    press_key(asking, "a");
+    snooze(50000);
+    EXPECT_EQ(asking->answer.load(), -2);
+
+    ASSERT_EQ(answer_alert('y'), B_OK);
+    EXPECT_EQ(shownAsking.Log(typing).back(), "KeyDown a") << "the held key arrives after";
+    EXPECT_EQ(asking->answer.load(), 2);
+}
+
+TEST(Alert, GoWithAnInvokerReturnsAtOnceAndSendsWhich)
+{
+    Inbox inbox;
+    BAlert* alert = save_question();
+    EXPECT_EQ(alert->Go(new BInvoker(new BMessage('answ'), inbox.Looper())), B_OK);
+    ASSERT_EQ(answer_alert('n'), B_OK);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    std::vector<BMessage> got = inbox.Messages();
+    ASSERT_EQ(got.size(), 1u);
+    int32 which = -1;
+    EXPECT_EQ(got[0].FindInt32("which", &which), B_OK);
+    EXPECT_EQ(which, 1);
+}
+
+TEST(Alert, TheWindowFitsItsTextAndIsCentredOnTheScreen)
+{
+    std::string longText = "歌詞ファイルを読み込めません：\n\n";
+    for (int32 i = 0; i < 12; i++)
+        longText += "/home/user/歌詞/とても長いフォルダの名前/";
+    auto* shortAlert = new BAlert("Title", "OK?", "ＯＫ");
+    auto* longAlert = new BAlert("Title", longText.c_str(), "ＯＫ", nullptr, nullptr,
+        B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+    BRect screen = BScreen().Frame();
+    BRect brief = shortAlert->Frame(), wrapped = longAlert->Frame();
+    EXPECT_FLOAT_EQ(wrapped.Width(), brief.Width());
+    EXPECT_GT(wrapped.Height(), brief.Height() + 60);
+    EXPECT_NEAR((brief.left + brief.right) / 2, (screen.left + screen.right) / 2, 1);
+    for (BAlert* alert : {shortAlert, longAlert}) {
+        alert->Lock();
+        alert->Quit();
+    }
+}
