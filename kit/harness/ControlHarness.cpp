@@ -178,8 +178,12 @@ BAlert* find_alert(bigtime_t timeout)
         BAlert* last = nullptr;
         for (BWindow* window : windows()) {
             auto* alert = dynamic_cast<BAlert*>(window);
-            if (alert != nullptr && !alert->IsHidden() && !alert->IsAnswered())
+            // Its own thread shows the alert, so it is looked at under its lock.
+            if (alert == nullptr || alert->LockWithTimeout(100000) != B_OK)
+                continue;
+            if (!alert->IsHidden() && !alert->IsAnswered())
                 last = alert;
+            alert->Unlock();
         }
         if (last != nullptr)
             return last;
