@@ -175,17 +175,7 @@ BAlert* find_alert(bigtime_t timeout)
 {
     bigtime_t deadline = system_time() + timeout;
     for (;;) {
-        BAlert* last = nullptr;
-        for (BWindow* window : windows()) {
-            auto* alert = dynamic_cast<BAlert*>(window);
-            // Its own thread shows the alert, so it is looked at under its lock.
-            if (alert == nullptr || alert->LockWithTimeout(100000) != B_OK)
-                continue;
-            if (!alert->IsHidden() && !alert->IsAnswered())
-                last = alert;
-            alert->Unlock();
-        }
-        if (last != nullptr)
+        if (BAlert* last = kit::last_waiting_alert())
             return last;
         if (system_time() >= deadline)
             return nullptr;
