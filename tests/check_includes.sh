@@ -28,6 +28,7 @@ declare -A level=(
 x_clients=(
   tests/kit/interface/TestX11Display.cpp
   bench/bench_interface_x11.cpp
+  tests/kit/interface/text/TestX11TextView.cpp
 )
 
 system_folders='^(lyrics|framework|plugin|editor|player|host|displayer|hostapi)/'
