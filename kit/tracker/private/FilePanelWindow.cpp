@@ -6,7 +6,9 @@
 #include <app/Application.h>
 #include <app/Message.h>
 #include <app/MessageFilter.h>
+#include <interface/Alert.h>
 #include <interface/Button.h>
+#include <interface/Invoker.h>
 #include <interface/ListView.h>
 #include <interface/MenuBar.h>
 #include <interface/MenuField.h>
@@ -31,7 +33,11 @@ enum : uint32 {
     kSelection = 'fpSL',
     kGoTo = 'fpGO',
     kGoUp = 'fpUP',
+    kReplaceAnswer = 'fpRA',
 };
+
+// The buttons of the question before a file is replaced.
+enum { kKeepFile = 0, kReplaceFile = 1 };
 
 constexpr float kSpacing = 8;
 constexpr float kButtonWidth = 80;
@@ -316,13 +322,42 @@ void FilePanelWindow::Save()
         EnterFolder(ItemAt(selected)->Name());
         return;
     }
-    if (name.empty() || name.find('/') != std::string::npos)
+    if (name.empty())
         return;
-    if (is_folder(child_of(fFolder, name))) {
+    if (name.find('/') != std::string::npos) {
+        auto* alert = new BAlert("Save", "A file name cannot contain \"/\".", "OK", nullptr,
+            nullptr, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+        alert->Go(nullptr);
+        return;
+    }
+    std::string path = child_of(fFolder, name);
+    if (is_folder(path)) {
         fNameField->SetText("");
         EnterFolder(name);
         return;
     }
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0) {
+        AskToReplace(name);
+        return;
+    }
+    SendSave(name);
+}
+
+void FilePanelWindow::AskToReplace(const std::string& name)
+{
+    std::string question = "\"" + displayable_name(name)
+        + "\" already exists in this folder.\n\nDo you want to replace it?";
+    auto* alert = new BAlert("Save", question.c_str(), "Cancel", "Replace", nullptr,
+        B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+    alert->SetShortcut(kKeepFile, B_ESCAPE);
+    auto* answer = new BMessage(kReplaceAnswer);
+    answer->AddString("name", name.c_str());
+    alert->Go(new BInvoker(answer, this));
+}
+
+void FilePanelWindow::SendSave(const std::string& name)
+{
     entry_ref folder;
     if (get_ref_for_path(fFolder.c_str(), &folder) != B_OK)
         return;
@@ -366,6 +401,14 @@ void FilePanelWindow::MessageReceived(BMessage* received)
     case kCancel:
         HidePanel();
         break;
+    case kReplaceAnswer: {
+        const char* name = nullptr;
+        int32 which = kKeepFile;
+        received->FindInt32("which", &which);
+        if (which == kReplaceFile && received->FindString("name", &name) == B_OK && !IsHidden())
+            SendSave(name);
+        break;
+    }
     case kSelection:
         ListSelectionChanged();
         break;

@@ -45,6 +45,8 @@ private:
     void Confirm();
     void OpenSelection();
     void Save();
+    void AskToReplace(const std::string& name);
+    void SendSave(const std::string& name);
     void SendConfirmed(BMessage& confirmed);
     void EnterFolder(const std::string& name);
     void GoUp();

@@ -6,7 +6,9 @@
 #include <string>
 #include <sys/stat.h>
 #include <app/AppDefs.h>
+#include <harness/ControlHarness.h>
 #include <harness/Harness.h>
+#include <interface/Alert.h>
 #include <interface/ListView.h>
 #include <interface/MenuBar.h>
 #include <interface/MenuField.h>
@@ -198,6 +200,13 @@ TEST_F(FilePanel, SaveRefusesEmptyNamesAndSlashesAndGoesIntoNamedFolders)
     for (const char* bad : {"", "a/b.lrc", "/"}) {
         panel->SetSaveText(bad);
         press_key(view.window, B_ENTER);
+        ASSERT_EQ(wait_for_idle(), B_OK);
+        if (bad[0] != '\0') {
+            BAlert* alert = find_alert();
+            ASSERT_NE(alert, nullptr) << "a name holding / is refused with an alert";
+            EXPECT_NE(std::string(alert->Text()).find('/'), std::string::npos);
+            EXPECT_EQ(answer_alert(B_ENTER), B_OK);
+        }
         EXPECT_TRUE(sink->Take().empty()) << bad;
         EXPECT_TRUE(panel->IsShowing()) << bad;
     }
@@ -276,4 +285,41 @@ TEST_F(FilePanel, AFolderThatVanishedShowsEmptyAndThePanelStaysUsable)
     view.window->Unlock();
     press_key(view.window, B_BACKSPACE);
     EXPECT_EQ(view.Rows(), (std::vector<std::string>{"Songs/", "notes.txt"}));
+}
+
+TEST_F(FilePanel, SaveAsksBeforeReplacingAFile)
+{
+    auto panel = MakePanel(B_SAVE_PANEL);
+    panel->SetSaveText("notes.txt");
+    panel->Show();
+    PanelView view(*panel);
+    press_key(view.window, B_ENTER);
+    BAlert* alert = find_alert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_NE(std::string(alert->Text()).find("\"notes.txt\""), std::string::npos);
+    EXPECT_EQ(answer_alert(B_ESCAPE), B_OK);
+    EXPECT_TRUE(sink->Take().empty()) << "kept: nothing is saved";
+    EXPECT_TRUE(panel->IsShowing());
+
+    press_key(view.window, B_ENTER);
+    ASSERT_NE(find_alert(), nullptr);
+    EXPECT_EQ(answer_alert("Replace"), B_OK);
+    auto sent = sink->Take();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].what, B_SAVE_REQUESTED);
+    const char* name = nullptr;
+    EXPECT_EQ(sent[0].FindString("name", &name), B_OK);
+    EXPECT_STREQ(name, "notes.txt");
+    EXPECT_EQ(sent[1].what, B_CANCEL);
+
+    // Picking a file in the list names it.
+    panel->Show();
+    PanelView again(*panel);
+    panel->SetPanelDirectory((root + "/Songs").c_str());
+    click(again.window, again.RowPoint(1));
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    again.window->Lock();
+    auto* field = dynamic_cast<BTextControl*>(again.window->FindView("text view"));
+    EXPECT_STREQ(field->Text(), "B.lrc");
+    again.window->Unlock();
 }
