@@ -5,6 +5,7 @@
 
 #include "app/private/Delivery.h"
 #include "app/private/RemotePorts.h"
+#include "support/private/KitKeyMaker.h"
 
 namespace kit {
 
@@ -22,7 +23,7 @@ status_t deliver_drop(BWindow* window, const BMessage& message, BPoint screenPoi
     if (window == nullptr)
         return B_BAD_VALUE;
     auto dropped = std::make_unique<BMessage>(message);
-    MessageRouting& routing = dropped->Routing();
+    MessageRouting& routing = dropped->Routing(kit_key());
     routing = MessageRouting();
     routing.dropped = true;
     routing.dropPoint = screenPoint;
@@ -31,7 +32,7 @@ status_t deliver_drop(BWindow* window, const BMessage& message, BPoint screenPoi
                                                                 : remote::this_team();
     if (replyTo.IsValid())
         set_return_messenger(routing, replyTo);
-    return deliver(remote::this_team(), window->Port(), std::move(dropped), B_INFINITE_TIMEOUT);
+    return deliver(remote::this_team(), window->Port(kit_key()), std::move(dropped), B_INFINITE_TIMEOUT);
 }
 
 } // namespace kit
