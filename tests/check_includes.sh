@@ -28,6 +28,8 @@ declare -A level=(
 x_clients=(
   tests/kit/interface/TestX11Display.cpp
   tests/kit/interface/TestX11Drop.cpp
+  tests/kit/interface/X11TestSupport.h
+  tests/kit/interface/X11TestSupport.cpp
   bench/bench_interface_x11.cpp
 )
 
