@@ -10,6 +10,7 @@
 #include <harness/Harness.h>
 #include <interface/Alert.h>
 #include <interface/ListView.h>
+#include <interface/Menu.h>
 #include <interface/MenuBar.h>
 #include <interface/MenuField.h>
 #include <interface/MenuItem.h>
@@ -322,4 +323,48 @@ TEST_F(FilePanel, SaveAsksBeforeReplacingAFile)
     auto* field = dynamic_cast<BTextControl*>(again.window->FindView("text view"));
     EXPECT_STREQ(field->Text(), "B.lrc");
     again.window->Unlock();
+}
+
+namespace {
+
+// A save panel that adds a field of its own to what the user confirms, and
+// finds its window's menu bar to add a menu, as an application's panel does.
+class ChoosingPanel : public BFilePanel {
+public:
+    explicit ChoosingPanel(BMessenger* target) : BFilePanel(B_SAVE_PANEL, target)
+    {
+        Window()->Lock();
+        auto* bar = dynamic_cast<BMenuBar*>(Window()->ChildAt(0)->FindView("MenuBar"));
+        if (bar != nullptr)
+            bar->AddItem(new BMenu("Encoding"));
+        Window()->Unlock();
+    }
+    void SendMessage(const BMessenger* messenger, BMessage* message) override
+    {
+        message->AddInt32("CRType", 2);
+        BFilePanel::SendMessage(messenger, message);
+    }
+};
+
+} // namespace
+
+TEST_F(FilePanel, ASubclassSeesEveryConfirmedMessageAndReachesTheMenuBar)
+{
+    ChoosingPanel panel(&target);
+    panel.SetPanelDirectory(root.c_str());
+    panel.SetSaveText("fresh.lrc");
+    panel.Show();
+    PanelView view(panel);
+    view.window->Lock();
+    auto* bar = dynamic_cast<BMenuBar*>(view.window->ChildAt(0)->FindView("MenuBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_STREQ(bar->ItemAt(0)->Label(), "Encoding");
+    view.window->Unlock();
+    press_key(view.window, B_ENTER);
+    auto sent = sink->Take();
+    ASSERT_EQ(sent.size(), 2u);
+    int32 crType = -1;
+    EXPECT_EQ(sent[0].FindInt32("CRType", &crType), B_OK);
+    EXPECT_EQ(crType, 2);
+    EXPECT_FALSE(sent[1].HasInt32("CRType")) << "the cancel notice does not go through it";
 }
