@@ -180,6 +180,9 @@ TEST(DragAndDrop, UriListsGiveLocalFilePathsOnly)
     };
     for (const Case& c : cases)
         EXPECT_EQ(kit::paths_from_uri_list(c.list), c.paths) << c.list;
+    std::string withNul("file:///a\0b\nfile:///c", 21);
+    EXPECT_EQ(kit::paths_from_uri_list(withNul), std::vector<std::string>{"/c"})
+        << "a NUL inside an address would cut the path short";
 }
 
 TEST(DragAndDrop, ADropTheListDoesNotTakeClimbsToTheViewAroundItsScrollView)
