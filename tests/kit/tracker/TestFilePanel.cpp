@@ -83,13 +83,14 @@ TEST_F(FilePanel, OpensAFileFoundByKeysAndSendsItsRefsThenCancel)
     EXPECT_EQ(view.Rows(), (std::vector<std::string>{"Songs/", "notes.txt"}))
         << "folders first, hidden entries left out";
 
-    press_key(view.window, B_DOWN_ARROW);
+    press_key(view.window, 's');
     press_key(view.window, B_ENTER);
-    EXPECT_EQ(view.Rows(), (std::vector<std::string>{"a.lrc", "B.lrc"})) << "Enter on a folder goes in";
+    EXPECT_EQ(view.Rows(), (std::vector<std::string>{"a.lrc", "B.lrc"}))
+        << "typing chooses the folder, Enter goes in";
     EXPECT_EQ(folder_of(*panel), root + "/Songs");
     EXPECT_TRUE(sink->Take().empty()) << "a folder is never handed back";
 
-    press_key(view.window, B_END);
+    type_text(view.window, "b.");
     press_key(view.window, B_ENTER);
     auto sent = sink->Take();
     ASSERT_EQ(sent.size(), 2u);
