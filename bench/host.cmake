@@ -1,5 +1,5 @@
 if(TARGET orbeat_core AND TARGET gen_VorlaneE)
-  add_benchmark(bench_host SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_host.cpp LIBS orbeat_core player)
+  add_benchmark(bench_host SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_host.cpp LIBS orbeat_core player kit_harness)
   target_compile_definitions(bench_host PRIVATE BENCH_EDITOR_ADDON="$<TARGET_FILE:gen_VorlaneE>")
   add_dependencies(bench_host gen_VorlaneE)
 endif()

@@ -1,19 +1,44 @@
 #pragma once
 
 #include <interface/Window.h>
+#include <memory>
+#include <string>
+#include <vector>
 
-class PlayerView;
+class BFilePanel;
+class BMenu;
+class BMenuBar;
+class PlaylistView;
+class PositionView;
+struct PlayerStatus;
 
-// The player's main window, titled "Orbeat" followed by the song. Closing it
-// quits the player; the window itself goes only when the application quits it,
-// after the add-ons, which follow and filter it, have been unloaded.
+// The player's main window, titled "Orbeat" followed by the song: a menu bar
+// with the "Plug-ins" menu, the transport line and buttons, and the playlist.
+// Its commands go to the application. Closing it quits the player; the window
+// itself goes only when the application quits it, after the add-ons, which
+// follow and filter it, have been unloaded.
 class OrbeatWindow : public BWindow {
 public:
     OrbeatWindow();
+    ~OrbeatWindow() override;
 
     void MessageReceived(BMessage* message) override;
     bool QuitRequested() override;
 
 private:
-    PlayerView* fView;
+    void BuildMenus();
+    void BuildButtons(float top);
+    void ShowStatus(const PlayerStatus& status);
+    void SetPlaylist(const std::vector<std::string>& titles, int32 current);
+    void SetPluginMenu(const std::vector<std::string>& names);
+    void ShowOpenPanel();
+
+    BMenuBar* fMenuBar;
+    BMenu* fPluginMenu;
+    PositionView* fPosition;
+    PlaylistView* fPlaylist;
+    std::unique_ptr<BFilePanel> fOpenPanel;
+    std::vector<std::string> fTitles;
+    std::vector<std::string> fPluginNames;
+    int32 fCurrent = -1;
 };

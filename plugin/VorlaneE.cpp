@@ -3,9 +3,11 @@
 #include <cstring>
 #include <string>
 
+#include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
 #include "plugin/AppConstants.h"
 #include "plugin/AppPrivacy.h"
+#include "plugin/CommonPrefs.h"
 #include "plugin/EditorFile.h"
 #include "plugin/ExitState.h"
 #include "plugin/Language.h"
@@ -36,6 +38,7 @@ TVorlaneE::TVorlaneE(PluginConstructorStruct*)
     flag = false;
     gAppPrivacy = new TAppPrivacy();
     gExitState = new TExitState();
+    gIAP = new_common_prefs();
     gPref = new TPref();
     load_global(kEditorFolder, kExitStateFile);
     gLLT = new TLLT();
@@ -53,6 +56,8 @@ TVorlaneE::~TVorlaneE()
     }
     delete gExitState;
     gExitState = nullptr;
+    delete gIAP;
+    gIAP = nullptr;
     delete gLLT;
     gLLT = nullptr;
     delete gPref;

@@ -5,11 +5,14 @@
 #include <app/Message.h>
 #include <interface/Window.h>
 
+#include "framework/IAPItem.h"
+#include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
 #include "framework/NodeMonitorHandler.h"
 #include "framework/ui/ShowDocument.h"
 #include "framework/ui/Warning.h"
 #include "plugin/AppPrivacy.h"
+#include "plugin/CommonPrefs.h"
 #include "plugin/EditorFile.h"
 #include "plugin/ExitState.h"
 #include "plugin/IAPFilter.h"
@@ -263,11 +266,13 @@ void TVorlaneECommMan::CloseFineTimeTagWindowRqtd()
 void TVorlaneECommMan::MItemTOVALICommonPrefClicked()
 {
     // The common-preferences window is shown by the common-preferences manager
-    // once it is part of the plug-in.
+    // once that window is part of the plug-in.
 }
 
 void TVorlaneECommMan::CloseTOVALICommonPrefWindowRqtd()
 {
+    if (gIAP != nullptr)
+        gIAP->CloseWindow(false);
 }
 
 void TVorlaneECommMan::MItemHelpClicked()
@@ -282,6 +287,12 @@ void TVorlaneECommMan::MItemAuthorWebClicked()
 
 void TVorlaneECommMan::IAPChanged(BMessage* message)
 {
+    if (gIAP != nullptr)
+        gIAP->SetValue(*message);
+    // The About and fine-time-tag windows relabel here once they are part of the
+    // plug-in; a notice that names no item goes no further.
+    if (!message->HasString(kIAPSrcItem))
+        return;
     PassToMainWindow(message);
 }
 

@@ -1,6 +1,7 @@
 #include <interface/MenuItem.h>
 
 #include <cctype>
+#include <memory>
 #include <app/Message.h>
 #include <interface/InterfaceDefs.h>
 #include <interface/Menu.h>
@@ -49,9 +50,12 @@ BMenuItem::BMenuItem(BMessage* archive) : BArchivable(archive)
         fEnabled = !disabled;
     BMessage submenu;
     if (archive->FindMessage("_submenu", &submenu) == B_OK) {
-        fSubmenu = dynamic_cast<BMenu*>(BMenu::Instantiate(&submenu));
-        if (fSubmenu != nullptr)
+        std::unique_ptr<BArchivable> object(instantiate_object(&submenu));
+        fSubmenu = dynamic_cast<BMenu*>(object.get());
+        if (fSubmenu != nullptr) {
+            object.release();
             fSubmenu->SetSuperitem(this);
+        }
     }
 }
 

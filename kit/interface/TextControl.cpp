@@ -64,6 +64,11 @@ void BTextControl::SetText(const char* text)
     fEntry->SetText(text);
 }
 
+BTextView* BTextControl::TextView() const
+{
+    return fEntry;
+}
+
 const char* BTextControl::Text() const
 {
     return fEntry->Text();
@@ -144,6 +149,7 @@ void BTextControl::LayOutEntry()
     BRect bounds = Bounds();
     fEntry->MoveTo(fDivider, 0);
     fEntry->ResizeTo(std::max(1.0f, bounds.Width() - fDivider), bounds.Height());
+    fEntry->FitTextRect();
 }
 
 void BTextControl::TextChanged()

@@ -3,6 +3,8 @@
 #include <memory>
 #include <interface/Control.h>
 
+class BTextView;
+
 namespace kit {
 class TextEntry;
 }
@@ -24,7 +26,7 @@ public:
 
     virtual void SetText(const char* text);
     const char* Text() const;
-    kit::TextEntry* TextView() const { return fEntry; }
+    BTextView* TextView() const;
 
     virtual void SetModificationMessage(BMessage* message);
     BMessage* ModificationMessage() const { return fModification.get(); }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <app/AppDefs.h>
+#include <string>
 #include <app/Message.h>
 #include <interface/StylePainter.h>
 #include <interface/TextControl.h>
@@ -15,33 +15,59 @@ namespace {
 
 const bool sRegistered = register_archivable("kit::TextEntry", &TextEntry::Instantiate) == B_OK;
 
-bool is_continuation(char byte)
+constexpr float kInset = 3;
+
+BRect archived_frame(BMessage* archive)
 {
-    return (uint8(byte) & 0xc0) == 0x80;
+    BRect frame(0, 0, 1, 1);
+    archive->FindRect("_frame", &frame);
+    return frame;
+}
+
+const char* archived_string(BMessage* archive, const char* name)
+{
+    const char* value = "";
+    archive->FindString(name, &value);
+    return value;
+}
+
+uint32 archived_int(BMessage* archive, const char* name, uint32 fallback)
+{
+    int32 value = int32(fallback);
+    archive->FindInt32(name, &value);
+    return uint32(value);
 }
 
 } // namespace
 
 TextEntry::TextEntry(BRect frame, const char* name, const char* text, uint32 resizingMode)
-    : BView(frame, name, resizingMode, B_WILL_DRAW | B_NAVIGABLE), fText(text != nullptr ? text : "")
+    : BTextView(frame, name, BRect(0, 0, 1, 1), resizingMode, B_WILL_DRAW | B_NAVIGABLE)
 {
+    SetWordWrap(false);
     SetViewColor(B_TRANSPARENT_COLOR);
+    FitTextRect();
+    SetText(text);
 }
 
-TextEntry::TextEntry(BMessage* archive) : BView(archive)
+TextEntry::TextEntry(BMessage* archive)
+    : BTextView(archived_frame(archive), archived_string(archive, "_name"), BRect(0, 0, 1, 1),
+          archived_int(archive, "_resize_mode", B_FOLLOW_ALL),
+          archived_int(archive, "_flags", B_WILL_DRAW | B_NAVIGABLE))
 {
-    const char* text = nullptr;
-    if (archive->FindString("_text", &text) == B_OK)
-        fText = text;
+    SetWordWrap(false);
+    SetViewColor(B_TRANSPARENT_COLOR);
+    FitTextRect();
+    SetText(archived_string(archive, "_text"));
 }
 
 TextEntry::~TextEntry() = default;
 
 status_t TextEntry::Archive(BMessage* into, bool deep) const
 {
-    status_t status = BView::Archive(into, deep);
-    if (status == B_OK)
-        status = into->AddString("_text", fText.c_str());
+    status_t status = BTextView::Archive(into, deep);
+    type_code type = 0;
+    if (status == B_OK && into->GetInfo("_text", &type) != B_OK)
+        status = into->AddString("_text", Text());
     return status;
 }
 
@@ -50,57 +76,71 @@ BArchivable* TextEntry::Instantiate(BMessage* from)
     return instantiate_view<TextEntry>(from, "kit::TextEntry");
 }
 
-void TextEntry::SetText(const char* text)
+void TextEntry::FitTextRect()
 {
-    Replace(0, TextLength(), text != nullptr ? text : "");
-    fAnchor = fCaret = 0;
-    fScroll = 0;
-    Invalidate();
+    BRect bounds = Bounds();
+    float lineHeight = StylePainter::LineHeight(*this);
+    float top = std::floor((bounds.Height() + 1 - lineHeight) / 2);
+    SetTextRect(BRect(kInset, top, std::max(kInset + 1, bounds.Width() - kInset), top + lineHeight));
 }
 
-void TextEntry::Select(int32 start, int32 end)
+void TextEntry::FrameResized(float width, float height)
 {
-    start = std::clamp(start, int32(0), TextLength());
-    end = std::clamp(end, start, TextLength());
-    while (start > 0 && is_continuation(fText[size_t(start)]))
-        start--;
-    while (end < TextLength() && is_continuation(fText[size_t(end)]))
-        end++;
-    fAnchor = start;
-    fCaret = end;
-    KeepCaretVisible();
-    Invalidate();
+    BTextView::FrameResized(width, height);
+    FitTextRect();
 }
 
-void TextEntry::GetSelection(int32* start, int32* end) const
+void TextEntry::Draw(BRect updateRect)
 {
-    if (start != nullptr)
-        *start = std::min(fAnchor, fCaret);
-    if (end != nullptr)
-        *end = std::max(fAnchor, fCaret);
+    bool focused = IsFocus() && Window()->IsActive();
+    StylePainter::TextField(*this, Bounds(), IsEditable(), focused);
+    BTextView::Draw(updateRect);
 }
 
-void TextEntry::SelectAll()
+void TextEntry::KeyDown(const char* bytes, int32 numBytes)
 {
-    Select(0, TextLength());
-}
-
-void TextEntry::Insert(const char* text)
-{
-    int32 start, end;
-    GetSelection(&start, &end);
-    std::string added = text != nullptr ? text : "";
-    Replace(start, end, added);
-    fAnchor = fCaret = start + int32(added.size());
-    KeepCaretVisible();
-}
-
-void TextEntry::Replace(int32 start, int32 end, const std::string& with)
-{
-    if (end - start == 0 && with.empty())
+    if (numBytes == 1 && bytes[0] == B_ENTER) {
+        if (auto* control = dynamic_cast<BTextControl*>(Parent()))
+            control->Invoke();
         return;
-    fText.replace(size_t(start), size_t(end - start), with);
+    }
+    if (numBytes == 1 && bytes[0] == B_TAB) {
+        BView::KeyDown(bytes, numBytes);
+        return;
+    }
+    BTextView::KeyDown(bytes, numBytes);
+}
+
+void TextEntry::MouseDown(BPoint where)
+{
+    // A click places the caret; it does not select everything.
+    fClicked = true;
+    BTextView::MouseDown(where);
+    fClicked = false;
+}
+
+void TextEntry::MakeFocus(bool focus)
+{
+    bool taking = focus && !IsFocus();
+    BTextView::MakeFocus(focus);
+    if (taking && !fClicked)
+        SelectAll();
     Invalidate();
+}
+
+void TextEntry::InsertText(const char* text, int32 length, int32 offset,
+    const text_run_array* runs)
+{
+    std::string line(text, size_t(length));
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::replace(line.begin(), line.end(), '\r', ' ');
+    BTextView::InsertText(line.c_str(), int32(line.size()), offset, runs);
+    Changed();
+}
+
+void TextEntry::DeleteText(int32 fromOffset, int32 toOffset)
+{
+    BTextView::DeleteText(fromOffset, toOffset);
     Changed();
 }
 
@@ -108,169 +148,6 @@ void TextEntry::Changed()
 {
     if (auto* control = dynamic_cast<BTextControl*>(Parent()))
         control->TextChanged();
-}
-
-int32 TextEntry::PreviousCharacter(int32 offset) const
-{
-    if (offset <= 0)
-        return 0;
-    offset--;
-    while (offset > 0 && is_continuation(fText[size_t(offset)]))
-        offset--;
-    return offset;
-}
-
-int32 TextEntry::NextCharacter(int32 offset) const
-{
-    if (offset >= TextLength())
-        return TextLength();
-    offset++;
-    while (offset < TextLength() && is_continuation(fText[size_t(offset)]))
-        offset++;
-    return offset;
-}
-
-void TextEntry::MoveCaret(int32 offset, bool extend)
-{
-    fCaret = offset;
-    if (!extend)
-        fAnchor = offset;
-    KeepCaretVisible();
-    Invalidate();
-}
-
-int32 TextEntry::OffsetAt(float x) const
-{
-    int32 offset = 0;
-    while (offset < TextLength()) {
-        int32 next = NextCharacter(offset);
-        float before = StringWidth(fText.c_str(), offset);
-        float after = StringWidth(fText.c_str(), next);
-        if (TextLeft() + (before + after) / 2 > x)
-            break;
-        offset = next;
-    }
-    return offset;
-}
-
-void TextEntry::KeepCaretVisible()
-{
-    float caret = StringWidth(fText.c_str(), fCaret);
-    float width = Bounds().Width() - 6;
-    if (caret - fScroll > width)
-        fScroll = caret - width;
-    if (caret < fScroll)
-        fScroll = caret;
-}
-
-void TextEntry::Draw(BRect)
-{
-    BRect bounds = Bounds();
-    bool focused = IsFocus() && Window()->IsActive();
-    StylePainter::TextField(*this, bounds, IsEditable(), focused);
-    int32 start, end;
-    GetSelection(&start, &end);
-    float baseline = StylePainter::CentredBaseline(*this, bounds);
-    float lineHeight = StylePainter::LineHeight(*this);
-    float top = std::floor(bounds.top + (bounds.Height() + 1 - lineHeight) / 2);
-    PushState();
-    if (focused && start != end) {
-        SetHighColor(ui_color(B_CONTROL_HIGHLIGHT_COLOR));
-        FillRect(BRect(TextLeft() + StringWidth(fText.c_str(), start), top,
-            TextLeft() + StringWidth(fText.c_str(), end) - 1, top + lineHeight - 1));
-    }
-    SetHighColor(ui_color(B_DOCUMENT_TEXT_COLOR));
-    SetDrawingMode(B_OP_OVER);
-    DrawString(fText.c_str(), BPoint(TextLeft(), baseline));
-    if (focused && start == end) {
-        float x = std::floor(TextLeft() + StringWidth(fText.c_str(), fCaret));
-        StrokeLine(BPoint(x, top), BPoint(x, top + lineHeight - 1));
-    }
-    PopState();
-}
-
-void TextEntry::KeyDown(const char* bytes, int32 numBytes)
-{
-    int32 held = 0;
-    if (BMessage* message = Window()->CurrentMessage())
-        message->FindInt32("modifiers", &held);
-    bool extend = (held & B_SHIFT_KEY) != 0;
-    int32 start, end;
-    GetSelection(&start, &end);
-    if (numBytes == 1) {
-        switch (bytes[0]) {
-        case B_LEFT_ARROW:
-            MoveCaret(!extend && start != end ? start : PreviousCharacter(fCaret), extend);
-            return;
-        case B_RIGHT_ARROW:
-            MoveCaret(!extend && start != end ? end : NextCharacter(fCaret), extend);
-            return;
-        case B_HOME:
-        case B_UP_ARROW:
-            MoveCaret(0, extend);
-            return;
-        case B_END:
-        case B_DOWN_ARROW:
-            MoveCaret(TextLength(), extend);
-            return;
-        case B_BACKSPACE:
-            if (fEditable && start == end)
-                start = PreviousCharacter(start);
-            if (fEditable)
-                Replace(start, end, "");
-            fAnchor = fCaret = start;
-            KeepCaretVisible();
-            return;
-        case B_DELETE:
-            if (fEditable && start == end)
-                end = NextCharacter(end);
-            if (fEditable)
-                Replace(start, end, "");
-            fAnchor = fCaret = start;
-            return;
-        case B_ENTER:
-            if (auto* control = dynamic_cast<BTextControl*>(Parent()))
-                control->Invoke();
-            return;
-        case B_TAB:
-            BView::KeyDown(bytes, numBytes);
-            return;
-        default:
-            break;
-        }
-    }
-    if (!fEditable || (held & (B_COMMAND_KEY | B_CONTROL_KEY)) != 0 || uint8(bytes[0]) < 0x20
-        || bytes[0] == B_DELETE)
-        return;
-    Insert(std::string(bytes, size_t(numBytes)).c_str());
-}
-
-void TextEntry::MouseDown(BPoint where)
-{
-    if (!IsFocus())
-        BView::MakeFocus(true);
-    MoveCaret(OffsetAt(where.x), false);
-}
-
-void TextEntry::MakeFocus(bool focus)
-{
-    if (focus == IsFocus())
-        return;
-    BView::MakeFocus(focus);
-    // A field that takes the focus by the keyboard or by its control has all
-    // its text selected, so that typing replaces it.
-    if (focus)
-        SelectAll();
-    Invalidate();
-}
-
-void TextEntry::MessageReceived(BMessage* message)
-{
-    if (message->what == B_SELECT_ALL) {
-        SelectAll();
-        return;
-    }
-    BView::MessageReceived(message);
 }
 
 } // namespace kit

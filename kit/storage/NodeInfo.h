@@ -1,8 +1,10 @@
 #pragma once
 
 #include <support/SupportDefs.h>
+#include <storage/MimeType.h>
 #include <storage/StorageDefs.h>
 
+class BBitmap;
 class BNode;
 
 constexpr int32 B_MIME_TYPE_LENGTH = B_ATTR_NAME_LENGTH - 15;
@@ -23,6 +25,9 @@ public:
     status_t GetType(char* type) const;
     // A null or empty type removes the node's type.
     status_t SetType(const char* type);
+    // The large icon of a program or add-on file, from its icon resource; see
+    // BMimeType::GetIcon.
+    status_t GetIcon(BBitmap* icon, icon_size size = B_LARGE_ICON) const;
 
 private:
     BNode* fNode = nullptr;

@@ -1,9 +1,14 @@
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <interface/InterfaceDefs.h>
+#include <interface/ListView.h>
 #include <interface/Window.h>
+#include <harness/ControlHarness.h>
 #include <harness/Harness.h>
 
 #include "common/Eventually.h"
+#include "common/TempHome.h"
 #include "host/OrbeatApplication.h"
 #include "host/RunningHost.h"
 
@@ -27,6 +32,14 @@ TEST(OrbeatWindow, TitleFollowsTheSongAndKeysDriveThePlayer)
     BWindow* window = host.Window();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(title_of(window).substr(0, 6), "Orbeat");
+    auto* list = dynamic_cast<BListView*>(harness::find_view(window, "Playlist"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(test::eventually([&] {
+        window->Lock();
+        int32 rows = list->CountItems();
+        window->Unlock();
+        return rows == 2;
+    }));
 
     harness::press_key(window, B_DOWN_ARROW);
     harness::press_key(window, B_ENTER);
@@ -39,7 +52,12 @@ TEST(OrbeatWindow, TitleFollowsTheSongAndKeysDriveThePlayer)
     EXPECT_TRUE(test::eventually([&] { return state() == Playback::kPlaying; }));
     harness::press_key(window, B_SPACE);
     EXPECT_TRUE(test::eventually([&] { return state() == Playback::kPaused; }));
-    harness::press_key(window, 's');
+    BView* stop = harness::find_view(window, "Stop");
+    ASSERT_NE(stop, nullptr);
+    window->Lock();
+    BPoint onStop = stop->Frame().LeftTop() + BPoint(5, 5);
+    window->Unlock();
+    harness::click(window, onStop);
     EXPECT_TRUE(test::eventually([&] { return state() == Playback::kStopped; }));
 }
 
@@ -52,4 +70,25 @@ TEST(OrbeatWindow, ClosingTheWindowQuitsThePlayer)
     // The loop ends by itself; the destructor's own quit request then finds it done.
     EXPECT_TRUE(test::eventually([&] { return harness::find_window("Orbeat") == nullptr; }));
     delete host;
+}
+
+TEST(OrbeatWindow, PluginsMenuCallsTheAddOnsAboutAndPrefs)
+{
+    std::string log = test::temp_root() + "/calls.log";
+    setenv("ORBEAT_TEST_LOG", log.c_str(), 1);
+    test::RunningHost host({{}, {TEST_COUNTING_ADDON}, false});
+    BWindow* window = host.Window();
+    ASSERT_NE(window, nullptr);
+    auto calls = [&] {
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    ASSERT_TRUE(test::eventually([&] {
+        return harness::choose_menu_item(window, "Plug-ins/Counting/About…") == B_OK;
+    }));
+    ASSERT_EQ(harness::choose_menu_item(window, "Plug-ins/Counting/Preferences…"), B_OK);
+    EXPECT_TRUE(test::eventually([&] { return calls() == "NewPlugin\nInit\nAbout\nPrefs\n"; }))
+        << calls();
 }

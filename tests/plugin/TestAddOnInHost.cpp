@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <harness/Harness.h>
+#include <storage/Entry.h>
 #include <storage/Image.h>
 #include <support/List.h>
 
@@ -240,4 +241,31 @@ TEST(AddOnInHost, MissingLanguageFileWarnsOnceAndRunsWithAnEmptyTable)
     TLLT* table = addon_global<TLLT>(host, 0, "gLLT");
     EXPECT_EQ(caption(table), "! ERROR !");
     EXPECT_GE(find_thread(kEditorManager), 0);
+}
+
+TEST(AddOnInHost, FourModifiersHeldSkipSettingsAtLoadAndTheSaveAtUnload)
+{
+    // Saved settings that choose the built-in language.
+    TPref saved;
+    saved.langFile.clear();
+    std::string shared = test::temp_root() + "/config/TOVALI/Shared";
+    fs::create_directories(shared);
+    ASSERT_TRUE(saved.Save(BEntry((shared + "/VorlaneShared_Prefs.arc").c_str())));
+    std::string exitState = test::temp_root() + "/config/TOVALI/VorlaneE/VorlaneE_ExitStates.arc";
+
+    RunningHost host({{}, {}, false});
+    kit::harness::set_modifiers(0x47);
+    host.OnAppThread([&] { host.App()->Plugins().Load(test::editor_addon()); });
+    TPref* prefs = addon_global<TPref>(host, 0, "gPref");
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_NE(prefs->langFile.find("English.llt"), std::string::npos) << prefs->langFile;
+    unload_all(host);
+    EXPECT_FALSE(fs::exists(exitState));
+
+    kit::harness::set_modifiers(0);
+    host.OnAppThread([&] { host.App()->Plugins().Load(test::editor_addon()); });
+    prefs = addon_global<TPref>(host, 0, "gPref");
+    EXPECT_EQ(prefs->langFile, "");
+    unload_all(host);
+    EXPECT_TRUE(fs::exists(exitState));
 }

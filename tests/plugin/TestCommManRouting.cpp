@@ -13,7 +13,9 @@
 #include "common/Eventually.h"
 #include "framework/LLT.h"
 #include "host/RunningHost.h"
+#include "framework/InterAppPrefs.h"
 #include "plugin/AppPrivacy.h"
+#include "plugin/CommonPrefs.h"
 #include "plugin/ExitState.h"
 #include "plugin/Language.h"
 #include "plugin/MessageCodes.h"
@@ -98,6 +100,7 @@ protected:
         gPref = new TPref();
         gPref->langFile.clear();
         gLLT = new TLLT();
+        gIAP = new_common_prefs();
         fMan = new RoutingCommMan();
         fMan->Run();
     }
@@ -108,6 +111,7 @@ protected:
             fMan->DetachFromHost();
             fMan->Quit();
         }
+        delete gIAP;
         delete gLLT;
         delete gPref;
         delete gExitState;
@@ -249,8 +253,12 @@ TEST_F(CommManRouting, NoticesAreStoredAndPassedOnAsTheTableSays)
             expected.push_back(notice.code);
     }
     // A common-preference notice reaches the host application; the filter there
-    // hands a copy to the manager, which passes it to the main window.
+    // hands a copy to the manager, which passes it to the main window when it
+    // names the item that changed.
+    BMessage unnamed(kMsgCommonPrefChanged);
+    be_app->PostMessage(&unnamed);
     BMessage common(kMsgCommonPrefChanged);
+    common.AddString("IAP:SrcIAPItem", "AccKeyFormat");
     be_app->PostMessage(&common);
     Settle();
     expected.push_back(kMsgCommonPrefChanged);

@@ -50,13 +50,6 @@ void end_connection(int socket)
     close(socket);
 }
 
-Deadline deadline_of(const port_socket::FrameHeader& header)
-{
-    return header.infinite ? Deadline::Infinite()
-        : header.isTry     ? Deadline(B_RELATIVE_TIMEOUT, 0)
-                           : Deadline::At(header.deadline);
-}
-
 } // namespace
 
 std::shared_ptr<PortPublisher> PortPublisher::Publish(std::shared_ptr<PortQueue> queue)
@@ -284,16 +277,65 @@ void PortPublisher::WriteWaitingFrames()
         fJobsChanged.wait(lock, [&] { return fStopping || !fJobs.empty(); });
         if (fStopping)
             return;
-        Job job = std::move(fJobs.front());
-        fJobs.pop_front();
+        // Frames handed over meanwhile are looked at after a short while at most.
+        const Deadline wake = Deadline::At(std::min(EarliestDeadline(), system_time() + kRecheck));
         lock.unlock();
-        job.keep = Answer(job.socket, Write(*fQueue, job.socket, job.header, job.body,
-            deadline_of(job.header)));
-        job.body = {};
+        fQueue->WaitForRoom(wake);
         lock.lock();
-        fFinished.push_back(std::move(job));
-        Wake();
+        WriteWhatFits();
+        AnswerExpired();
     }
+}
+
+bigtime_t PortPublisher::EarliestDeadline() const
+{
+    bigtime_t earliest = B_INFINITE_TIMEOUT;
+    for (const Job& job : fJobs) {
+        if (!job.header.infinite)
+            earliest = std::min(earliest, job.header.deadline);
+    }
+    return earliest;
+}
+
+// Writes waiting frames in the order they came for as long as there is room; a
+// closed or deleted queue answers them all at once.
+void PortPublisher::WriteWhatFits()
+{
+    while (!fJobs.empty()) {
+        Job& job = fJobs.front();
+        Written written = Write(*fQueue, job.socket, job.header, job.body, Deadline(B_RELATIVE_TIMEOUT, 0));
+        if (written.status == B_WOULD_BLOCK)
+            return;
+        const bool keep = Answer(job.socket, written);
+        Finish(std::move(job), keep);
+        fJobs.pop_front();
+    }
+}
+
+// A frame whose deadline passed while it waited is answered as a local writer
+// would be, whatever frames came before it.
+void PortPublisher::AnswerExpired()
+{
+    const bigtime_t now = system_time();
+    for (auto job = fJobs.begin(); job != fJobs.end();) {
+        if (job->header.infinite || job->header.deadline > now) {
+            ++job;
+            continue;
+        }
+        Written timedOut;
+        timedOut.status = B_TIMED_OUT;
+        const bool keep = Answer(job->socket, timedOut);
+        Finish(std::move(*job), keep);
+        job = fJobs.erase(job);
+    }
+}
+
+void PortPublisher::Finish(Job job, bool keep)
+{
+    job.keep = keep;
+    job.body = {};
+    fFinished.push_back(std::move(job));
+    Wake();
 }
 
 PortPublisher::Written PortPublisher::Write(PortQueue& queue, int socket,

@@ -20,8 +20,9 @@ namespace kit::kernel {
 // One event thread serves every connection, however many there are: it gathers
 // each peer's frame as its bytes arrive and closes a peer that stops halfway
 // through one. A frame that must wait for room in the full queue goes to a
-// second thread, started the first time one must wait; its connection rests
-// until the frame is in the queue, so each peer's frames keep their order.
+// second thread, started the first time one must wait, which writes waiting
+// frames in order as room appears and answers each whose deadline passes; the
+// frame's connection rests until then, so each peer's frames keep their order.
 class PortPublisher {
 public:
     // Null when the port cannot be published (no safe folder, no socket).
@@ -61,6 +62,7 @@ private:
     static constexpr uint64_t kWakeKey = 1;
     static constexpr int kMaxEvents = 64;
     static constexpr bigtime_t kRetryDelay = 10000;
+    static constexpr bigtime_t kRecheck = 50000;
 
     PortPublisher(std::shared_ptr<PortQueue> queue, std::string path, int listener, int events,
         int wake);
@@ -77,7 +79,13 @@ private:
     void Wake();
     void TakeFinishedJobs();
 
+    // The thread that writes frames which wait for room, and its steps; all but
+    // the waiting itself run with fLock held.
     void WriteWaitingFrames();
+    bigtime_t EarliestDeadline() const;
+    void WriteWhatFits();
+    void AnswerExpired();
+    void Finish(Job job, bool keep);
     void HandOver(Job job);
 
     // What writing a frame into the queue came to; a success is answered at once.

@@ -40,6 +40,15 @@ status_t PortQueue::Write(int32 code, const void* buffer, size_t size, const Dea
     return B_OK;
 }
 
+status_t PortQueue::WaitForRoom(const Deadline& deadline)
+{
+    std::unique_lock<std::mutex> lock(fLock);
+    status_t status = deadline.Wait(fWritable, lock, [&] {
+        return fDeleted || fClosed || int32(fMessages.size()) < fCapacity;
+    });
+    return fDeleted || fClosed ? B_BAD_PORT_ID : status;
+}
+
 status_t PortQueue::WaitReadable(std::unique_lock<std::mutex>& lock, const Deadline& deadline)
 {
     status_t status = deadline.Wait(fReadable, lock,

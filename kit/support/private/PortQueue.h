@@ -29,6 +29,9 @@ public:
     // of its success even when the reader ends its process right after reading.
     status_t Write(int32 code, const void* buffer, size_t size, const Deadline& deadline,
         const std::function<void()>& accepted);
+    // Waits until the queue has room for a message: B_OK, or why it has none
+    // (B_BAD_PORT_ID once closed or deleted). Nothing is written.
+    status_t WaitForRoom(const Deadline& deadline);
     // Copies at most size bytes of the next message and removes it; returns the
     // number of bytes copied.
     ssize_t Read(int32* code, void* buffer, size_t size, const Deadline& deadline);

@@ -3,7 +3,7 @@
 #include <app/Message.h>
 #include <interface/Button.h>
 #include <interface/TextControl.h>
-#include <interface/TextEntry.h>
+#include <interface/TextView.h>
 
 #include "ControlTestSupport.h"
 #include "WindowTestSupport.h"
@@ -44,7 +44,7 @@ TEST(TextControl, FocusSelectsAllSoTypingReplacesAndEveryChangeSendsTheModificat
     Dialog dialog;
     ShownWindow shown(dialog.window);
     dialog.window->Lock();
-    EXPECT_EQ(dialog.field->ChildAt(0), dialog.field->TextView());
+    EXPECT_EQ(dialog.field->ChildAt(0), static_cast<BView*>(dialog.field->TextView()));
     dialog.field->MakeFocus(true);
     EXPECT_TRUE(dialog.field->TextView()->IsFocus());
     dialog.window->Unlock();
@@ -63,8 +63,9 @@ TEST(TextControl, FocusSelectsAllSoTypingReplacesAndEveryChangeSendsTheModificat
     press_key(dialog.window, "q", B_COMMAND_KEY | B_CONTROL_KEY);
     EXPECT_EQ(dialog.Text(), "");
 
-    // "歌" replacing the selection, "a", Backspace, "b", Delete of a selection.
-    EXPECT_EQ(dialog.inbox.Commands(), std::vector<uint32>(5, 'ictc'));
+    // "歌" replacing the selection (a removal and an insertion), "a", Backspace,
+    // "b", Delete of a selection.
+    EXPECT_EQ(dialog.inbox.Commands(), std::vector<uint32>(6, 'ictc'));
 }
 
 TEST(TextControl, EnterInvokesTheControlUnlessTheWindowHasADefaultButton)
@@ -101,4 +102,10 @@ TEST(TextControl, ALabelledControlPutsItsFieldRightOfTheDivider)
     click(dialog.window, BPoint(200, 20));
     type_text(dialog.window, "x");
     EXPECT_EQ(dialog.Text(), "oldx") << "a click puts the caret, it selects nothing";
+
+    // A pasted line break becomes a space: the field holds one line.
+    dialog.window->Lock();
+    dialog.field->TextView()->Insert("\n歌");
+    dialog.window->Unlock();
+    EXPECT_EQ(dialog.Text(), "oldx 歌");
 }

@@ -85,6 +85,29 @@ test::ChildRegistration sPusher("push-full", [](int, char** argv) {
     return write_port(port, 2, "last", 4) == B_OK ? 0 : 4;
 });
 
+// Child: a write to the full port named argv[0] that may wait argv[1] µs must
+// time out in about that time.
+test::ChildRegistration sTimedWriter("write-timed", [](int, char** argv) {
+    port_id port = find_port(argv[0]);
+    if (port < 0)
+        return 1;
+    const bigtime_t timeout = std::atoll(argv[1]);
+    const bigtime_t start = system_time();
+    status_t status = write_port_etc(port, 1, "timed", 5, B_RELATIVE_TIMEOUT, timeout);
+    if (status != B_TIMED_OUT)
+        return 2;
+    return system_time() - start < timeout + 500000 ? 0 : 3;
+});
+
+// True once the process pid waits in poll, as a remote writer waits for its
+// answer.
+bool waits_in_poll(pid_t pid)
+{
+    std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+    std::string number;
+    return syscall >> number && (number == "7" || number == "271");
+}
+
 std::string read_text(port_id port, int32* code)
 {
     char buffer[256];
@@ -369,5 +392,22 @@ TEST(NamedPorts, StalledBigFramesCostLittleAndTheirPeersAreClosed)
     EXPECT_EQ(read_text(port, &code), "after the stall");
     EXPECT_EQ(port_count(port), 0);
     close(idle);
+    delete_port(port);
+}
+
+TEST(NamedPorts, ATimedWriteBehindAWaitingOneStillTimesOut)
+{
+    port_id port = create_port(1, "crowded port");
+    ASSERT_EQ(write_port(port, 0, "filler", 6), B_OK);
+    pid_t patient = test::start_child("write-named", {"crowded port", "2", "patient"});
+    ASSERT_TRUE(test::eventually([&] { return waits_in_poll(patient); }, std::chrono::seconds(10)));
+    // The waiting frame has been sent; now one that may wait only a little.
+    EXPECT_EQ(test::wait_child(test::start_child("write-timed", {"crowded port", "200000"})), 0);
+
+    int32 code = 0;
+    EXPECT_EQ(read_text(port, &code), "filler");
+    EXPECT_EQ(read_text(port, &code), "patient");
+    EXPECT_EQ(test::wait_child(patient), 0);
+    EXPECT_EQ(port_count(port), 0);
     delete_port(port);
 }

@@ -7,11 +7,15 @@
 #include <X11/keysym.h>
 #include <algorithm>
 #include <climits>
+#include <clocale>
+#include <cstring>
 #include <poll.h>
 #include <thread>
 #include <interface/InterfaceDefs.h>
 #include <interface/display/KeyCodes.h>
 #include <interface/display/WorkspaceSwitch.h>
+#include <interface/display/x11/X11Clipboard.h>
+#include <interface/display/x11/X11InputMethod.h>
 #include <interface/display/x11/X11NativeWindow.h>
 #include <interface/display/x11/X11Window.h>
 #include <support/OS.h>
@@ -115,6 +119,12 @@ std::unique_ptr<X11Display> X11Display::Open()
     static bool sThreadsReady = XInitThreads() != 0;
     if (!sThreadsReady)
         return nullptr;
+    // The input method takes its character set from the locale; the system's
+    // text is UTF-8 throughout, so a plain C locale becomes the UTF-8 one.
+    const char* ctype = setlocale(LC_CTYPE, "");
+    if (ctype == nullptr || std::strcmp(ctype, "C") == 0 || std::strcmp(ctype, "POSIX") == 0
+        || !XSupportsLocale())
+        setlocale(LC_CTYPE, "C.UTF-8");
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return nullptr;
@@ -148,6 +158,9 @@ X11Display::X11Display(Display* display) : fDisplay(display)
     XSetIOErrorExitHandler(fDisplay, ConnectionLost, this);
     XSelectInput(fDisplay, DefaultRootWindow(fDisplay), PropertyChangeMask);
     fWorkspace = int32(RootCardinal("_NET_CURRENT_DESKTOP", 0));
+    fClipboard = std::make_unique<X11Clipboard>(
+        fDisplay, [this](std::function<void()> work) { return fRequests.Call(std::move(work)); });
+    fInput = std::make_unique<X11InputMethod>(fDisplay);
     // From here on only the loop's thread uses the connection.
     std::thread([this] { EventLoop(); }).detach();
 }
@@ -160,6 +173,8 @@ X11Display::~X11Display()
         std::unique_lock<std::mutex> lock(fEndLock);
         fEndSignal.wait(lock, [this] { return fLoopEnded; });
     }
+    fClipboard.reset();
+    fInput.reset();
     fWindows.clear();
     XCloseDisplay(fDisplay);
 }
@@ -173,7 +188,8 @@ void X11Display::EventLoop()
         while (!fLost && XPending(fDisplay) > 0) {
             XEvent event;
             XNextEvent(fDisplay, &event);
-            Handle(event);
+            if (!fInput->Filter(event))
+                Handle(event);
         }
         XFlush(fDisplay);
         // Flushing may have read more events into Xlib's queue; those would not
@@ -222,6 +238,7 @@ std::unique_ptr<NativeWindow> X11Display::CreateWindow(DisplayClient* client,
         auto window = std::make_unique<X11Window>(*this, title, frame, style);
         xid = window->XID();
         fWindows[xid] = std::move(window);
+        fInput->Attach(xid);
         std::lock_guard<std::mutex> lock(fClientLock);
         fClients[xid] = client;
     });
@@ -234,7 +251,10 @@ void X11Display::DestroyWindow(unsigned long xid)
         std::lock_guard<std::mutex> lock(fClientLock);
         fClients.erase(xid);
     }
-    fRequests.Post([this, xid] { fWindows.erase(xid); });
+    fRequests.Post([this, xid] {
+        fInput->Detach(xid);
+        fWindows.erase(xid);
+    });
 }
 
 void X11Display::Deliver(unsigned long xid, const DisplayEvent& event)
@@ -330,6 +350,8 @@ void X11Display::SendRootMessage(unsigned long xid, const char* type, long d0, l
 
 void X11Display::Handle(XEvent& event)
 {
+    if (fClipboard->Handle(event))
+        return;
     if (event.type == PropertyNotify && event.xproperty.window == DefaultRootWindow(fDisplay)) {
         if (event.xproperty.atom == AtomFor("_NET_CURRENT_DESKTOP"))
             HandleWorkspaceChange();
@@ -398,6 +420,7 @@ void X11Display::Handle(XEvent& event)
     case FocusOut:
         if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab)
             return;
+        fInput->Focus(window.XID(), event.type == FocusIn);
         out.kind = event.type == FocusIn ? DisplayEvent::Kind::Activated
                                          : DisplayEvent::Kind::Deactivated;
         break;
@@ -434,6 +457,13 @@ void X11Display::HandleKey(X11Window& window, XEvent& event)
         return;
     }
 
+    // What the input method commits is typed as it stands: a composed
+    // character, or a whole run of Japanese in one key message.
+    std::string committed;
+    bool composed = down && fInput->Committed(event, &committed)
+        && ((held & (B_COMMAND_KEY | B_OPTION_KEY)) == 0 || event.xkey.keycode == 0)
+        && static_cast<unsigned char>(committed[0]) >= 0x20 && committed[0] != 0x7f;
+
     DisplayEvent out;
     out.kind = down ? DisplayEvent::Kind::KeyDown : DisplayEvent::Kind::KeyUp;
     out.when = system_time();
@@ -449,6 +479,8 @@ void X11Display::HandleKey(X11Window& window, XEvent& event)
     out.key = functionKey != 0 ? functionKey : key_code_for_char(out.rawChar);
     if (out.key == 0)
         out.key = int32(event.xkey.keycode);
+    if (composed && committed != out.bytes)
+        out.bytes = committed;
     Deliver(window.XID(), out);
 }
 

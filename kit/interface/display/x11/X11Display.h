@@ -15,6 +15,8 @@ union _XEvent;
 
 namespace kit {
 
+class X11Clipboard;
+class X11InputMethod;
 class X11Window;
 
 // The X11 display: one connection for the process and one thread that owns it.
@@ -72,6 +74,8 @@ private:
     Display* fDisplay;
     BRect fScreen;
     RequestQueue fRequests;
+    std::unique_ptr<X11Clipboard> fClipboard;
+    std::unique_ptr<X11InputMethod> fInput;
     std::atomic<bool> fQuitting{false};
     std::atomic<bool> fLost{false};
     // The modifiers the last key event showed, for when the server cannot be asked.
