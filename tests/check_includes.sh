@@ -27,6 +27,7 @@ declare -A level=(
 # drive the display under test), allowed to include Xlib.
 x_clients=(
   tests/kit/interface/TestX11Display.cpp
+  tests/kit/interface/text/TestX11TextView.cpp
   bench/bench_interface_x11.cpp
 )
 
