@@ -1,6 +1,7 @@
 #include "editor/VorlaneEView.h"
 
 #include <algorithm>
+#include <cstring>
 #include <app/Message.h>
 #include <app/MessageRunner.h>
 #include <app/AppDefs.h>
@@ -74,6 +75,24 @@ std::string full_path(const entry_ref& ref)
     BEntry entry(&ref);
     BPath path(&entry);
     return path.Path() != nullptr ? path.Path() : (ref.name != nullptr ? ref.name : "");
+}
+
+// The largest file taken for lyrics: far beyond any song's, well within memory.
+constexpr off_t kMaxLyricsSize = off_t(256) << 20;
+
+// A lyrics file holds no zero byte; one that does (an image, an archive, text
+// in an encoding the editor does not read) is not opened as lyrics.
+bool is_text_file(BFile* file, off_t size)
+{
+    if (size > kMaxLyricsSize)
+        return false;
+    char buffer[65536];
+    ssize_t read = 0;
+    while ((read = file->Read(buffer, sizeof buffer)) > 0) {
+        if (std::memchr(buffer, 0, size_t(read)) != nullptr)
+            return false;
+    }
+    return read == 0;
 }
 
 std::string quoted_leaf(const entry_ref& ref)
@@ -490,7 +509,7 @@ bool TVorlaneEView::OpenRef(BMessage* message, const entry_ref& ref)
     int32 crType = kCRTypeLF, encoding = kEncodingUTF8;
     off_t size = 0;
     BFile file(&ref, B_READ_ONLY);
-    if (!entry.IsFile() || file.GetSize(&size) != B_OK
+    if (!entry.IsFile() || file.GetSize(&size) != B_OK || !is_text_file(&file, size)
         || !load_lyrics(ref, &lines, &crType, &encoding, gPref->readEncoding)) {
         std::string text = lang("Err_Cannot_Load_Lyrics") + full_path(ref);
         tovali::show_msg(lang("Alert_Caption").c_str(), text.c_str(),

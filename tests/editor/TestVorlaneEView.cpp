@@ -302,8 +302,8 @@ TEST_F(VorlaneEViewTest, TheSaveQuestionIsAnsweredByKey)
     // Yes saves a.lrc, then opens b.lrc.
     Open(b);
     Answer('y');
+    EXPECT_TRUE(test::eventually([&] { return Lines() == lines({"two"}); }));
     EXPECT_EQ(Read(a), "changed\n");
-    EXPECT_EQ(Lines(), lines({"two"}));
     EXPECT_FALSE(Modified());
     EXPECT_EQ(StatusBar(), std::string(" [拡タ] UTF8 <CRLF>   ") + kTagInputDefault);
 
@@ -311,7 +311,7 @@ TEST_F(VorlaneEViewTest, TheSaveQuestionIsAnsweredByKey)
     Load(lines({"dropped"}), 0, true);
     Open(a);
     Answer('n');
-    EXPECT_EQ(Lines(), lines({"changed"}));
+    EXPECT_TRUE(test::eventually([&] { return Lines() == lines({"changed"}); }));
     EXPECT_EQ(Read(b), "two\r\n");
     EXPECT_STREQ(Locked([&] { return window->Title(); }), "a.lrc - Vorlane Editor");
     EXPECT_EQ(Locked([&] { return window->sent; }),
@@ -345,26 +345,34 @@ TEST_F(VorlaneEViewTest, AMissingFileIsCreatedOnYesAndLeavesTheHistoryOnNo)
     Open(missing);
     std::string question = Answer('n');
     EXPECT_NE(question.find(missing), std::string::npos) << question;
+    EXPECT_TRUE(test::eventually([&] {
+        return Locked([&] { return window->sent; }) == std::vector<uint32>{kMsgRemoveHistory};
+    }));
     EXPECT_FALSE(std::filesystem::exists(missing));
-    EXPECT_EQ(Locked([&] { return window->sent; }), (std::vector<uint32>{kMsgRemoveHistory}));
 
     Open(missing);
     Answer('y');
+    EXPECT_TRUE(test::eventually([&] {
+        return Locked([&] { return std::string(window->Title()); }) == "new.lrc - Vorlane Editor";
+    }));
     EXPECT_TRUE(std::filesystem::exists(missing));
     EXPECT_EQ(Lines(), lines({""}));
     EXPECT_STREQ(Locked([&] { return window->Title(); }), "new.lrc - Vorlane Editor");
 }
 
-TEST_F(VorlaneEViewTest, AFolderOrAnUnreadableFileShowsTheLoadErrorAndKeepsTheDocument)
+TEST_F(VorlaneEViewTest, AFolderOrAFileThatIsNotTextShowsTheLoadErrorAndKeepsTheDocument)
 {
     std::filesystem::create_directories(test::temp_root() + "/folder.lrc");
+    std::string binary = Write("image.lrc", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
     Show();
-    Load(lines({"kept"}), 0, true);
-    Locked([&] { window->view->CurrentEditView()->SetModified(false); return 0; });
-    Open(test::temp_root() + "/folder.lrc");
-    std::string error = Answer(B_ENTER);
-    EXPECT_NE(error.find("歌詞ファイルを開けません："), std::string::npos) << error;
-    EXPECT_EQ(Lines(), lines({"kept"}));
+    for (const std::string& path : {test::temp_root() + "/folder.lrc", binary}) {
+        Load(lines({"kept"}), 0, false);
+        Open(path);
+        std::string error = Answer(B_ENTER);
+        EXPECT_NE(error.find("歌詞ファイルを開けません："), std::string::npos) << error;
+        EXPECT_EQ(Lines(), lines({"kept"}));
+        EXPECT_STREQ(Locked([&] { return window->Title(); }), "新規歌詞ファイル - Vorlane Editor");
+    }
 }
 
 TEST_F(VorlaneEViewTest, OnlyFilesDroppedFromOtherApplicationsOpen)
@@ -410,7 +418,7 @@ TEST_F(VorlaneEViewTest, ConvertAndDeleteAllAskFirst)
         EXPECT_FALSE(Modified());
         window->PostMessage(&command);
         Answer('y');
-        EXPECT_EQ(Lines(), c.expected);
+        EXPECT_TRUE(test::eventually([&] { return Lines() == c.expected; }));
         EXPECT_TRUE(Modified());
         EXPECT_EQ(Locked([&] { return window->view->CurrentEditView()->CurLine(); }), 3);
         EXPECT_NE(StatusBar().find(c.status), std::string::npos) << StatusBar();
