@@ -30,7 +30,6 @@ x_clients=(
   tests/kit/interface/TestX11Menus.cpp
   tests/kit/interface/text/TestX11TextView.cpp
   bench/bench_interface_x11.cpp
-  tests/kit/interface/text/TestX11TextView.cpp
 )
 
 system_folders='^(lyrics|framework|plugin|editor|player|host|displayer|hostapi)/'
