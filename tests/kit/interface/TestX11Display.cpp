@@ -16,11 +16,14 @@
 #include <support/OS.h>
 
 #include "WindowTestSupport.h"
+#include "X11TestSupport.h"
 #include <harness/XvfbServer.h>
 #include "common/TempHome.h"
 #include "common/Eventually.h"
 
 using test::RecordingView;
+using test::top_level_named;
+using test::window_name;
 using Log = std::vector<std::string>;
 
 namespace {
@@ -89,36 +92,6 @@ struct Screenshot {
 uint32 rgb_of(rgb_color c)
 {
     return uint32(c.red) << 16 | uint32(c.green) << 8 | c.blue;
-}
-
-std::string window_name(Display* x, ::Window window)
-{
-    Atom type;
-    int format;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::string name;
-    if (XGetWindowProperty(x, window, XInternAtom(x, "_NET_WM_NAME", False), 0, 256, False,
-            XInternAtom(x, "UTF8_STRING", False), &type, &format, &count, &after, &data) == Success
-        && data != nullptr)
-        name.assign(reinterpret_cast<char*>(data), count);
-    if (data != nullptr)
-        XFree(data);
-    return name;
-}
-
-::Window top_level_named(Display* x, const std::string& title)
-{
-    ::Window root, parent, *children = nullptr;
-    unsigned int count = 0;
-    XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count);
-    ::Window found = 0;
-    for (unsigned int i = 0; i < count && found == 0; i++)
-        if (window_name(x, children[i]) == title)
-            found = children[i];
-    if (children != nullptr)
-        XFree(children);
-    return found;
 }
 
 bool has_top_level_named(Display* x, const std::string& title)
