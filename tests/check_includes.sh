@@ -27,6 +27,7 @@ declare -A level=(
 # drive the display under test), allowed to include Xlib.
 x_clients=(
   tests/kit/interface/TestX11Display.cpp
+  tests/kit/interface/TestX11Menus.cpp
   tests/kit/interface/TestX11Drop.cpp
   tests/kit/interface/X11TestSupport.h
   tests/kit/interface/X11TestSupport.cpp

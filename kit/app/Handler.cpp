@@ -70,7 +70,7 @@ bool is_live_handler(const void* handler)
 
 } // namespace kit
 
-BHandler::BHandler(const char* name) : fName(name != nullptr ? name : ""), fToken(register_handler(this))
+BHandler::BHandler(const char* name) : fName(name), fToken(register_handler(this))
 {
 }
 
@@ -78,14 +78,14 @@ BHandler::BHandler(BMessage* archive) : BArchivable(archive), fToken(register_ha
 {
     const char* name = nullptr;
     if (archive != nullptr && archive->FindString("_name", &name) == B_OK)
-        fName = name;
+        fName.Set(name);
 }
 
 status_t BHandler::Archive(BMessage* into, bool deep) const
 {
     status_t status = BArchivable::Archive(into, deep);
     if (status == B_OK)
-        status = into->AddString("_name", fName.c_str());
+        status = into->AddString("_name", fName.Get());
     return status;
 }
 
@@ -126,7 +126,7 @@ status_t BHandler::GetSupportedSuites(BMessage* data)
 
 void BHandler::SetName(const char* name)
 {
-    fName = name != nullptr ? name : "";
+    fName.Set(name);
 }
 
 void BHandler::SetNextHandler(BHandler* handler)

@@ -3,6 +3,7 @@
 #include <string>
 #include <app/Archivable.h>
 #include <support/KitKey.h>
+#include <support/StableText.h>
 #include <support/SupportDefs.h>
 
 class BList;
@@ -34,7 +35,8 @@ public:
     static BArchivable* Instantiate(BMessage* from);
 
     BLooper* Looper() const { return fLooper; }
-    const char* Name() const { return fName.c_str(); }
+    // Safe to read from any thread, also while the name changes.
+    const char* Name() const { return fName.Get(); }
     void SetName(const char* name);
 
     // The next handler must be in the same looper (or null).
@@ -60,7 +62,7 @@ private:
 
     void SetLooper(BLooper* looper);
 
-    std::string fName;
+    kit::StableText fName;
     int32 fToken;
     BLooper* fLooper = nullptr;
     BHandler* fNextHandler = nullptr;

@@ -175,13 +175,7 @@ BAlert* find_alert(bigtime_t timeout)
 {
     bigtime_t deadline = system_time() + timeout;
     for (;;) {
-        BAlert* last = nullptr;
-        for (BWindow* window : windows()) {
-            auto* alert = dynamic_cast<BAlert*>(window);
-            if (alert != nullptr && !alert->IsHidden() && !alert->IsAnswered())
-                last = alert;
-        }
-        if (last != nullptr)
+        if (BAlert* last = kit::last_waiting_alert())
             return last;
         if (system_time() >= deadline)
             return nullptr;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <vector>
 #include <app/AppDefs.h>
 #include <app/Message.h>
@@ -23,6 +24,41 @@ struct AlertAnswer {
     std::atomic<int32> which{-1};
     std::atomic<bool> given{false};
 };
+
+namespace {
+
+// The alerts shown and not answered yet, in the order they were shown. An
+// alert joins once it is whole and shown, and leaves as it is answered.
+struct WaitingAlerts {
+    std::mutex lock;
+    std::vector<BAlert*> alerts;
+};
+
+WaitingAlerts& waiting()
+{
+    static WaitingAlerts sWaiting;
+    return sWaiting;
+}
+
+void start_waiting(BAlert* alert)
+{
+    std::lock_guard<std::mutex> guard(waiting().lock);
+    waiting().alerts.push_back(alert);
+}
+
+void stop_waiting(BAlert* alert)
+{
+    std::lock_guard<std::mutex> guard(waiting().lock);
+    std::erase(waiting().alerts, alert);
+}
+
+} // namespace
+
+BAlert* last_waiting_alert()
+{
+    std::lock_guard<std::mutex> guard(waiting().lock);
+    return waiting().alerts.empty() ? nullptr : waiting().alerts.back();
+}
 
 constexpr uint32 kButtonPressed = 'ALTB';
 constexpr float kMargin = 12;
@@ -123,7 +159,11 @@ BAlert::BAlert(const char* title, const char* text, const char* button0, const c
     Build(fText.c_str(), labels, width);
 }
 
-BAlert::~BAlert() = default;
+BAlert::~BAlert()
+{
+    // An alert quit without an answer answers like its close box.
+    Answer(EscapeIndex());
+}
 
 void BAlert::Build(const char* text, const char* labels[3], button_width widthMode)
 {
@@ -212,6 +252,7 @@ int32 BAlert::Go()
     answer->answered = create_sem(0, "alert answered");
     BLooper* looper = BLooper::LooperForThread(find_thread(nullptr));
     auto* caller = dynamic_cast<BWindow*>(looper);
+    kit::start_waiting(this);
     Show();
     // A looper that waits for the user is not busy: the message it is
     // handling stops counting until the answer comes.
@@ -232,19 +273,16 @@ int32 BAlert::Go()
 status_t BAlert::Go(BInvoker* invoker)
 {
     fInvoker.reset(invoker);
+    kit::start_waiting(this);
     Show();
     return B_OK;
-}
-
-bool BAlert::IsAnswered() const
-{
-    return fAnswer->given.load();
 }
 
 void BAlert::Answer(int32 index)
 {
     if (fAnswer->given.exchange(true))
         return;
+    kit::stop_waiting(this);
     if (fInvoker && fInvoker->Message() != nullptr) {
         BMessage copy(*fInvoker->Message());
         copy.AddInt32("which", index);

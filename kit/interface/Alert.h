@@ -40,9 +40,6 @@ public:
     // "which" (the index) once the alert is answered. The alert owns the invoker.
     status_t Go(BInvoker* invoker);
 
-    // Kit-internal: whether the alert has its answer (it is closing then).
-    bool IsAnswered() const;
-
     void DispatchMessage(BMessage* message, BHandler* handler) override;
     void MessageReceived(BMessage* message) override;
     bool QuitRequested() override;
@@ -60,3 +57,11 @@ private:
     std::shared_ptr<kit::AlertAnswer> fAnswer;
     std::unique_ptr<BInvoker> fInvoker;
 };
+
+namespace kit {
+
+// The alert shown last that still waits for its answer, or null; for the test
+// harness, from any thread.
+BAlert* last_waiting_alert();
+
+} // namespace kit

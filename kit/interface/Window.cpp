@@ -103,7 +103,7 @@ BWindow::BWindow(BRect frame, const char* title, window_look look, window_feel f
 
 void BWindow::Init(BRect frame, const char* title, uint32 flags, uint32 workspace)
 {
-    fTitle = title != nullptr ? title : "";
+    fTitle.Set(title);
     fFlags = flags;
     uint32 workspaces = workspace == B_CURRENT_WORKSPACE
         ? 1u << kit::display().CurrentWorkspace()
@@ -112,7 +112,7 @@ void BWindow::Init(BRect frame, const char* title, uint32 flags, uint32 workspac
     fTopView = new BView(Bounds(), "top view", B_FOLLOW_ALL, 0);
     fTopView->SetViewColor(B_TRANSPARENT_COLOR);
     fTopView->AttachTree(this);
-    fLink->Open(fTitle, style_of(*this));
+    fLink->Open(fTitle.Get(), style_of(*this));
 }
 
 BWindow::~BWindow()
@@ -303,9 +303,9 @@ void BWindow::GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight,
 
 void BWindow::SetTitle(const char* title)
 {
-    fTitle = title != nullptr ? title : "";
-    SetName(fTitle.c_str());
-    fLink->Native().SetTitle(fTitle);
+    fTitle.Set(title);
+    SetName(fTitle.Get());
+    fLink->Native().SetTitle(fTitle.Get());
 }
 
 status_t BWindow::SetLook(window_look look)

@@ -122,7 +122,8 @@ public:
     BRect Bounds() const;
 
     void SetTitle(const char* title);
-    const char* Title() const { return fTitle.c_str(); }
+    // Safe to read from any thread, also while the window retitles.
+    const char* Title() const { return fTitle.Get(); }
     status_t SetLook(window_look look);
     window_look Look() const { return fLook; }
     status_t SetFeel(window_feel feel);
@@ -209,7 +210,7 @@ private:
     void ApplyActivation(bool active);
     BPoint WherePoint(BMessage* message) const;
 
-    std::string fTitle;
+    kit::StableText fTitle;
     window_type fType = B_TITLED_WINDOW;
     window_look fLook = B_TITLED_WINDOW_LOOK;
     window_feel fFeel = B_NORMAL_WINDOW_FEEL;
@@ -229,7 +230,8 @@ private:
     kit::MenuTracker* fMenuTracker = nullptr;
     std::vector<Shortcut> fShortcuts;
 
-    int32 fShowLevel = 1;
+    // Read by other threads (the harness looks for shown windows) without the lock.
+    std::atomic<int32> fShowLevel{1};
     bool fMinimized = false;
     bool fActive = false;
     bool fRunStarted = false;

@@ -1,7 +1,10 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <app/AppDefs.h>
 #include <app/Message.h>
+#include <app/MessageFilter.h>
 #include <interface/Box.h>
 #include <interface/Button.h>
 #include <interface/CheckBox.h>
@@ -256,4 +259,62 @@ TEST(Controls, PreferredSizesFollowTheLabels)
     EXPECT_FLOAT_EQ(width, std::ceil(box.StringWidth("Flat")) + 21);
     text.ResizeToPreferred();
     EXPECT_FLOAT_EQ(text.Bounds().Width(), std::ceil(text.StringWidth("tip")));
+}
+
+TEST(Controls, AKeyAFilterSendsToTheWindowIsNotAlsoAnEditingCommand)
+{
+    // A dialog that presses the button whose label starts with the letter
+    // typed with Ctrl, as dialogs do, through a filter that hands such keys to
+    // the window.
+    struct Dialog : BWindow {
+        Dialog() : BWindow(BRect(100, 100, 399, 299), "Dialog", B_TITLED_WINDOW, 0) {}
+        void MessageReceived(BMessage* message) override
+        {
+            int32 raw = 0;
+            if (message->what == B_KEY_DOWN && message->FindInt32("raw_char", &raw) == B_OK) {
+                for (int32 i = 0; i < CountChildren(); i++) {
+                    auto* button = dynamic_cast<BButton*>(ChildAt(i));
+                    if (button != nullptr && button->Label()[0] == std::toupper(raw))
+                        button->Invoke();
+                }
+                return;
+            }
+            BWindow::MessageReceived(message);
+        }
+    };
+    struct ToWindow : BMessageFilter {
+        ToWindow() : BMessageFilter(B_KEY_DOWN) {}
+        filter_result Filter(BMessage* message, BHandler** target) override
+        {
+            int32 held = 0;
+            message->FindInt32("modifiers", &held);
+            if (held & B_CONTROL_KEY)
+                *target = Looper();
+            return B_DISPATCH_MESSAGE;
+        }
+    };
+    Inbox inbox;
+    auto* dialog = new Dialog;
+    auto* cancel = new BButton(BRect(10, 10, 109, 34), "cancel", "Cancel", new BMessage('_cnc'));
+    cancel->SetTarget(inbox.Looper());
+    auto* field = new test::RecordingView(BRect(10, 50, 200, 70), "field");
+    dialog->AddChild(cancel);
+    dialog->AddChild(field);
+    dialog->Lock();
+    field->MakeFocus(true);
+    dialog->Unlock();
+    ShownWindow shown(dialog);
+
+    press_key(dialog, 'c', B_COMMAND_KEY | B_CONTROL_KEY);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    dialog->Lock();
+    dialog->AddCommonFilter(new ToWindow);
+    dialog->Unlock();
+    press_key(dialog, 'c', B_COMMAND_KEY | B_CONTROL_KEY);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+
+    EXPECT_EQ(inbox.Commands(), (std::vector<uint32>{'_cnc'}));
+    dialog->Lock();
+    EXPECT_EQ(field->received, (std::vector<uint32>{B_COPY})) << "only the key before the filter";
+    dialog->Unlock();
 }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <interface/Screen.h>
@@ -177,6 +178,39 @@ TEST_F(X11Display, AJapaneseTitledWindowShowsFallbackGlyphsInTheServersScreensho
     EXPECT_GT(ink, 500) << "the glyphs are there";
     EXPECT_EQ(shot.At(int32(kFrame.left) - 1, int32(kFrame.top) + 10), 0u)
         << "nothing drawn outside the window";
+}
+
+TEST_F(X11Display, AnImageThatChangedInPartShowsTheChangeAndKeepsTheRest)
+{
+    auto* window = new BWindow(kFrame, kTitle, B_TITLED_WINDOW, 0);
+    auto* view = new test::SquaresView(window->Bounds());
+    window->AddChild(view);
+    window->Lock();
+    view->MakeFocus();
+    window->Unlock();
+    test::ShownWindow shown(window);
+    Screenshot shot;
+    auto at = [&](BPoint where) {
+        return shot.At(int32(kFrame.left + where.x), int32(kFrame.top + where.y));
+    };
+    auto shows = [&](std::function<bool()> condition) {
+        return test::eventually(
+            [&] { return shot.Take(test::temp_root() + "/screen.xwd") && condition(); });
+    };
+    ASSERT_TRUE(shows([&] { return at(BPoint(200, 80)) == 0x0000ffu; }));
+
+    for (int32 square = 0; square < 2; square++) {
+        Key(XK_space, true);
+        Key(XK_space, false);
+        BRect changed = test::SquaresView::Square(square);
+        EXPECT_TRUE(shows([&] {
+            return at(changed.LeftTop()) == 0xff0000u && at(changed.RightBottom()) == 0xff0000u;
+        })) << "square " << square;
+        EXPECT_EQ(at(changed.LeftTop() - BPoint(1, 1)), 0x0000ffu);
+        EXPECT_EQ(at(changed.RightBottom() + BPoint(1, 1)), 0x0000ffu);
+    }
+    EXPECT_EQ(at(test::SquaresView::Square(0).LeftTop()), 0xff0000u) << "the first change stays";
+    EXPECT_EQ(at(BPoint(200, 80)), 0x0000ffu);
 }
 
 TEST_F(X11Display, KeysAndClicksSentThroughTheServerReachTheView)

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <string>
+#include <app/Message.h>
+#include <harness/XvfbServer.h>
+#include <interface/MenuBar.h>
+#include <interface/MenuItem.h>
+
+#include "ControlTestSupport.h"
+#include "WindowTestSupport.h"
+#include "common/Eventually.h"
+
+namespace {
+
+const BRect kFrame(60, 60, 459, 259);
+
+// The viewable override-redirect top-level window, as menus are, or 0.
+::Window open_popup(Display* x)
+{
+    ::Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count);
+    ::Window found = 0;
+    for (unsigned int i = 0; i < count; i++) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(x, children[i], &attributes) && attributes.override_redirect
+            && attributes.map_state == IsViewable)
+            found = children[i];
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+void click_at(Display* x, BPoint screen)
+{
+    XTestFakeMotionEvent(x, -1, int(screen.x), int(screen.y), CurrentTime);
+    XTestFakeButtonEvent(x, 1, True, CurrentTime);
+    XTestFakeButtonEvent(x, 1, False, CurrentTime);
+    XFlush(x);
+}
+
+} // namespace
+
+TEST(X11Menus, AMenuOpensAsAPopUpOnAClickThroughTheServerAndChoosesAnItem)
+{
+    kit::harness::XvfbServer server;
+    ASSERT_TRUE(server.IsRunning()) << "Xvfb did not start";
+    ASSERT_STREQ(kit::harness::display_name(), "x11");
+    Display* x = XOpenDisplay(server.DisplayName().c_str());
+    ASSERT_NE(x, nullptr);
+
+    test::Inbox inbox;
+    auto* window = new BWindow(kFrame, "メニュー", B_TITLED_WINDOW, 0);
+    auto* bar = new BMenuBar(BRect(0, 0, 399, 20), "MenuBar");
+    auto* menu = new BMenu("ファイル");
+    menu->AddItem(new BMenuItem("開く", new BMessage('open'), 'O'));
+    menu->AddItem(new BMenuItem("保存する", new BMessage('save'), 'S'));
+    menu->SetTargetForItems(inbox.Looper());
+    bar->AddItem(menu);
+    window->AddChild(bar);
+    test::ShownWindow shown(window);
+    snooze(200000);
+
+    window->Lock();
+    BPoint title = bar->ConvertToScreen(bar->ItemAt(0)->Frame().LeftTop() + BPoint(6, 6));
+    window->Unlock();
+    click_at(x, title);
+    ::Window popup = 0;
+    ASSERT_TRUE(test::eventually([&] { return (popup = open_popup(x)) != 0; }));
+
+    // The open menu as the server shows it: its background, and the dark
+    // pixels of the Japanese labels on it.
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(x, popup, &attributes));
+    ASSERT_TRUE(test::eventually([&] {
+        XImage* image = XGetImage(x, popup, 0, 0, unsigned(attributes.width),
+            unsigned(attributes.height), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return false;
+        int32 background = 0, ink = 0;
+        rgb_color menuColour = ui_color(B_MENU_BACKGROUND_COLOR);
+        for (int32 py = 0; py < attributes.height; py++) {
+            for (int32 px = 0; px < attributes.width; px++) {
+                unsigned long pixel = XGetPixel(image, px, py);
+                int32 r = int32((pixel >> 16) & 0xff), g = int32((pixel >> 8) & 0xff);
+                if (r == menuColour.red && g == menuColour.green)
+                    background++;
+                else if (r < 100 && g < 100)
+                    ink++;
+            }
+        }
+        XDestroyImage(image);
+        return background > attributes.width * attributes.height / 2 && ink > 40;
+    }));
+
+    window->Lock();
+    BRect saveFrame = menu->ItemAt(1)->Frame();
+    window->Unlock();
+    int rootX = 0, rootY = 0;
+    ::Window child;
+    XTranslateCoordinates(x, popup, DefaultRootWindow(x), 0, 0, &rootX, &rootY, &child);
+    click_at(x, BPoint(float(rootX) + saveFrame.left + 20, float(rootY) + saveFrame.top + 5));
+    EXPECT_TRUE(test::eventually([&] { return inbox.Commands() == std::vector<uint32>{'save'}; }));
+    EXPECT_TRUE(test::eventually([&] { return open_popup(x) == 0; }));
+    XCloseDisplay(x);
+}
