@@ -87,10 +87,7 @@ public:
     }
     BWindow* MainWindow()
     {
-        fApp->Lock();
-        BWindow* window = fApp->MainWindow();
-        fApp->Unlock();
-        return window;
+        return fApp->MainWindow();
     }
     OrbeatApplication* App() const { return fApp; }
 

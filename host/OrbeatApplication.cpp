@@ -47,7 +47,7 @@ void OrbeatApplication::SetAddOns(const std::vector<std::string>& paths)
 void OrbeatApplication::ReadyToRun()
 {
     fWindow = new OrbeatWindow();
-    fWindow->Show();
+    fWindow.load()->Show();
     if (fPlaylist.Count() > 0) {
         fPlaylist.SetCurrent(0);
         if (fPlayback.Open(fPlaylist.At(0)->path) && fPlayOnStart)
@@ -142,10 +142,9 @@ bool OrbeatApplication::QuitRequested()
     // and on the main window, which must outlive them.
     fClock.reset();
     fPlugins.UnloadAll();
-    if (fWindow != nullptr && fWindow->Lock()) {
-        fWindow->Quit();
-        fWindow = nullptr;
-    }
+    OrbeatWindow* window = fWindow.exchange(nullptr);
+    if (window != nullptr && window->Lock())
+        window->Quit();
     return BApplication::QuitRequested();
 }
 
@@ -201,7 +200,8 @@ void OrbeatApplication::Tick()
 
 void OrbeatApplication::SendStatus()
 {
-    if (fWindow == nullptr)
+    OrbeatWindow* window = fWindow;
+    if (window == nullptr)
         return;
     PlayerStatus status;
     for (int32 i = 0; i < fPlaylist.Count(); i++)
@@ -216,5 +216,5 @@ void OrbeatApplication::SendStatus()
     status.length = fPlayback.Length();
     BMessage message(kCmdStatus);
     status.Archive(&message);
-    BMessenger(fWindow).SendMessage(&message, static_cast<BHandler*>(nullptr), 0);
+    BMessenger(window).SendMessage(&message, static_cast<BHandler*>(nullptr), 0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <app/Application.h>
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,7 @@ public:
     Playlist& GetPlaylist() { return fPlaylist; }
     Playback& GetPlayback() { return fPlayback; }
     PluginHost& Plugins() { return fPlugins; }
+    // Readable from any thread: the window exists from the loop's start to quit.
     OrbeatWindow* MainWindow() const { return fWindow; }
     bool PlayEntry(int32 index);
 
@@ -56,7 +58,7 @@ private:
     std::unique_ptr<FrontEndHandler> fFrontEnd;
     std::unique_ptr<PlaylistHandler> fPlaylistHandler;
     std::unique_ptr<BMessageRunner> fClock;
-    OrbeatWindow* fWindow = nullptr;
+    std::atomic<OrbeatWindow*> fWindow{nullptr};
     std::vector<std::string> fAddOnPaths;
     bool fAddOnsGiven = false;
     bool fPlayOnStart = false;

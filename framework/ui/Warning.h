@@ -4,10 +4,10 @@
 
 namespace tovali {
 
-// Tells the user of a failure: the title, the text and the one button's label.
-// Until the alert box exists, the warning goes to standard error, where the
-// host's terminal shows it.
-void show_warning(const std::string& title, const std::string& text,
+// Tells the user of a failure in a warning alert titled "Title": the caption,
+// a blank line and the text, with one button that answers to Enter and to the
+// lower-cased first letter of its label. Waits until the user answers.
+void show_warning(const std::string& caption, const std::string& text,
     const std::string& button);
 
 } // namespace tovali

@@ -217,6 +217,8 @@ void BTextView::Insert(int32 offset, const char* text, int32 length, const text_
 {
     if (text == nullptr || length <= 0)
         return;
+    // The user's last edit no longer lies where it was recorded.
+    fUndo->Reset();
     InsertText(text, int32(strnlen(text, size_t(length))), fBuffer->Clamp(offset), runs);
 }
 
@@ -227,6 +229,8 @@ void BTextView::Delete()
 
 void BTextView::Delete(int32 start, int32 finish)
 {
+    if (finish > start)
+        fUndo->Reset();
     DeleteText(start, finish);
 }
 
@@ -777,15 +781,16 @@ void BTextView::KeyDown(const char* bytes, int32 numBytes)
         return;
     if ((held & B_COMMAND_KEY) != 0) {
         int32 raw = 0;
-        if (Window()->CurrentMessage() != nullptr)
+        if (Window() != nullptr && Window()->CurrentMessage() != nullptr)
             Window()->CurrentMessage()->FindInt32("raw_char", &raw);
         bool redo = raw == 'y' || (raw == 'z' && (held & B_SHIFT_KEY) != 0);
         if (redo && fUndo->IsRedo())
             Undo(be_clipboard);
         return;
     }
-    if (fEditable)
-        HandleEditingKey(key, held, bytes, numBytes);
+    // A view that cannot be edited leaves Tab to move the focus on.
+    if (!fEditable || !HandleEditingKey(key, held, bytes, numBytes))
+        BView::KeyDown(bytes, numBytes);
 }
 
 bool BTextView::HandleMovementKey(uint32 key, uint32 held)
@@ -898,7 +903,7 @@ void BTextView::MouseDown(BPoint where)
     if (!IsFocus())
         MakeFocus(true);
     int32 clicks = 1;
-    if (Window()->CurrentMessage() != nullptr)
+    if (Window() != nullptr && Window()->CurrentMessage() != nullptr)
         Window()->CurrentMessage()->FindInt32("clicks", &clicks);
     int32 offset = OffsetAt(where);
     fTrackGranularity = clicks >= 3   ? Granularity::Line

@@ -68,7 +68,8 @@ public:
     // The whole text. An empty text removes what was there and inserts nothing.
     void SetText(const char* text, const text_run_array* runs = nullptr);
     void SetText(const char* text, int32 length, const text_run_array* runs = nullptr);
-    // At the start of the selection, or at an offset.
+    // At the start of the selection, or at an offset. Insert and Delete leave
+    // nothing for Undo: the user's last edit is no longer where it was.
     void Insert(const char* text, const text_run_array* runs = nullptr);
     void Insert(const char* text, int32 length, const text_run_array* runs = nullptr);
     void Insert(int32 offset, const char* text, int32 length, const text_run_array* runs = nullptr);

@@ -234,7 +234,8 @@ private:
     kit::MenuTracker* fMenuTracker = nullptr;
     std::vector<Shortcut> fShortcuts;
 
-    int32 fShowLevel = 1;
+    // Read by other threads (the harness looks for shown windows) without the lock.
+    std::atomic<int32> fShowLevel{1};
     bool fMinimized = false;
     bool fActive = false;
     bool fRunStarted = false;

@@ -36,11 +36,7 @@ RunningHost::~RunningHost()
 
 BWindow* RunningHost::Window() const
 {
-    BWindow* window = nullptr;
-    fApp->Lock();
-    window = fApp->MainWindow();
-    fApp->Unlock();
-    return window;
+    return fApp->MainWindow();
 }
 
 void RunningHost::Lock()

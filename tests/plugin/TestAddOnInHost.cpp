@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <harness/ControlHarness.h>
 #include <harness/Harness.h>
+#include <interface/Alert.h>
 #include <storage/Entry.h>
 #include <storage/Image.h>
 #include <support/List.h>
@@ -125,7 +127,8 @@ TEST(AddOnInHost, ConnectsToTheDisplayerInEitherLoadOrder)
             std::swap(order[0], order[1]);
         RunningHost host({{}, order, false});
         int32 editor = editorFirst ? 0 : 1;
-        EXPECT_EQ(displayer_pref_requests(), 0);
+        // The host loads its add-ons once its window is up.
+        ASSERT_TRUE(eventually([] { return displayer_pref_requests() == 0; }));
         host.OnAppThread([&] { host.App()->Plugins().Prefs(editor); });
         EXPECT_TRUE(eventually([] { return displayer_pref_requests() == 1; }))
             << "editor first: " << editorFirst;
@@ -139,16 +142,17 @@ TEST(AddOnInHost, ConnectsToTheDisplayerInEitherLoadOrder)
 TEST(AddOnInHost, PreferencesWithoutTheDisplayerShowTheWarningWithTheHint)
 {
     RunningHost host({{}, {test::editor_addon()}, false});
-    testing::internal::CaptureStderr();
     host.OnAppThread([&] { host.App()->Plugins().Prefs(0); });
-    ASSERT_EQ(kit::harness::wait_for_idle(), B_OK);
-    std::string shown = testing::internal::GetCapturedStderr();
-    EXPECT_NE(shown.find("★ Vorlane Editor ★"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("Cannot show the preferences window.\n\nThe preferences are set in "
-                         "Vorlane Displayer.\nPlease add"),
-        std::string::npos)
-        << shown;
-    EXPECT_NE(shown.find("Understood"), std::string::npos) << shown;
+    BAlert* alert = kit::harness::find_alert();
+    ASSERT_NE(alert, nullptr);
+    std::string shown = alert->Text();
+    EXPECT_EQ(shown, "★ Vorlane Editor ★\n\nCannot show the preferences window.\n\nThe "
+                     "preferences are set in Vorlane Displayer.\nPlease add Vorlane Displayer "
+                     "to the player as well.");
+    EXPECT_EQ(alert->CountButtons(), 1);
+    EXPECT_EQ(kit::harness::answer_alert('u'), B_OK);
+    EXPECT_EQ(kit::harness::wait_for_idle(), B_OK);
+    EXPECT_EQ(kit::harness::find_alert(200000), nullptr);
 }
 
 TEST(AddOnInHost, DisplayerNoticesReachTheEditorAfterTheSharedFileIsWritten)
@@ -220,27 +224,31 @@ TEST(AddOnInHost, EditingTheCurrentLanguageFileReloadsItLive)
         << "[ Informations ]\nHeader = LLT File Format 100\n[ Data ]\nAlert_Caption = Second\n";
     EXPECT_TRUE(eventually([&] { return current() == "Second"; }));
 
-    // A file that disappears leaves the texts in place.
+    // A file that disappears is reported and leaves the texts in place.
     fs::remove(fs::path(addOn).parent_path() / "Language/English.llt");
-    testing::internal::CaptureStderr();
-    snooze(400000);
+    BAlert* alert = kit::harness::find_alert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_NE(std::string(alert->Text()).find("Can't load language file:"), std::string::npos);
+    EXPECT_EQ(kit::harness::answer_alert('u'), B_OK);
     EXPECT_EQ(current(), "Second");
-    testing::internal::GetCapturedStderr();
 }
 
 TEST(AddOnInHost, MissingLanguageFileWarnsOnceAndRunsWithAnEmptyTable)
 {
     std::string addOn = private_editor("unused");
     fs::remove(fs::path(addOn).parent_path() / "Language/English.llt");
-    testing::internal::CaptureStderr();
     RunningHost host({{}, {addOn}, false});
-    std::string shown = testing::internal::GetCapturedStderr();
-    EXPECT_NE(shown.find("* Vorlane Editor *\nCan't load language file:\n"), std::string::npos)
-        << shown;
-    EXPECT_EQ(shown.find("Can't load", shown.find("Can't load") + 1), std::string::npos);
+    // The host's thread waits in the add-on's start until the user answers.
+    BAlert* alert = kit::harness::find_alert();
+    ASSERT_NE(alert, nullptr);
+    std::string folder = fs::path(addOn).parent_path().string();
+    EXPECT_EQ(std::string(alert->Text()),
+        "* Vorlane Editor *\n\nCan't load language file:\n" + folder + "/Language/English.llt");
+    EXPECT_EQ(kit::harness::answer_alert('u'), B_OK);
     TLLT* table = addon_global<TLLT>(host, 0, "gLLT");
     EXPECT_EQ(caption(table), "! ERROR !");
     EXPECT_GE(find_thread(kEditorManager), 0);
+    EXPECT_EQ(kit::harness::find_alert(300000), nullptr);
 }
 
 TEST(AddOnInHost, FourModifiersHeldSkipSettingsAtLoadAndTheSaveAtUnload)

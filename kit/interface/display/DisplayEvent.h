@@ -27,6 +27,10 @@ struct DisplayEvent {
         WorkspaceActivated,
         WorkspacesChanged,
         Exposed,
+        // Another program dropped files (bytes: a text/uri-list) or text (bytes:
+        // UTF-8) at screenWhere.
+        FilesDropped,
+        TextDropped,
     };
 
     Kind kind = Kind::Exposed;

@@ -17,13 +17,10 @@ constexpr team_id kOtherApplication = 0;
 
 } // namespace
 
-status_t deliver_drop(BWindow* window, const BMessage& message, BPoint screenPoint,
-    DropSource source, BPoint offset, const BMessenger& replyTo)
+void mark_dropped(BMessage& message, BPoint screenPoint, DropSource source, BPoint offset,
+    const BMessenger& replyTo)
 {
-    if (window == nullptr)
-        return B_BAD_VALUE;
-    auto dropped = std::make_unique<BMessage>(message);
-    MessageRouting& routing = dropped->Routing(kit_key());
+    MessageRouting& routing = message.Routing(kit_key());
     routing = MessageRouting();
     routing.dropped = true;
     routing.dropPoint = screenPoint;
@@ -32,7 +29,17 @@ status_t deliver_drop(BWindow* window, const BMessage& message, BPoint screenPoi
                                                                 : remote::this_team();
     if (replyTo.IsValid())
         set_return_messenger(routing, replyTo);
-    return deliver(remote::this_team(), window->Port(kit_key()), std::move(dropped), B_INFINITE_TIMEOUT);
+}
+
+status_t deliver_drop(BWindow* window, const BMessage& message, BPoint screenPoint,
+    DropSource source, BPoint offset, const BMessenger& replyTo)
+{
+    if (window == nullptr)
+        return B_BAD_VALUE;
+    auto dropped = std::make_unique<BMessage>(message);
+    mark_dropped(*dropped, screenPoint, source, offset, replyTo);
+    return deliver(remote::this_team(), window->Port(kit_key()), std::move(dropped),
+        B_INFINITE_TIMEOUT);
 }
 
 } // namespace kit

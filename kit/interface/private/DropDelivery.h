@@ -12,6 +12,11 @@ namespace kit {
 // (a file manager, an editor), which is what IsSourceRemote reports.
 enum class DropSource { ThisApplication, OtherApplication };
 
+// Makes the message one that was dropped at a screen point by that source,
+// with its replies going to replyTo; whatever routing it had is gone.
+void mark_dropped(BMessage& message, BPoint screenPoint, DropSource source,
+    BPoint offset = BPoint(), const BMessenger& replyTo = BMessenger());
+
 // Hands a copy of the message to the window as dropped at a screen point; the
 // window gives it to the view under that point, and its replies go to replyTo.
 // B_BAD_VALUE without a window.

@@ -45,7 +45,8 @@ bool percent_decode(const std::string& in, std::string* out)
 bool path_of_uri(std::string uri, std::string* path)
 {
     const std::string scheme = "file:";
-    if (uri.compare(0, scheme.size(), scheme) != 0)
+    // A raw NUL would cut the path short and name another file.
+    if (uri.compare(0, scheme.size(), scheme) != 0 || uri.find('\0') != std::string::npos)
         return false;
     uri.erase(0, scheme.size());
     if (uri.compare(0, 2, "//") == 0) {

@@ -1,6 +1,7 @@
 #include <interface/private/InputMessages.h>
 
 #include <app/AppDefs.h>
+#include <interface/private/DropMessages.h>
 
 namespace kit {
 
@@ -89,6 +90,12 @@ BMessage message_for_event(const DisplayEvent& event)
     case Kind::Exposed:
         message.what = kUpdateRequest;
         message.AddBool("full", true);
+        break;
+    case Kind::FilesDropped:
+        message = refs_drop_message(paths_from_uri_list(event.bytes));
+        break;
+    case Kind::TextDropped:
+        message = text_drop_message(event.bytes);
         break;
     }
     return message;

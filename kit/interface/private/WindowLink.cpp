@@ -3,6 +3,7 @@
 #include "app/private/LooperRegistry.h"
 #include <app/Message.h>
 #include <interface/Window.h>
+#include <interface/private/DropDelivery.h>
 #include <interface/private/InputMessages.h>
 #include "support/private/KitKeyMaker.h"
 
@@ -62,6 +63,12 @@ void WindowLink::DisplayEventArrived(const DisplayEvent& event)
         fFrame.OffsetTo(event.frame.LeftTop());
     }
     auto queued = std::make_unique<BMessage>(message_for_event(event));
+    if (event.kind == DisplayEvent::Kind::FilesDropped || event.kind == DisplayEvent::Kind::TextDropped) {
+        // Files that are gone, or addresses that name no local file, drop nothing.
+        if (event.kind == DisplayEvent::Kind::FilesDropped && !queued->HasRef("refs"))
+            return;
+        mark_dropped(*queued, event.screenWhere, DropSource::OtherApplication);
+    }
     if (event.kind == DisplayEvent::Kind::WorkspacesChanged) {
         uint32 old = fWorkspaces.exchange(event.workspaces);
         if (old == event.workspaces)

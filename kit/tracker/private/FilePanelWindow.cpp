@@ -6,17 +6,21 @@
 #include <app/Application.h>
 #include <app/Message.h>
 #include <app/MessageFilter.h>
+#include <interface/Alert.h>
 #include <interface/Button.h>
+#include <interface/Invoker.h>
 #include <interface/ListView.h>
 #include <interface/MenuBar.h>
 #include <interface/MenuField.h>
 #include <interface/MenuItem.h>
+#include <interface/MenuTracker.h>
 #include <interface/PopUpMenu.h>
 #include <interface/ScrollView.h>
 #include <interface/TextControl.h>
 #include <storage/Entry.h>
 #include <storage/Node.h>
 #include <storage/NodeInfo.h>
+#include <support/OS.h>
 #include <tracker/private/FolderListing.h>
 #include <tracker/private/PanelEntryItem.h>
 
@@ -31,7 +35,11 @@ enum : uint32 {
     kSelection = 'fpSL',
     kGoTo = 'fpGO',
     kGoUp = 'fpUP',
+    kReplaceAnswer = 'fpRA',
 };
+
+// The buttons of the question before a file is replaced.
+enum { kKeepFile = 0, kReplaceFile = 1 };
 
 constexpr float kSpacing = 8;
 constexpr float kButtonWidth = 80;
@@ -66,16 +74,22 @@ std::string child_of(const std::string& folder, const std::string& name)
 }
 
 // Escape cancels the panel wherever the focus is; Backspace and Alt+Up in the
-// list go up to the parent folder.
+// list go up to the parent folder, and letters typed in it choose the first
+// entry whose name starts with them.
+} // namespace
+
 class PanelKeys : public BMessageFilter {
 public:
-    explicit PanelKeys(BWindow* window, BView* list)
+    PanelKeys(FilePanelWindow* window, BListView* list)
         : BMessageFilter(B_KEY_DOWN), fWindow(window), fList(list)
     {
     }
 
     filter_result Filter(BMessage* message, BHandler**) override
     {
+        // An open menu takes the keys first.
+        if (fWindow->MenusOpen())
+            return B_DISPATCH_MESSAGE;
         const char* bytes = "";
         int32 held = 0;
         message->FindString("bytes", &bytes);
@@ -91,15 +105,44 @@ public:
             fWindow->PostMessage(kGoUp);
             return B_SKIP_MESSAGE;
         }
+        if (inList && uint8(bytes[0]) > B_SPACE && bytes[0] != B_DELETE
+            && (held & (B_COMMAND_KEY | B_OPTION_KEY)) == 0) {
+            TypeAhead(bytes);
+            return B_SKIP_MESSAGE;
+        }
         return B_DISPATCH_MESSAGE;
     }
 
 private:
-    BWindow* fWindow;
-    BView* fList;
-};
+    // Typing goes on building one prefix while the keys come less than a
+    // second apart.
+    void TypeAhead(const char* bytes)
+    {
+        bigtime_t now = system_time();
+        if (now - fLastTyped > 1000000)
+            fTyped.clear();
+        fLastTyped = now;
+        fTyped += bytes;
+        for (int32 i = 0; i < fList->CountItems(); i++) {
+            auto* item = static_cast<PanelEntryItem*>(fList->ItemAt(i));
+            if (panel_name_starts_with(item->Name(), fTyped)) {
+                fList->Select(i);
+                fList->ScrollToSelection();
+                return;
+            }
+        }
+    }
 
-} // namespace
+public:
+    // A new folder starts a new prefix.
+    void Forget() { fTyped.clear(); }
+
+private:
+    FilePanelWindow* fWindow;
+    BListView* fList;
+    std::string fTyped;
+    bigtime_t fLastTyped = 0;
+};
 
 FilePanelWindow::FilePanelWindow(BFilePanel* panel, file_panel_mode mode, bool allowMultiple,
     bool modal)
@@ -108,8 +151,17 @@ FilePanelWindow::FilePanelWindow(BFilePanel* panel, file_panel_mode mode, bool a
       fPanel(panel), fMode(mode)
 {
     BuildViews(allowMultiple && mode == B_OPEN_PANEL);
-    AddCommonFilter(new PanelKeys(this, fList));
+    fKeys = new PanelKeys(this, fList);
+    AddCommonFilter(fKeys);
     SetSizeLimits(300, 10000, 200, 10000);
+}
+
+bool FilePanelWindow::MenusOpen() const
+{
+    for (BMenuBar* bar : {KeyMenuBar(), fPathField->MenuBar()})
+        if (bar != nullptr && bar->Tracker() != nullptr && bar->Tracker()->IsOpen())
+            return true;
+    return false;
 }
 
 void FilePanelWindow::BuildViews(bool allowMultiple)
@@ -203,6 +255,8 @@ void FilePanelWindow::Reload()
             fList->AddItem(new PanelEntryItem(entry.name, entry.isFolder));
     }
     fList->ScrollTo(BPoint(0, 0));
+    if (fKeys != nullptr)
+        fKeys->Forget();
     RebuildPathMenu();
 }
 
@@ -316,13 +370,42 @@ void FilePanelWindow::Save()
         EnterFolder(ItemAt(selected)->Name());
         return;
     }
-    if (name.empty() || name.find('/') != std::string::npos)
+    if (name.empty())
         return;
-    if (is_folder(child_of(fFolder, name))) {
+    if (name.find('/') != std::string::npos) {
+        auto* alert = new BAlert("Save", "A file name cannot contain \"/\".", "OK", nullptr,
+            nullptr, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+        alert->Go(nullptr);
+        return;
+    }
+    std::string path = child_of(fFolder, name);
+    if (is_folder(path)) {
         fNameField->SetText("");
         EnterFolder(name);
         return;
     }
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0) {
+        AskToReplace(name);
+        return;
+    }
+    SendSave(name);
+}
+
+void FilePanelWindow::AskToReplace(const std::string& name)
+{
+    std::string question = "\"" + displayable_name(name)
+        + "\" already exists in this folder.\n\nDo you want to replace it?";
+    auto* alert = new BAlert("Save", question.c_str(), "Cancel", "Replace", nullptr,
+        B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+    alert->SetShortcut(kKeepFile, B_ESCAPE);
+    auto* answer = new BMessage(kReplaceAnswer);
+    answer->AddString("name", name.c_str());
+    alert->Go(new BInvoker(answer, this));
+}
+
+void FilePanelWindow::SendSave(const std::string& name)
+{
     entry_ref folder;
     if (get_ref_for_path(fFolder.c_str(), &folder) != B_OK)
         return;
@@ -366,6 +449,14 @@ void FilePanelWindow::MessageReceived(BMessage* received)
     case kCancel:
         HidePanel();
         break;
+    case kReplaceAnswer: {
+        const char* name = nullptr;
+        int32 which = kKeepFile;
+        received->FindInt32("which", &which);
+        if (which == kReplaceFile && received->FindString("name", &name) == B_OK && !IsHidden())
+            SendSave(name);
+        break;
+    }
     case kSelection:
         ListSelectionChanged();
         break;

@@ -13,6 +13,7 @@ class BTextControl;
 namespace kit {
 
 class PanelEntryItem;
+class PanelKeys;
 
 // The window of a file panel: the folder's entries in a list, a path menu to
 // go back up, the name field of a save panel and the two buttons. It keeps the
@@ -30,6 +31,8 @@ public:
     void HidePanel();
     void SetButtonLabel(file_panel_button button, const char* label);
     void SetSaveText(const char* text);
+    // Whether a menu of the panel is open, and so takes the keys.
+    bool MenusOpen() const;
 
     BMessenger target;
     std::unique_ptr<BMessage> message;
@@ -45,6 +48,8 @@ private:
     void Confirm();
     void OpenSelection();
     void Save();
+    void AskToReplace(const std::string& name);
+    void SendSave(const std::string& name);
     void SendConfirmed(BMessage& confirmed);
     void EnterFolder(const std::string& name);
     void GoUp();
@@ -60,6 +65,8 @@ private:
     BTextControl* fNameField = nullptr;
     BButton* fCancelButton = nullptr;
     BButton* fDefaultButton = nullptr;
+    // Owned by the window, as its common filter.
+    PanelKeys* fKeys = nullptr;
 };
 
 } // namespace kit

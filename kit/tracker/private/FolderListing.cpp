@@ -63,6 +63,17 @@ bool panel_name_less(const std::string& a, const std::string& b)
     return a < b;
 }
 
+bool panel_name_starts_with(const std::string& name, const std::string& prefix)
+{
+    size_t i = 0, j = 0;
+    while (j < prefix.size()) {
+        if (i >= name.size()
+            || fold_latin(next_code_point(name, &i)) != fold_latin(next_code_point(prefix, &j)))
+            return false;
+    }
+    return true;
+}
+
 std::string displayable_name(const std::string& name)
 {
     std::string shown;

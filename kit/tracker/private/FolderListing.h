@@ -24,6 +24,9 @@ status_t read_folder(const std::string& path, std::vector<PanelEntry>* entries);
 // are not UTF-8 sort after all text. Ties fall back to the bytes.
 bool panel_name_less(const std::string& a, const std::string& b);
 
+// Whether the name begins with the prefix, Latin case folded as in panel order.
+bool panel_name_starts_with(const std::string& name, const std::string& prefix);
+
 // The name as it can be shown: every byte that is not part of well-formed UTF-8
 // becomes U+FFFD.
 std::string displayable_name(const std::string& name);

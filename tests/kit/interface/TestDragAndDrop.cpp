@@ -5,6 +5,8 @@
 #include <vector>
 #include <app/AppDefs.h>
 #include <app/Message.h>
+#include <interface/ListView.h>
+#include <interface/ScrollView.h>
 #include <interface/View.h>
 #include <interface/Window.h>
 #include <harness/Harness.h>
@@ -79,6 +81,14 @@ std::string make_file(const char* name)
     std::string path = test::temp_root() + "/" + name;
     std::ofstream(path) << "x";
     return path;
+}
+
+int32 ref_count(const BMessage& message)
+{
+    type_code type;
+    int32 count = 0;
+    message.GetInfo("refs", &type, &count);
+    return count;
 }
 
 } // namespace
@@ -170,4 +180,26 @@ TEST(DragAndDrop, UriListsGiveLocalFilePathsOnly)
     };
     for (const Case& c : cases)
         EXPECT_EQ(kit::paths_from_uri_list(c.list), c.paths) << c.list;
+    std::string withNul("file:///a\0b\nfile:///c", 21);
+    EXPECT_EQ(kit::paths_from_uri_list(withNul), std::vector<std::string>{"/c"})
+        << "a NUL inside an address would cut the path short";
+}
+
+TEST(DragAndDrop, ADropTheListDoesNotTakeClimbsToTheViewAroundItsScrollView)
+{
+    auto* window = new BWindow(BRect(100, 100, 299, 199), "Climb", B_TITLED_WINDOW, 0);
+    auto* owner = new DropView(BRect(0, 0, 199, 99), "owner");
+    auto* list = new BListView(BRect(10, 10, 109, 59), "list");
+    owner->AddChild(new BScrollView("scroll", list, B_FOLLOW_NONE, 0, false, true));
+    window->AddChild(owner);
+    ShownWindow shown(window);
+    std::string lyrics = make_file("climb.lrc");
+    drop_refs(window, BPoint(30, 30), {lyrics});
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    window->Lock();
+    ASSERT_EQ(owner->received.size(), 1u);
+    EXPECT_TRUE(owner->wasDropped[0]);
+    EXPECT_TRUE(owner->remote[0]);
+    EXPECT_EQ(ref_count(owner->received[0]), 1);
+    window->Unlock();
 }

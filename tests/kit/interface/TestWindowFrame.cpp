@@ -316,6 +316,31 @@ TEST(WindowFrame, AQuittingWindowHearsNothingFromTheDisplayWhileItIsDestroyed)
     EXPECT_EQ(find_window("Closing"), nullptr);
 }
 
+TEST(WindowFrame, AnImageThatChangedInPartShowsTheChangeAndKeepsTheRest)
+{
+    auto* window = new BWindow(BRect(100, 100, 299, 199), "Squares", B_TITLED_WINDOW, 0);
+    auto* view = new test::SquaresView(window->Bounds());
+    window->AddChild(view);
+    window->Lock();
+    view->MakeFocus();
+    window->Unlock();
+    ShownWindow shown(window);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    for (int32 square = 0; square < 2; square++) {
+        int64 presents = present_count(window);
+        press_key(window, ' ');
+        ASSERT_EQ(wait_for_idle(), B_OK);
+        EXPECT_GT(present_count(window), presents);
+        BRect changed = test::SquaresView::Square(square);
+        EXPECT_EQ(pixel_at(window, changed.LeftTop()), kRed) << square;
+        EXPECT_EQ(pixel_at(window, changed.RightBottom()), kRed) << square;
+        EXPECT_EQ(pixel_at(window, changed.LeftTop() - BPoint(1, 1)), kBlue) << square;
+        EXPECT_EQ(pixel_at(window, changed.RightBottom() + BPoint(1, 1)), kBlue) << square;
+    }
+    EXPECT_EQ(pixel_at(window, test::SquaresView::Square(0).LeftTop()), kRed)
+        << "the first change stays";
+}
+
 TEST(WindowFrame, TheScreenIsTheHeadlessDisplaysUnlessATestSetsIt)
 {
     EXPECT_EQ(BScreen().Frame(), BRect(0, 0, 1023, 767));

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <interface/Screen.h>
@@ -15,11 +16,14 @@
 #include <support/OS.h>
 
 #include "WindowTestSupport.h"
+#include "X11TestSupport.h"
 #include <harness/XvfbServer.h>
 #include "common/TempHome.h"
 #include "common/Eventually.h"
 
 using test::RecordingView;
+using test::top_level_named;
+using test::window_name;
 using Log = std::vector<std::string>;
 
 namespace {
@@ -88,36 +92,6 @@ struct Screenshot {
 uint32 rgb_of(rgb_color c)
 {
     return uint32(c.red) << 16 | uint32(c.green) << 8 | c.blue;
-}
-
-std::string window_name(Display* x, ::Window window)
-{
-    Atom type;
-    int format;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::string name;
-    if (XGetWindowProperty(x, window, XInternAtom(x, "_NET_WM_NAME", False), 0, 256, False,
-            XInternAtom(x, "UTF8_STRING", False), &type, &format, &count, &after, &data) == Success
-        && data != nullptr)
-        name.assign(reinterpret_cast<char*>(data), count);
-    if (data != nullptr)
-        XFree(data);
-    return name;
-}
-
-::Window top_level_named(Display* x, const std::string& title)
-{
-    ::Window root, parent, *children = nullptr;
-    unsigned int count = 0;
-    XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count);
-    ::Window found = 0;
-    for (unsigned int i = 0; i < count && found == 0; i++)
-        if (window_name(x, children[i]) == title)
-            found = children[i];
-    if (children != nullptr)
-        XFree(children);
-    return found;
 }
 
 bool has_top_level_named(Display* x, const std::string& title)
@@ -204,6 +178,39 @@ TEST_F(X11Display, AJapaneseTitledWindowShowsFallbackGlyphsInTheServersScreensho
     EXPECT_GT(ink, 500) << "the glyphs are there";
     EXPECT_EQ(shot.At(int32(kFrame.left) - 1, int32(kFrame.top) + 10), 0u)
         << "nothing drawn outside the window";
+}
+
+TEST_F(X11Display, AnImageThatChangedInPartShowsTheChangeAndKeepsTheRest)
+{
+    auto* window = new BWindow(kFrame, kTitle, B_TITLED_WINDOW, 0);
+    auto* view = new test::SquaresView(window->Bounds());
+    window->AddChild(view);
+    window->Lock();
+    view->MakeFocus();
+    window->Unlock();
+    test::ShownWindow shown(window);
+    Screenshot shot;
+    auto at = [&](BPoint where) {
+        return shot.At(int32(kFrame.left + where.x), int32(kFrame.top + where.y));
+    };
+    auto shows = [&](std::function<bool()> condition) {
+        return test::eventually(
+            [&] { return shot.Take(test::temp_root() + "/screen.xwd") && condition(); });
+    };
+    ASSERT_TRUE(shows([&] { return at(BPoint(200, 80)) == 0x0000ffu; }));
+
+    for (int32 square = 0; square < 2; square++) {
+        Key(XK_space, true);
+        Key(XK_space, false);
+        BRect changed = test::SquaresView::Square(square);
+        EXPECT_TRUE(shows([&] {
+            return at(changed.LeftTop()) == 0xff0000u && at(changed.RightBottom()) == 0xff0000u;
+        })) << "square " << square;
+        EXPECT_EQ(at(changed.LeftTop() - BPoint(1, 1)), 0x0000ffu);
+        EXPECT_EQ(at(changed.RightBottom() + BPoint(1, 1)), 0x0000ffu);
+    }
+    EXPECT_EQ(at(test::SquaresView::Square(0).LeftTop()), 0xff0000u) << "the first change stays";
+    EXPECT_EQ(at(BPoint(200, 80)), 0x0000ffu);
 }
 
 TEST_F(X11Display, KeysAndClicksSentThroughTheServerReachTheView)

@@ -102,4 +102,26 @@ std::vector<std::string> ShownWindow::Log(RecordingView* view)
     return copy;
 }
 
+SquaresView::SquaresView(BRect frame) : BView(frame, "squares", B_FOLLOW_ALL, B_WILL_DRAW)
+{
+    SetViewColor(0, 0, 255);
+}
+
+BRect SquaresView::Square(int32 index)
+{
+    return BRect(20 + index * 40, 30, 39 + index * 40, 49);
+}
+
+void SquaresView::Draw(BRect)
+{
+    SetHighColor(255, 0, 0);
+    for (int32 i = 0; i < fSquares; i++)
+        FillRect(Square(i));
+}
+
+void SquaresView::KeyDown(const char*, int32)
+{
+    Invalidate(Square(fSquares++));
+}
+
 } // namespace test

@@ -46,6 +46,19 @@ private:
     void Note(const std::string& what, BPoint where);
 };
 
+// Blue all over; each key paints one more red square and invalidates only
+// that square, so that what shows tests presenting a changed part.
+class SquaresView : public BView {
+public:
+    explicit SquaresView(BRect frame);
+    static BRect Square(int32 index);
+    void Draw(BRect update) override;
+    void KeyDown(const char* bytes, int32 numBytes) override;
+
+private:
+    int32 fSquares = 0;
+};
+
 // A shown window, closed (Quit, with the lock) when the test ends.
 class ShownWindow {
 public:

@@ -6,8 +6,11 @@
 #include <string>
 #include <sys/stat.h>
 #include <app/AppDefs.h>
+#include <harness/ControlHarness.h>
 #include <harness/Harness.h>
+#include <interface/Alert.h>
 #include <interface/ListView.h>
+#include <interface/Menu.h>
 #include <interface/MenuBar.h>
 #include <interface/MenuField.h>
 #include <interface/MenuItem.h>
@@ -80,13 +83,14 @@ TEST_F(FilePanel, OpensAFileFoundByKeysAndSendsItsRefsThenCancel)
     EXPECT_EQ(view.Rows(), (std::vector<std::string>{"Songs/", "notes.txt"}))
         << "folders first, hidden entries left out";
 
-    press_key(view.window, B_DOWN_ARROW);
+    press_key(view.window, 's');
     press_key(view.window, B_ENTER);
-    EXPECT_EQ(view.Rows(), (std::vector<std::string>{"a.lrc", "B.lrc"})) << "Enter on a folder goes in";
+    EXPECT_EQ(view.Rows(), (std::vector<std::string>{"a.lrc", "B.lrc"}))
+        << "typing chooses the folder, Enter goes in";
     EXPECT_EQ(folder_of(*panel), root + "/Songs");
     EXPECT_TRUE(sink->Take().empty()) << "a folder is never handed back";
 
-    press_key(view.window, B_END);
+    type_text(view.window, "b.");
     press_key(view.window, B_ENTER);
     auto sent = sink->Take();
     ASSERT_EQ(sent.size(), 2u);
@@ -198,6 +202,13 @@ TEST_F(FilePanel, SaveRefusesEmptyNamesAndSlashesAndGoesIntoNamedFolders)
     for (const char* bad : {"", "a/b.lrc", "/"}) {
         panel->SetSaveText(bad);
         press_key(view.window, B_ENTER);
+        ASSERT_EQ(wait_for_idle(), B_OK);
+        if (bad[0] != '\0') {
+            BAlert* alert = find_alert();
+            ASSERT_NE(alert, nullptr) << "a name holding / is refused with an alert";
+            EXPECT_NE(std::string(alert->Text()).find('/'), std::string::npos);
+            EXPECT_EQ(answer_alert(B_ENTER), B_OK);
+        }
         EXPECT_TRUE(sink->Take().empty()) << bad;
         EXPECT_TRUE(panel->IsShowing()) << bad;
     }
@@ -276,4 +287,85 @@ TEST_F(FilePanel, AFolderThatVanishedShowsEmptyAndThePanelStaysUsable)
     view.window->Unlock();
     press_key(view.window, B_BACKSPACE);
     EXPECT_EQ(view.Rows(), (std::vector<std::string>{"Songs/", "notes.txt"}));
+}
+
+TEST_F(FilePanel, SaveAsksBeforeReplacingAFile)
+{
+    auto panel = MakePanel(B_SAVE_PANEL);
+    panel->SetSaveText("notes.txt");
+    panel->Show();
+    PanelView view(*panel);
+    press_key(view.window, B_ENTER);
+    BAlert* alert = find_alert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_NE(std::string(alert->Text()).find("\"notes.txt\""), std::string::npos);
+    EXPECT_EQ(answer_alert(B_ESCAPE), B_OK);
+    EXPECT_TRUE(sink->Take().empty()) << "kept: nothing is saved";
+    EXPECT_TRUE(panel->IsShowing());
+
+    press_key(view.window, B_ENTER);
+    ASSERT_NE(find_alert(), nullptr);
+    EXPECT_EQ(answer_alert("Replace"), B_OK);
+    auto sent = sink->Take();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].what, B_SAVE_REQUESTED);
+    const char* name = nullptr;
+    EXPECT_EQ(sent[0].FindString("name", &name), B_OK);
+    EXPECT_STREQ(name, "notes.txt");
+    EXPECT_EQ(sent[1].what, B_CANCEL);
+
+    // Picking a file in the list names it.
+    panel->Show();
+    PanelView again(*panel);
+    panel->SetPanelDirectory((root + "/Songs").c_str());
+    click(again.window, again.RowPoint(1));
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    again.window->Lock();
+    auto* field = dynamic_cast<BTextControl*>(again.window->FindView("text view"));
+    EXPECT_STREQ(field->Text(), "B.lrc");
+    again.window->Unlock();
+}
+
+namespace {
+
+// A save panel that adds a field of its own to what the user confirms, and
+// finds its window's menu bar to add a menu, as an application's panel does.
+class ChoosingPanel : public BFilePanel {
+public:
+    explicit ChoosingPanel(BMessenger* target) : BFilePanel(B_SAVE_PANEL, target)
+    {
+        Window()->Lock();
+        auto* bar = dynamic_cast<BMenuBar*>(Window()->ChildAt(0)->FindView("MenuBar"));
+        if (bar != nullptr)
+            bar->AddItem(new BMenu("Encoding"));
+        Window()->Unlock();
+    }
+    void SendMessage(const BMessenger* messenger, BMessage* message) override
+    {
+        message->AddInt32("CRType", 2);
+        BFilePanel::SendMessage(messenger, message);
+    }
+};
+
+} // namespace
+
+TEST_F(FilePanel, ASubclassSeesEveryConfirmedMessageAndReachesTheMenuBar)
+{
+    ChoosingPanel panel(&target);
+    panel.SetPanelDirectory(root.c_str());
+    panel.SetSaveText("fresh.lrc");
+    panel.Show();
+    PanelView view(panel);
+    view.window->Lock();
+    auto* bar = dynamic_cast<BMenuBar*>(view.window->ChildAt(0)->FindView("MenuBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_STREQ(bar->ItemAt(0)->Label(), "Encoding");
+    view.window->Unlock();
+    press_key(view.window, B_ENTER);
+    auto sent = sink->Take();
+    ASSERT_EQ(sent.size(), 2u);
+    int32 crType = -1;
+    EXPECT_EQ(sent[0].FindInt32("CRType", &crType), B_OK);
+    EXPECT_EQ(crType, 2);
+    EXPECT_FALSE(sent[1].HasInt32("CRType")) << "the cancel notice does not go through it";
 }

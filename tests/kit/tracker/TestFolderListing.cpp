@@ -116,3 +116,17 @@ TEST(FolderListing, NamesThatAreNotUtf8ShowWithAReplacementMark)
     EXPECT_EQ(kit::displayable_name("\x82\xa0.txt"), "\xEF\xBF\xBD\xEF\xBF\xBD.txt");
     EXPECT_EQ(kit::displayable_name("cut\xe6\xad"), "cut\xEF\xBF\xBD\xEF\xBF\xBD");
 }
+
+TEST(FolderListing, PrefixesMatchWithLatinCaseFolded)
+{
+    struct Case {
+        const char* name;
+        const char* prefix;
+        bool starts;
+    } cases[] = {
+        {"Apple.lrc", "ap", true}, {"élan", "ÉL", true}, {"歌詞.lrc", "歌", true}, {"ab", "abc", false},
+        {"notes", "", true}, {"\xff" "x", "\xff", true}, {"bee", "be.", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kit::panel_name_starts_with(c.name, c.prefix), c.starts) << c.name << " / " << c.prefix;
+}

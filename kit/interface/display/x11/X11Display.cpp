@@ -18,6 +18,7 @@
 #include <interface/display/x11/X11InputMethod.h>
 #include <interface/display/x11/X11NativeWindow.h>
 #include <interface/display/x11/X11Window.h>
+#include <interface/display/x11/XdndReceiver.h>
 #include <support/OS.h>
 
 namespace kit {
@@ -161,6 +162,7 @@ X11Display::X11Display(Display* display) : fDisplay(display)
     fClipboard = std::make_unique<X11Clipboard>(
         fDisplay, [this](std::function<void()> work) { return fRequests.Call(std::move(work)); });
     fInput = std::make_unique<X11InputMethod>(fDisplay);
+    fDrops = std::make_unique<XdndReceiver>(fDisplay);
     // From here on only the loop's thread uses the connection.
     std::thread([this] { EventLoop(); }).detach();
 }
@@ -239,6 +241,7 @@ std::unique_ptr<NativeWindow> X11Display::CreateWindow(DisplayClient* client,
         xid = window->XID();
         fWindows[xid] = std::move(window);
         fInput->Attach(xid);
+        fDrops->MakeAware(xid);
         std::lock_guard<std::mutex> lock(fClientLock);
         fClients[xid] = client;
     });
@@ -350,6 +353,15 @@ void X11Display::SendRootMessage(unsigned long xid, const char* type, long d0, l
 
 void X11Display::Handle(XEvent& event)
 {
+    XdndReceiver::Drop drop;
+    bool dropped = false;
+    if (fDrops->Handle(event, &drop, &dropped)) {
+        if (X11Window* window = dropped ? Find(drop.window) : nullptr) {
+            drop.event.where = drop.event.screenWhere - window->KnownFrame().LeftTop();
+            Deliver(drop.window, drop.event);
+        }
+        return;
+    }
     if (fClipboard->Handle(event))
         return;
     if (event.type == PropertyNotify && event.xproperty.window == DefaultRootWindow(fDisplay)) {

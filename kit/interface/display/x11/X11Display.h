@@ -18,6 +18,7 @@ namespace kit {
 class X11Clipboard;
 class X11InputMethod;
 class X11Window;
+class XdndReceiver;
 
 // The X11 display: one connection for the process and one thread that owns it.
 // That thread turns the server's events into display events for the windows and
@@ -76,6 +77,7 @@ private:
     RequestQueue fRequests;
     std::unique_ptr<X11Clipboard> fClipboard;
     std::unique_ptr<X11InputMethod> fInput;
+    std::unique_ptr<XdndReceiver> fDrops;
     std::atomic<bool> fQuitting{false};
     std::atomic<bool> fLost{false};
     // The modifiers the last key event showed, for when the server cannot be asked.

@@ -201,14 +201,18 @@ void X11Window::Unmapped()
     fMapped = false;
 }
 
-void X11Window::Present(int32 width, int32 height, BRect area, const std::vector<uint8>& pixels)
+void X11Window::Present(int32 width, int32 height, BRect area, std::vector<uint8>& pixels)
 {
     size_t rowBytes = size_t(width) * 4;
-    if (width != fPixelWidth || height != fPixelHeight) {
-        fPixelWidth = width;
-        fPixelHeight = height;
-        fPixels.assign(rowBytes * size_t(height), 0);
+    fPixelWidth = width;
+    fPixelHeight = height;
+    if (pixels.size() == rowBytes * size_t(height)) {
+        fPixels.swap(pixels);
+        PutImage(area);
+        return;
     }
+    if (fPixels.size() != rowBytes * size_t(height))
+        fPixels.assign(rowBytes * size_t(height), 0);
     int32 left = int32(area.left), top = int32(area.top);
     size_t areaBytes = size_t(int32(area.right) - left + 1) * 4;
     for (int32 y = top; y <= int32(area.bottom); y++)

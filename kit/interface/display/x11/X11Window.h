@@ -31,8 +31,8 @@ public:
     void SetMinimized(bool minimized);
     void Activate();
     // Takes the changed part of an image of the given size; a new size comes
-    // with the whole image.
-    void Present(int32 width, int32 height, BRect area, const std::vector<uint8>& pixels);
+    // with the whole image. A whole image is taken over rather than copied.
+    void Present(int32 width, int32 height, BRect area, std::vector<uint8>& pixels);
 
     // The pointer's place in window coordinates and the buttons held.
     void QueryPointer(BPoint* where, uint32* buttons);

@@ -161,6 +161,15 @@ TEST(TextView, UndoTakesBackOneStepAndRedoesIt)
     text.SetText("fresh");
     press_key(text.window(), 'z', kCtrl);
     EXPECT_EQ(text.Text(), "fresh") << "SetText starts over with nothing to undo";
+
+    press_key(text.window(), B_END, kCtrl);
+    type_text(text.window(), "er");
+    text.Locked([](BTextView* v) {
+        v->Insert(0, "[00:01]", 7);
+        return 0;
+    });
+    press_key(text.window(), 'z', kCtrl);
+    EXPECT_EQ(text.Text(), "[00:01]fresher") << "an edit by the program ends what Undo can take back";
 }
 
 TEST(TextView, CutCopyAndPasteGoThroughTheSystemClipboard)

@@ -1,0 +1,55 @@
+#include "framework/ui/Alerts.h"
+
+#include <cctype>
+#include <interface/Alert.h>
+#include <interface/Button.h>
+#include <string>
+
+namespace tovali {
+
+namespace {
+
+// Alerts show no title bar; the window still carries a title.
+constexpr const char* kAlertTitle = "Title";
+constexpr const char* kDefaultLabel = "ＯＫ";
+
+std::string alert_text(const char* caption, const char* text)
+{
+    return std::string(caption != nullptr ? caption : "") + "\n\n" + (text != nullptr ? text : "");
+}
+
+// The key a label answers to: its first byte, lower-cased, unless the label
+// starts with a multi-byte character.
+char letter_of(const char* label)
+{
+    unsigned char first = static_cast<unsigned char>(label[0]);
+    return first != 0 && first < 0x80 ? char(std::tolower(first)) : 0;
+}
+
+} // namespace
+
+int32 show_alert(const char* caption, const char* text, const char* button0,
+    const char* button1, const char* button2, int32 escapeIndex, alert_type type)
+{
+    std::string whole = alert_text(caption, text);
+    auto* alert = new BAlert(kAlertTitle, whole.c_str(), button0, button1, button2,
+        B_WIDTH_AS_USUAL, type);
+    for (int32 i = 0; i < alert->CountButtons(); i++) {
+        if (i == escapeIndex)
+            alert->SetShortcut(i, B_ESCAPE);
+        else if (char letter = letter_of(alert->ButtonAt(i)->Label()); letter != 0)
+            alert->SetShortcut(i, letter);
+    }
+    return alert->Go();
+}
+
+int32 show_msg(const char* caption, const char* text, const char* label, alert_type type)
+{
+    std::string whole = alert_text(caption, text);
+    auto* alert = new BAlert(kAlertTitle, whole.c_str(), label != nullptr ? label : kDefaultLabel,
+        nullptr, nullptr, B_WIDTH_AS_USUAL, type);
+    alert->Go();
+    return 0;
+}
+
+} // namespace tovali

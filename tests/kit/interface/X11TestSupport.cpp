@@ -1,0 +1,35 @@
+#include "X11TestSupport.h"
+
+namespace test {
+
+std::string window_name(Display* x, ::Window window)
+{
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(x, window, XInternAtom(x, "_NET_WM_NAME", False), 0, 256, False,
+            XInternAtom(x, "UTF8_STRING", False), &type, &format, &count, &after, &data) == Success
+        && data != nullptr)
+        name.assign(reinterpret_cast<char*>(data), count);
+    if (data != nullptr)
+        XFree(data);
+    return name;
+}
+
+::Window top_level_named(Display* x, const std::string& title)
+{
+    ::Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count);
+    ::Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; i++)
+        if (window_name(x, children[i]) == title)
+            found = children[i];
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+} // namespace test
