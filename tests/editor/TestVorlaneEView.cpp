@@ -81,6 +81,9 @@ protected:
         gExitState = &exitState;
         gIAP = new_common_prefs();
         exitState.mode = kModeTagInputExt;
+        // Polling the player less often leaves the window idle more often, for
+        // the tests' waits under the sanitizers.
+        globals.pref.timerInterval = 200000;
     }
 
     void Show()
