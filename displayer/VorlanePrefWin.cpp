@@ -1,5 +1,6 @@
 #include "displayer/VorlanePrefWin.h"
 
+#include <algorithm>
 #include <app/Message.h>
 #include <cstdlib>
 #include <cstring>
@@ -9,11 +10,13 @@
 #include <interface/MenuField.h>
 #include <interface/MenuItem.h>
 #include <interface/PopUpMenu.h>
+#include <interface/RadioButton.h>
 #include <interface/Screen.h>
 #include <interface/StringView.h>
 #include <interface/TextControl.h>
 #include <string>
 
+#include "displayer/VorlanePreviewView.h"
 #include "framework/LLT.h"
 
 namespace {
@@ -22,8 +25,11 @@ constexpr uint32 kMsgOK = 'Dpok';
 constexpr uint32 kMsgCancel = 'Dpcn';
 constexpr uint32 kMsgRevert = 'Dprv';
 constexpr uint32 kMsgSampleChanged = 'Dpsc';
+constexpr uint32 kMsgColorChosen = 'Dpcc';
+const char* const kColorNames[] = {"Current line", "Frame", "Current text", "Background", "Text"};
+const char* const kComponentNames[] = {"Red", "Green", "Blue"};
 constexpr float kWidth = 440;
-constexpr float kHeight = 380;
+constexpr float kHeight = 540;
 constexpr float kRow = 28;
 constexpr const char* kSampleText = "歌詞の見本 Sample lyrics 0123";
 
@@ -85,6 +91,14 @@ std::string number_text(double value)
     if (!text.empty() && text.back() == '.')
         text.pop_back();
     return text;
+}
+
+// The five colours in the order of their choices.
+rgb_color* color_of(TPref* prefs, int32 index)
+{
+    rgb_color* colors[] = {&prefs->activeBackColor, &prefs->activeFrameColor,
+        &prefs->activeTextColor, &prefs->backgroundColor, &prefs->lyricsColor};
+    return colors[index];
 }
 
 } // namespace
@@ -150,6 +164,8 @@ void TVorlanePrefWin::Build()
     back->AddChild(fTimeOffset);
     back->AddChild(fInterval);
 
+    BuildColors(back);
+
     float top = kHeight - 34;
     back->AddChild(new BButton(BRect(10, top, 90, top + 24), "Revert", "Revert",
         new BMessage(kMsgRevert)));
@@ -159,6 +175,51 @@ void TVorlanePrefWin::Build()
         new BMessage(kMsgOK));
     back->AddChild(ok);
     SetDefaultButton(ok);
+}
+
+void TVorlanePrefWin::BuildColors(BView* parent)
+{
+    float width = (kWidth - 20) / 5;
+    for (int32 i = 0; i < 5; i++) {
+        auto* message = new BMessage(kMsgColorChosen);
+        message->AddInt32("index", i);
+        fColorChoices[size_t(i)] = new BRadioButton(
+            row(12, 10 + i * width, 10 + (i + 1) * width - 4), kColorNames[i], kColorNames[i],
+            message);
+        parent->AddChild(fColorChoices[size_t(i)]);
+    }
+    width = (kWidth - 20) / 3;
+    for (int32 i = 0; i < 3; i++) {
+        fComponents[size_t(i)] = new BTextControl(
+            row(13, 10 + i * width, 10 + (i + 1) * width - 8), kComponentNames[i],
+            kComponentNames[i], "", new BMessage(kMsgSampleChanged));
+        parent->AddChild(fComponents[size_t(i)]);
+    }
+    BRect preview = row(14);
+    preview.bottom = preview.top + 2 * kRow + 8;
+    fPreview = new TVorlanePreviewView(preview);
+    parent->AddChild(fPreview);
+}
+
+void TVorlanePrefWin::CommitColor()
+{
+    rgb_color* color = color_of(&fEditing, fColor);
+    uint8* parts[] = {&color->red, &color->green, &color->blue};
+    for (size_t i = 0; i < 3; i++) {
+        int32 value = typed_number(fComponents[i], int32(*parts[i]));
+        if (value >= 0 && value <= 255)
+            *parts[i] = uint8(value);
+    }
+}
+
+void TVorlanePrefWin::ShowColor(int32 index)
+{
+    fColor = index;
+    fColorChoices[size_t(index)]->SetValue(B_CONTROL_ON);
+    rgb_color color = *color_of(&fEditing, index);
+    uint8 parts[] = {color.red, color.green, color.blue};
+    for (size_t i = 0; i < 3; i++)
+        fComponents[i]->SetText(std::to_string(parts[i]).c_str());
 }
 
 void TVorlanePrefWin::Open(const TPref& prefs, bool beside, BRect frame)
@@ -193,12 +254,17 @@ void TVorlanePrefWin::ShowPrefs(const TPref& prefs)
     mark_value(fLineEnd, prefs.writeCRType);
     fTimeOffset->SetText(std::to_string(prefs.timeOffset).c_str());
     fInterval->SetText(std::to_string(prefs.timerInterval).c_str());
+    fEditing = prefs;
+    ShowColor(fColor);
     UpdateSample();
 }
 
 TPref TVorlanePrefWin::EditedPrefs() const
 {
     TPref edited = fShown;
+    TPref colors = fEditing;
+    for (int32 i = 0; i < 5; i++)
+        *color_of(&edited, i) = *color_of(&colors, i);
     if (BMenuItem* language = fLanguage->Menu()->FindMarked()) {
         auto found = fLanguages.find(language->Label());
         if (found != fLanguages.end())
@@ -232,10 +298,13 @@ void TVorlanePrefWin::UpdateSample()
     font.SetSize(size > 0 ? size : fShown.fontSize);
     fSample->SetFont(&font);
     fSample->Invalidate();
+    CommitColor();
+    fPreview->SetPrefs(EditedPrefs());
 }
 
 void TVorlanePrefWin::Accept()
 {
+    CommitColor();
     TPref edited = EditedPrefs();
     BMessage before, after;
     fShown.Archive(&before);
@@ -275,6 +344,14 @@ void TVorlanePrefWin::MessageReceived(BMessage* message)
     case kMsgSampleChanged:
         UpdateSample();
         break;
+    case kMsgColorChosen: {
+        int32 index = 0;
+        message->FindInt32("index", &index);
+        CommitColor();
+        ShowColor(std::clamp(index, int32(0), int32(4)));
+        UpdateSample();
+        break;
+    }
     default:
         BWindow::MessageReceived(message);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <interface/Window.h>
+#include <array>
 #include <map>
 #include <string>
 
@@ -8,6 +9,8 @@
 
 class BCheckBox;
 class BMenuField;
+class BRadioButton;
+class TVorlanePreviewView;
 class BStringView;
 class BTextControl;
 
@@ -34,6 +37,10 @@ private:
     void ShowPrefs(const TPref& prefs);
     TPref EditedPrefs() const;
     void UpdateSample();
+    void BuildColors(BView* parent);
+    // The colour the user is editing, with the typed components put in.
+    void CommitColor();
+    void ShowColor(int32 index);
     void Accept();
 
     BHandler* fTarget;
@@ -53,4 +60,9 @@ private:
     BMenuField* fLineEnd = nullptr;
     BTextControl* fTimeOffset = nullptr;
     BTextControl* fInterval = nullptr;
+    TPref fEditing; // what the colour controls and the preview show
+    int32 fColor = 0;
+    std::array<BRadioButton*, 5> fColorChoices {};
+    std::array<BTextControl*, 3> fComponents {};
+    TVorlanePreviewView* fPreview = nullptr;
 };

@@ -162,3 +162,33 @@ TEST(PrefWindow, CancelLeavesTheFileAsItWasAndRevertPutsTheShownValuesBack)
     ASSERT_NE(offset, nullptr);
     EXPECT_STREQ(offset->Text(), "40");
 }
+
+TEST(PrefWindow, AChosenColourShowsInThePreviewAndReachesTheEditor)
+{
+    RunningHost host({{}, {test::displayer_addon(), test::editor_addon()}, false});
+    TPref* prefs = editor_prefs(host);
+    ASSERT_NE(prefs, nullptr);
+    BWindow* window = open_prefs(host);
+    ASSERT_NE(window, nullptr);
+    BView* preview = harness::find_view(window, "Preview");
+    ASSERT_NE(preview, nullptr);
+    // A point of the ordinary row's background, left of its text.
+    BPoint background(preview->Frame().left + 2, preview->Frame().top + 2);
+    EXPECT_EQ(harness::pixel_at(window, background), make_color(0, 0, 0));
+
+    click_on(window, "Background");
+    retype(window, "Red", "10");
+    retype(window, "Green", "20");
+    retype(window, "Blue", "30");
+    // Choosing another colour takes the typed one in.
+    click_on(window, "Text");
+    EXPECT_EQ(harness::pixel_at(window, background), make_color(10, 20, 30));
+    auto* red = dynamic_cast<BTextControl*>(harness::find_view(window, "Red"));
+    ASSERT_NE(red, nullptr);
+    EXPECT_STREQ(red->Text(), "255");
+
+    click_on(window, "OK");
+    ASSERT_EQ(harness::wait_for_idle(), B_OK);
+    EXPECT_EQ(prefs->backgroundColor, make_color(10, 20, 30));
+    EXPECT_EQ(prefs->lyricsColor, make_color(255, 255, 255));
+}
