@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "displayer/SharedPrefsFile.h"
+#include "displayer/VorlaneLyricsWin.h"
 #include "displayer/VorlanePrefWin.h"
 #include "plugin/MessageCodes.h"
 #include "plugin/Pref.h"
@@ -24,6 +25,7 @@ TVorlaneDCommMan::TVorlaneDCommMan()
 TVorlaneDCommMan::~TVorlaneDCommMan()
 {
     CloseWindow(reinterpret_cast<BWindow**>(&fPrefWin));
+    CloseWindow(reinterpret_cast<BWindow**>(&fLyricsWin));
 }
 
 void TVorlaneDCommMan::MessageReceived(BMessage* message)
@@ -37,6 +39,9 @@ void TVorlaneDCommMan::MessageReceived(BMessage* message)
         break;
     case TVorlanePrefWin::kMsgPrefsEdited:
         StoreAndAnnounce(*message);
+        break;
+    case kShowLyrics:
+        ShowLyrics();
         break;
     case B_GET_PROPERTY:
         PrefRequestsAsked(message);
@@ -69,10 +74,31 @@ void TVorlaneDCommMan::PrefWindowRequested(BMessage* message)
     }
 }
 
+void TVorlaneDCommMan::ShowLyrics()
+{
+    TPref prefs;
+    load_shared_prefs(&prefs);
+    if (fLyricsWin == nullptr) {
+        fLyricsWin = new TVorlaneLyricsWin(prefs);
+        fLyricsWin->Show();
+    } else if (fLyricsWin->Lock()) {
+        if (fLyricsWin->IsHidden())
+            fLyricsWin->Show();
+        fLyricsWin->Activate();
+        fLyricsWin->Unlock();
+    }
+}
+
 bool TVorlaneDCommMan::StoreAndAnnounce(const BMessage& changed)
 {
     if (!save_shared_prefs(changed))
         return false;
+    if (fLyricsWin != nullptr && fLyricsWin->Lock()) {
+        TPref prefs;
+        load_shared_prefs(&prefs);
+        fLyricsWin->SetPrefs(prefs);
+        fLyricsWin->Unlock();
+    }
     bool sent = true;
     for (BMessage& notice : split_by_notice(changed))
         sent &= SendMessage(&notice) == B_OK;
