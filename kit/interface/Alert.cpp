@@ -252,6 +252,8 @@ int32 BAlert::Go()
     answer->answered = create_sem(0, "alert answered");
     BLooper* looper = BLooper::LooperForThread(find_thread(nullptr));
     auto* caller = dynamic_cast<BWindow*>(looper);
+    if (caller != nullptr)
+        SetTransientFor(caller);
     kit::start_waiting(this);
     Show();
     // A looper that waits for the user is not busy: the message it is
@@ -273,6 +275,8 @@ int32 BAlert::Go()
 status_t BAlert::Go(BInvoker* invoker)
 {
     fInvoker.reset(invoker);
+    if (auto* caller = dynamic_cast<BWindow*>(BLooper::LooperForThread(find_thread(nullptr))))
+        SetTransientFor(caller);
     kit::start_waiting(this);
     Show();
     return B_OK;

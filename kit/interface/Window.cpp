@@ -301,6 +301,11 @@ void BWindow::GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight,
     if (maxHeight != nullptr) *maxHeight = fMaxHeight;
 }
 
+void BWindow::SetTransientFor(BWindow* owner)
+{
+    fLink->Native().SetTransientFor(owner != nullptr ? &owner->fLink->Native() : nullptr);
+}
+
 void BWindow::SetTitle(const char* title)
 {
     fTitle.Set(title);

@@ -172,6 +172,7 @@ private:
     friend class BView;
     friend class kit::WindowLink;
     friend class kit::MenuTracker;
+    friend class BAlert;
 
     struct Shortcut {
         uint32 key;
@@ -190,6 +191,9 @@ private:
     // pointer is released.
     void StartDrag(const BMessage& message, BPoint offset, const BMessenger& replyTo);
     BHandler* InputTarget(kit::KitKey, BMessage* message) override;
+    // Shows this window as a dialog of the owner, as alerts are of the window
+    // that asks.
+    void SetTransientFor(BWindow* owner);
     // The menus open from this window, which take its keys and pointer first.
     void SetMenuTracker(kit::MenuTracker* tracker) { fMenuTracker = tracker; }
     kit::MenuTracker* MenuTracker() const { return fMenuTracker; }

@@ -85,7 +85,8 @@ TEST_F(TagInputViewTest, SpaceStampsThreeLinesWithIncreasingTimesNearTheHosts)
         int32 before = HostPosition();
         Press(" ");
         int32 after = HostPosition();
-        auto it = std::next(Lines().begin(), row);
+        std::list<std::string> now = Lines();
+        auto it = std::next(now.begin(), row);
         int32 time = -1;
         bool extended = false;
         ASSERT_TRUE(time_tag_to_time(*it, &time, &extended)) << *it;

@@ -47,6 +47,10 @@ public:
     virtual void Present(const ImageSurface& image, BRect dirty) = 0;
     // The pointer's place in window coordinates and the buttons held.
     virtual void GetPointer(BPoint* where, uint32* buttons) = 0;
+    // Marks the window as a dialog of another one (an alert of the window that
+    // asks), which window managers keep above it. Displays without window
+    // managers have nothing to do.
+    virtual void SetTransientFor(const NativeWindow*) {}
 };
 
 // A display: the screen, its workspaces and its windows. One per process,

@@ -84,7 +84,12 @@ TEST(ListView, IndexOutsideTheListSelectsNothing)
         f.window->Unlock();
     }
     f.window->Lock();
+    std::vector<BListItem*> items;
+    for (int32 i = 0; i < f.list->CountItems(); i++)
+        items.push_back(f.list->ItemAt(i));
     f.list->MakeEmpty();
+    for (BListItem* item : items)
+        delete item;
     f.list->Select(0);
     EXPECT_EQ(f.list->CurrentSelection(), -1);
     f.window->Unlock();

@@ -130,6 +130,14 @@ protected:
             XCloseDisplay(fConnection);
     }
 
+    bool OneOfOurWindowsHasTheFocus()
+    {
+        ::Window focus;
+        int revert;
+        XGetInputFocus(fConnection, &focus, &revert);
+        return focus > PointerRoot;
+    }
+
     void Key(KeySym sym, bool down)
     {
         XTestFakeKeyEvent(fConnection, XKeysymToKeycode(fConnection, sym), down, CurrentTime);
@@ -198,6 +206,7 @@ TEST_F(X11Display, AnImageThatChangedInPartShowsTheChangeAndKeepsTheRest)
             [&] { return shot.Take(test::temp_root() + "/screen.xwd") && condition(); });
     };
     ASSERT_TRUE(shows([&] { return at(BPoint(200, 80)) == 0x0000ffu; }));
+    ASSERT_TRUE(test::eventually([&] { return OneOfOurWindowsHasTheFocus(); }));
 
     for (int32 square = 0; square < 2; square++) {
         Key(XK_space, true);
@@ -222,12 +231,7 @@ TEST_F(X11Display, KeysAndClicksSentThroughTheServerReachTheView)
     view->MakeFocus();
     window->Unlock();
     test::ShownWindow shown(window);
-    ASSERT_TRUE(test::eventually([&] {
-        ::Window focus;
-        int revert;
-        XGetInputFocus(fConnection, &focus, &revert);
-        return focus > PointerRoot;
-    }));
+    ASSERT_TRUE(test::eventually([&] { return OneOfOurWindowsHasTheFocus(); }));
 
     auto last_entry = [&] {
         Log log = shown.Log(view);

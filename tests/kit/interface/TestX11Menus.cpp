@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <string>
 #include <app/Message.h>
 #include <harness/XvfbServer.h>
+#include <interface/Alert.h>
+#include <interface/Invoker.h>
 #include <interface/MenuBar.h>
 #include <interface/MenuItem.h>
 
@@ -28,6 +31,37 @@ const BRect kFrame(60, 60, 459, 259);
         XWindowAttributes attributes;
         if (XGetWindowAttributes(x, children[i], &attributes) && attributes.override_redirect
             && attributes.map_state == IsViewable)
+            found = children[i];
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+std::string name_of(Display* x, ::Window window)
+{
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(x, window, XInternAtom(x, "_NET_WM_NAME", False), 0, 256, False,
+            XInternAtom(x, "UTF8_STRING", False), &type, &format, &count, &after, &data) == Success
+        && data != nullptr)
+        name.assign(reinterpret_cast<char*>(data), count);
+    if (data != nullptr)
+        XFree(data);
+    return name;
+}
+
+::Window top_level_named(Display* x, const std::string& title)
+{
+    ::Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count);
+    ::Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; i++) {
+        if (name_of(x, children[i]) == title)
             found = children[i];
     }
     if (children != nullptr)
@@ -106,5 +140,45 @@ TEST(X11Menus, AMenuOpensAsAPopUpOnAClickThroughTheServerAndChoosesAnItem)
     click_at(x, BPoint(float(rootX) + saveFrame.left + 20, float(rootY) + saveFrame.top + 5));
     EXPECT_TRUE(test::eventually([&] { return inbox.Commands() == std::vector<uint32>{'save'}; }));
     EXPECT_TRUE(test::eventually([&] { return open_popup(x) == 0; }));
+    XCloseDisplay(x);
+}
+
+TEST(X11Menus, AnAlertIsATransientDialogOfTheWindowThatAsks)
+{
+    kit::harness::XvfbServer server;
+    ASSERT_TRUE(server.IsRunning()) << "Xvfb did not start";
+    Display* x = XOpenDisplay(server.DisplayName().c_str());
+    ASSERT_NE(x, nullptr);
+
+    // The window asks on its own thread, and goes on without waiting.
+    struct Asking : BWindow {
+        BAlert* alert = nullptr;
+        Asking() : BWindow(kFrame, "尋ねる窓", B_TITLED_WINDOW, 0) {}
+        void MessageReceived(BMessage* message) override
+        {
+            if (message->what != 'ask!') {
+                BWindow::MessageReceived(message);
+                return;
+            }
+            alert = new BAlert("警告", "保存しますか？", "いいえ", "はい");
+            alert->Go(new BInvoker(new BMessage('answ'), this));
+        }
+    };
+    auto* asking = new Asking;
+    test::ShownWindow shown(asking);
+    asking->PostMessage('ask!');
+    ::Window owner = 0, dialog = 0;
+    ASSERT_TRUE(test::eventually([&] {
+        owner = top_level_named(x, "尋ねる窓");
+        dialog = top_level_named(x, "警告");
+        ::Window transientFor = 0;
+        return owner != 0 && dialog != 0 && XGetTransientForHint(x, dialog, &transientFor)
+            && transientFor == owner;
+    }));
+    asking->Lock();
+    BAlert* alert = asking->alert;
+    asking->Unlock();
+    if (alert->Lock())
+        alert->Quit();
     XCloseDisplay(x);
 }

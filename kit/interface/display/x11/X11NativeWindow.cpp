@@ -33,6 +33,13 @@ void X11NativeWindow::SetStyle(const WindowStyle& style)
     fDisplay.PostTo(fXID, [style](X11Window& window) { window.SetStyle(style); });
 }
 
+void X11NativeWindow::SetTransientFor(const NativeWindow* owner)
+{
+    auto* x11Owner = dynamic_cast<const X11NativeWindow*>(owner);
+    unsigned long ownerXID = x11Owner != nullptr ? x11Owner->fXID : 0;
+    fDisplay.PostTo(fXID, [ownerXID](X11Window& window) { window.SetTransientFor(ownerXID); });
+}
+
 void X11NativeWindow::SetSizeLimits(float minWidth, float maxWidth, float minHeight,
     float maxHeight)
 {

@@ -23,6 +23,7 @@ public:
     void Activate() override;
     void Present(const ImageSurface& image, BRect dirty) override;
     void GetPointer(BPoint* where, uint32* buttons) override;
+    void SetTransientFor(const NativeWindow* owner) override;
 
 private:
     X11Display& fDisplay;

@@ -79,12 +79,24 @@ void X11Window::SetStyle(const WindowStyle& style)
     ApplyHints();
 }
 
+void X11Window::SetTransientFor(unsigned long owner)
+{
+    fTransientFor = owner;
+    Display* x = fDisplay.Connection();
+    if (owner != 0)
+        XSetTransientForHint(x, fXID, owner);
+    else
+        XDeleteProperty(x, fXID, XA_WM_TRANSIENT_FOR);
+    ApplyStyle();
+}
+
 void X11Window::ApplyStyle()
 {
     Display* x = fDisplay.Connection();
     const WindowStyle& style = fStyle;
     bool mapped = fMapped;
     const char* type = !style.decorated ? "_NET_WM_WINDOW_TYPE_POPUP_MENU"
+        : fTransientFor != 0            ? "_NET_WM_WINDOW_TYPE_DIALOG"
         : style.floating                ? "_NET_WM_WINDOW_TYPE_UTILITY"
                                         : "_NET_WM_WINDOW_TYPE_NORMAL";
     ::Atom typeAtom = fDisplay.AtomFor(type);

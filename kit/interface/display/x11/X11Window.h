@@ -24,6 +24,8 @@ public:
     void SetTitle(const std::string& title);
     void SetFrame(BRect frame);
     void SetStyle(const WindowStyle& style);
+    // 0 for none.
+    void SetTransientFor(unsigned long owner);
     void SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight);
     void SetVisible(bool visible);
     void SetMinimized(bool minimized);
@@ -56,6 +58,7 @@ private:
     unsigned long fXID = 0;
     BRect fFrame;
     WindowStyle fStyle;
+    unsigned long fTransientFor = 0;
     float fMinWidth = 0, fMaxWidth = 32768, fMinHeight = 0, fMaxHeight = 32768;
     bool fWantFocus = false;
     bool fMapped = false;
