@@ -9,6 +9,7 @@
 
 class BHandler;
 class BMenu;
+class BMenuItem;
 
 // The list of recently used files: full paths, most recent first (index 0), no
 // duplicates, at most MaxMRUF() of them. Archived under "MRUF", oldest first.
@@ -34,6 +35,10 @@ public:
     int32 CountMRUFs() const;
     void ClearMRUF();
     void DeleteExtraMRUF();
+    // Replaces the history items of the target menu (from the target base up
+    // to the next separator) with one item per entry, most recent first.
+    // Returns the target menu, or null when none is set.
+    BMenu* GenerateMenu();
 
     // Bounded to kMinCount..kMaxCount; drops the excess.
     void SetMaxMRUF(int32 count);
@@ -57,6 +62,9 @@ public:
     const BMessage& Message() const { return fMessage; }
 
 private:
+    void RemoveHistoryItems();
+    BMenuItem* MakeItem(int32 index) const;
+
     bool fShowShortcuts = false;
     int32 fTargetBase = 0;
     int32 fTriggerBase = 0;
