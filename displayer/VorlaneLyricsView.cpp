@@ -1,7 +1,6 @@
 #include "displayer/VorlaneLyricsView.h"
 
-#include <interface/Font.h>
-
+#include "displayer/PrefsFont.h"
 #include "lyrics/TimeTag.h"
 
 namespace {
@@ -69,11 +68,7 @@ void TVorlaneLyricsView::Draw(BRect)
     BRect bounds = Bounds();
     SetHighColor(fPrefs.backgroundColor);
     FillRect(bounds);
-    BFont font;
-    font.SetFamilyAndStyle(fPrefs.fontFamily, nullptr);
-    font.SetSize(fPrefs.fontSize);
-    if (!fPrefs.antiAlias)
-        font.SetFlags(B_DISABLE_ANTIALIASING);
+    BFont font = prefs_font(fPrefs);
     SetFont(&font);
     font_height height;
     font.GetHeight(&height);

@@ -1,6 +1,6 @@
 #include "displayer/VorlanePreviewView.h"
 
-#include <interface/Font.h>
+#include "displayer/PrefsFont.h"
 
 TVorlanePreviewView::TVorlanePreviewView(BRect frame)
     : BView(frame, "Preview", B_FOLLOW_NONE, B_WILL_DRAW)
@@ -19,11 +19,7 @@ void TVorlanePreviewView::Draw(BRect)
     float half = (bounds.top + bounds.bottom) / 2;
     SetHighColor(fPrefs.backgroundColor);
     FillRect(bounds);
-    BFont font;
-    font.SetFamilyAndStyle(fPrefs.fontFamily, nullptr);
-    font.SetSize(fPrefs.fontSize);
-    if (!fPrefs.antiAlias)
-        font.SetFlags(B_DISABLE_ANTIALIASING);
+    BFont font = prefs_font(fPrefs);
     SetFont(&font);
     SetHighColor(fPrefs.lyricsColor);
     DrawString("[00:12:34]Another line", BPoint(bounds.left + 6, half - 6));
