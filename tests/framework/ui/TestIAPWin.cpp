@@ -170,13 +170,58 @@ TEST(IAPWin, TwoApplicationsShareOneWindowAndCancelRestoresBoth)
     ASSERT_GT(follower, 0);
     ASSERT_TRUE(eventually([] { return be_roster->IsRunning(kSecondApp); }));
     ASSERT_EQ(wait_for_idle(), B_OK);
-    ASSERT_NE(find_view(window, "Flat Tool Bar"), nullptr);
+    ASSERT_TRUE(eventually([&] { return find_view(window, "Flat Tool Bar") != nullptr; }));
+    ASSERT_EQ(wait_for_idle(), B_OK);
 
     choose_format(window, 1);
     ASSERT_TRUE(eventually([&] { return app.Format() == "a・"; }));
     click_button(window, "ButtonCancel");
     EXPECT_TRUE(eventually([&] { return app.Format() == "a) "; }));
     EXPECT_EQ(test::wait_child(follower), 0);
+    app.Stop();
+}
+
+TEST(IAPWin, ARequestOfTheWrongShapeIsDroppedAndTheWindowGoesOnServing)
+{
+    PrefsApp app(kFirstApp);
+    app.Start();
+    ASSERT_EQ(app.prefs->ShowWindow(kFrame), B_OK);
+    BWindow* window = find_window(kTitle, 5000000);
+    ASSERT_NE(window, nullptr);
+    port_id port = find_port(tovali::kIAPPortName);
+    ASSERT_GE(port, 0);
+    ASSERT_TRUE(eventually([&] { return find_view(window, "FlatToolBar") != nullptr; }));
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    window->Lock();
+    float height = window->Bounds().Height();
+    window->Unlock();
+
+    const char garbage[] = "not a message at all";
+    write_port(port, 0, garbage, sizeof garbage);
+    BMessage noView;
+    noView.AddString(kIAPSrcItem, "Bogus");
+    BMessage misnamed;
+    misnamed.AddString(kIAPSrcItem, "SomethingElse");
+    BMessage request(tovali::kIAPAddComponents);
+    request.AddMessage("Bogus", &noView);
+    request.AddMessage("Renamed", &misnamed);
+    request.AddInt32("NotAMessage", 7);
+    app.prefs->SendMessage(port, &request);
+    click_button(window, "ButtonOK");
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(find_view(window, "Bogus"), nullptr);
+    EXPECT_EQ(find_view(window, "Renamed"), nullptr);
+
+    app.prefs->ActivateWindow(port);
+    ASSERT_TRUE(eventually([&] {
+        window->Lock();
+        bool shown = !window->IsHidden();
+        window->Unlock();
+        return shown;
+    }));
+    window->Lock();
+    EXPECT_FLOAT_EQ(window->Bounds().Height(), height);
+    window->Unlock();
     app.Stop();
 }
 
