@@ -11,9 +11,12 @@
 //   the other fields are the preference keys to store.
 //   B_GET_PROPERTY of "PrefRequests" answers "result", the number of
 //   preferences-window requests taken, with the last "BesideDlg" and "WinFrame".
+class TVorlanePrefWin;
+
 class TVorlaneDCommMan : public TCommMan {
 public:
     TVorlaneDCommMan();
+    ~TVorlaneDCommMan() override;
 
     void MessageReceived(BMessage* message) override;
 
@@ -23,6 +26,9 @@ private:
     void PrefWindowRequested(BMessage* message);
     void ChangePrefs(BMessage* message);
     void PrefRequestsAsked(BMessage* message);
+    bool StoreAndAnnounce(const BMessage& changed);
+
+    TVorlanePrefWin* fPrefWin = nullptr;
 
     int32 fPrefRequests = 0;
     bool fLastBeside = false;
