@@ -10,6 +10,8 @@
 #include <string>
 
 #include "framework/IAPItem.h"
+#include "framework/InterAppPrefs.h"
+#include "framework/ui/IAPWin.h"
 
 namespace tovali {
 
@@ -104,9 +106,10 @@ BView* number_view(const TIAPItem& item, bool useDefault)
 
 } // namespace
 
-void install_iap_view_maker()
+void install_iap_ui()
 {
     TIAPItem::SetViewMaker(make_iap_view);
+    TInterAppPrefs::SetWindowMaker(create_and_show_iap_window);
 }
 
 status_t make_iap_view(const TIAPItem& item, BView** view, bool useDefault)

@@ -8,9 +8,10 @@ namespace tovali {
 
 class TIAPItem;
 
-// Installs the builder of the common preferences' editing views into the
-// items; an application that shows the common-preferences window calls it once.
-void install_iap_view_maker();
+// Installs the builders of the common preferences' editing views and of their
+// shared window into the common preferences; an application that shows the
+// common-preferences window calls it once.
+void install_iap_ui();
 
 // The editing view of one of the four common preferences, named after the
 // item, its control sending a control change ('ictc'). -1 for another item.

@@ -51,7 +51,7 @@ TEST(IAPViews, WithoutTheInstalledMakerNoViewIsMade)
 
 TEST(IAPViews, AnEditedViewArchivedIntoANoticeCarriesTheNewValue)
 {
-    install_iap_view_maker();
+    install_iap_ui();
     struct Case {
         std::function<TIAPItem*()> make;
         std::function<void(BView*)> edit;
@@ -90,7 +90,7 @@ TEST(IAPViews, AnEditedViewArchivedIntoANoticeCarriesTheNewValue)
 
 TEST(IAPViews, TheFormatMenuMarksTheValueAndEachItemCarriesItsFormat)
 {
-    install_iap_view_maker();
+    install_iap_ui();
     TIAPItemAccKeyFormat item;
     std::unique_ptr<BView> view = rebuilt_view(item, true);
     auto* field = dynamic_cast<BMenuField*>(view->ChildAt(0));
