@@ -19,6 +19,7 @@
 #include "plugin/Language.h"
 #include "plugin/MessageCodes.h"
 #include "plugin/Pref.h"
+#include "plugin/VorlaneEWin.h"
 #include "plugin/VorlaneShared.h"
 
 namespace {
@@ -153,9 +154,9 @@ void TVorlaneECommMan::MessageReceived(BMessage* message)
     }
 }
 
-BWindow* TVorlaneECommMan::NewMainWindow(BRect)
+BWindow* TVorlaneECommMan::NewMainWindow(BRect frame)
 {
-    return nullptr;
+    return new TVorlaneEWin(frame, this);
 }
 
 BWindow* TVorlaneECommMan::NewAboutWindow(BRect, bool)

@@ -1,0 +1,283 @@
+#include "plugin/VorlaneEWin.h"
+
+#include <app/AppDefs.h>
+#include <app/Message.h>
+#include <interface/Menu.h>
+#include <interface/MenuBar.h>
+#include <interface/MenuItem.h>
+
+#include "editor/VorlaneEView.h"
+#include "framework/InterAppPrefs.h"
+#include "framework/LLT.h"
+#include "framework/TVLString.h"
+#include "plugin/AppConstants.h"
+#include "plugin/CommMan.h"
+#include "plugin/CommonPrefs.h"
+#include "plugin/ExitState.h"
+#include "plugin/Language.h"
+#include "plugin/MessageCodes.h"
+#include "plugin/VorlaneShared.h"
+
+namespace {
+
+// Commands of the menus that the window handles itself; the document commands
+// are the editor view's.
+enum : uint32 {
+    kMsgOpen = '_opn',
+    kMsgDelAllHistory = '_dam',
+};
+
+constexpr float kMinSize = 100;
+constexpr float kMaxSize = 10000;
+
+// Labels of one build: every label merges the language text with its
+// accelerator letter in the format read at the start of the build.
+class Labeller {
+public:
+    explicit Labeller(const std::string& format) : fFormat(format) {}
+    std::string operator()(const char* key, const char* accelerator) const
+    {
+        return tovali::merge_accelerator_key(fFormat, accelerator, gLLT->Text(key));
+    }
+
+private:
+    std::string fFormat;
+};
+
+std::string accelerator_format()
+{
+    std::string format;
+    if (gIAP == nullptr || gIAP->GetString("AccKeyFormat", &format) != B_OK)
+        return "";
+    return format;
+}
+
+BMessage* mode_message(int32 mode)
+{
+    auto* message = new BMessage(kMsgSetMode);
+    message->AddInt32("Mode", mode);
+    return message;
+}
+
+BMessage* convert_message(bool standardToExtended)
+{
+    auto* message = new BMessage(kMsgConvertTags);
+    message->AddBool("CvtTagS2E", standardToExtended);
+    return message;
+}
+
+BMenuItem* item_to(BMenu* menu, BMenuItem* item, BHandler* target)
+{
+    menu->AddItem(item);
+    if (target != nullptr)
+        item->SetTarget(target);
+    return item;
+}
+
+BMenu* new_menu(const std::string& label)
+{
+    return new BMenu(label.c_str(), B_ITEMS_IN_COLUMN);
+}
+
+} // namespace
+
+TVorlaneEWin::TVorlaneEWin(BRect frame, TCommMan* commMan)
+    : TTVLWin(frame, gAppName, B_DOCUMENT_WINDOW, B_ASYNCHRONOUS_CONTROLS),
+      fMenuBar(new BMenuBar(BRect(0, 0, frame.Width(), 0), "MenuBar")),
+      fEditorView(nullptr),
+      fCommMan(commMan)
+{
+    AddChild(fMenuBar);
+    BRect viewFrame = Bounds();
+    viewFrame.top = fMenuBar->Frame().bottom + 1;
+    fEditorView = new TVorlaneEView(viewFrame);
+    AddMainChild(fEditorView);
+    CreateMenu();
+    SetSizeLimits(kMinSize, kMaxSize, kMinSize, kMaxSize);
+}
+
+TVorlaneEWin::~TVorlaneEWin()
+{
+    DestroyMenu();
+}
+
+void TVorlaneEWin::MessageReceived(BMessage* message)
+{
+    switch (message->what) {
+    case B_REFS_RECEIVED:
+    case 'SAVE':
+    case kMsgDefaultStatusBar:
+    case kMsgAppearanceChanged:
+    case kMsgStatusBarText:
+    case kMsgFineTimeTagInput:
+        PassToView(message);
+        break;
+    case kMsgLanguageChanged:
+        SetLabels();
+        PassToView(message);
+        break;
+    case kMsgModeChanged:
+        UpdateModeComposRqtd(message);
+        break;
+    default:
+        TTVLWin::MessageReceived(message);
+    }
+}
+
+bool TVorlaneEWin::QuitRequested()
+{
+    return true;
+}
+
+void TVorlaneEWin::Quit()
+{
+    if (fCommMan != nullptr)
+        fCommMan->PostMessage(kMsgMainWindowClosed);
+    gExitState->windowFrame = Frame();
+    gExitState->mode = fMode;
+    TTVLWin::Quit();
+}
+
+void TVorlaneEWin::PassToView(BMessage* message)
+{
+    PostMessage(message, fEditorView);
+}
+
+void TVorlaneEWin::CreateMenu()
+{
+    std::string format = accelerator_format();
+    fMenuBar->AddItem(CreateFileMenu(format));
+    fMenuBar->AddItem(CreateEditMenu(format));
+    fMenuBar->AddItem(CreateModeMenu(format));
+    fMenuBar->AddItem(CreateToolMenu(format));
+    fMenuBar->AddItem(CreateHelpMenu(format));
+}
+
+BMenu* TVorlaneEWin::CreateFileMenu(const std::string& format)
+{
+    Labeller label(format);
+    BMenu* menu = new_menu(label("Menu_File", "F"));
+    item_to(menu, new BMenuItem(label("MItem_New", "N").c_str(), new BMessage(kMsgNewLyrics), 'N'),
+        fEditorView);
+    menu->AddSeparatorItem();
+    item_to(menu,
+        new BMenuItem(label("MItem_Open_Cur", "L").c_str(), new BMessage(kMsgOpenCurLyrics), 'L'),
+        fEditorView);
+    fHistoryMenu = new_menu(label("Menu_Open", "O"));
+    fHistoryMenu->AddSeparatorItem();
+    BMenuItem* delAll = item_to(fHistoryMenu,
+        new BMenuItem(label("MItem_Del_All_MRUF", "D").c_str(), new BMessage(kMsgDelAllHistory)),
+        this);
+    delAll->SetEnabled(false);
+    auto* open = new BMenuItem(fHistoryMenu, new BMessage(kMsgOpen));
+    open->SetShortcut('O', B_COMMAND_KEY);
+    item_to(menu, open, this);
+    menu->AddSeparatorItem();
+    item_to(menu, new BMenuItem(label("MItem_Save", "S").c_str(), new BMessage(kMsgSave), 'S'),
+        fEditorView);
+    item_to(menu, new BMenuItem(label("MItem_Save_As", "A").c_str(), new BMessage(kMsgSaveAs), '2'),
+        this);
+    menu->AddSeparatorItem();
+    item_to(menu,
+        new BMenuItem(label("MItem_Close", "W").c_str(), new BMessage(B_QUIT_REQUESTED), 'W'),
+        this);
+    return menu;
+}
+
+BMenu* TVorlaneEWin::CreateEditMenu(const std::string& format)
+{
+    Labeller label(format);
+    BMenu* menu = new_menu(label("Menu_Edit", "E"));
+    item_to(menu,
+        new BMenuItem(label("MItem_Fine_Time_Tag", "F").c_str(), new BMessage(kMsgFineTimeTag)),
+        fCommMan);
+    item_to(menu,
+        new BMenuItem(label("MItem_Del_All_Time_Tag", "D").c_str(),
+            new BMessage(kMsgDeleteAllTags)),
+        fEditorView);
+    menu->AddSeparatorItem();
+    item_to(menu, new BMenuItem(label("MItem_Cvt_Tag_Std_To_Ext", "E").c_str(), convert_message(true)),
+        fEditorView);
+    item_to(menu,
+        new BMenuItem(label("MItem_Cvt_Tag_Ext_To_Std", "S").c_str(), convert_message(false)),
+        fEditorView);
+    return menu;
+}
+
+BMenu* TVorlaneEWin::CreateModeMenu(const std::string& format)
+{
+    Labeller label(format);
+    BMenu* menu = new_menu(label("Menu_Mode", "M"));
+    BMenu* tagInput = new_menu(label("Menu_Tag_Input_Mode", "T"));
+    fTagInputExtItem = new BMenuItem(label("MItem_Tag_Input_Ext_Mode", "T").c_str(),
+        mode_message(kModeTagInputExt), 'T');
+    fTagInputStdItem = new BMenuItem(label("MItem_Tag_Input_Std_Mode", "D").c_str(),
+        mode_message(kModeTagInputStd), 'D');
+    tagInput->AddItem(fTagInputExtItem);
+    tagInput->AddItem(fTagInputStdItem);
+    tagInput->SetTargetForItems(fEditorView);
+    menu->AddItem(new BMenuItem(tagInput, mode_message(kModeTagInputExt)));
+    fFreeEditItem = new BMenuItem(label("MItem_Free_Edit_Mode", "E").c_str(),
+        mode_message(kModeFreeEdit), 'E');
+    menu->AddItem(fFreeEditItem);
+    menu->SetTargetForItems(fEditorView);
+    return menu;
+}
+
+BMenu* TVorlaneEWin::CreateToolMenu(const std::string& format)
+{
+    Labeller label(format);
+    BMenu* menu = new_menu(label("Menu_Tool", "T"));
+    item_to(menu,
+        new BMenuItem(label("MItem_Preferences", "P").c_str(), new BMessage(kMsgMenuPrefs), 'P'),
+        fCommMan);
+    item_to(menu,
+        new BMenuItem(label("MItem_TOVALI_Common_Preferences", "S").c_str(),
+            new BMessage(kMsgCommonPrefs)),
+        fCommMan);
+    return menu;
+}
+
+BMenu* TVorlaneEWin::CreateHelpMenu(const std::string& format)
+{
+    Labeller label(format);
+    BMenu* menu = new_menu(label("Menu_Help", "H"));
+    menu->AddItem(new BMenuItem(label("MItem_Help", "H").c_str(), new BMessage(kMsgHelp)));
+    menu->AddSeparatorItem();
+    menu->AddItem(new BMenuItem(label("MItem_Author_Web", "J").c_str(), new BMessage(kMsgAuthorWeb)));
+    menu->AddSeparatorItem();
+    menu->AddItem(new BMenuItem(label("MItem_About", "A").c_str(), new BMessage(B_ABOUT_REQUESTED)));
+    menu->SetTargetForItems(fCommMan);
+    return menu;
+}
+
+void TVorlaneEWin::DestroyMenu()
+{
+    while (BMenu* menu = fMenuBar->SubmenuAt(0)) {
+        fMenuBar->RemoveItem(menu);
+        delete menu;
+    }
+    fHistoryMenu = nullptr;
+    fTagInputExtItem = fTagInputStdItem = fFreeEditItem = nullptr;
+}
+
+int32 TVorlaneEWin::SetLabels()
+{
+    DestroyMenu();
+    CreateMenu();
+    return 0;
+}
+
+void TVorlaneEWin::UpdateModeComposRqtd(BMessage* message)
+{
+    int32 mode = 0;
+    if (message->FindInt32("Mode", &mode) != B_OK)
+        return;
+    BMenuItem* items[] = {fTagInputExtItem, fTagInputStdItem, fFreeEditItem};
+    for (BMenuItem* item : items)
+        item->SetMarked(false);
+    if (mode >= 0 && mode < 3) {
+        items[mode]->SetMarked(true);
+        fMode = mode;
+    }
+}

@@ -1,0 +1,187 @@
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <harness/ControlHarness.h>
+#include <harness/Harness.h>
+#include <interface/Alert.h>
+#include <interface/MenuBar.h>
+#include <interface/MenuItem.h>
+#include <interface/StringView.h>
+#include <interface/Window.h>
+#include <regex>
+#include <sstream>
+#include <storage/Image.h>
+
+#include "common/Eventually.h"
+#include "common/TempHome.h"
+#include "host/OrbeatApplication.h"
+#include "host/RunningHost.h"
+#include "hostapi/GeneralPlugin.h"
+
+using kit::harness::choose_menu_item;
+using kit::harness::press_key;
+using test::eventually;
+using test::RunningHost;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kNewTitle = "New Lyrics - Vorlane Editor";
+
+// What the user sees of the editor window: menu titles, the marked mode item
+// and the status bar.
+struct Seen {
+    std::vector<std::string> menus;
+    std::string markedMode;
+    std::string status;
+    BRect frame;
+};
+
+std::string marked_in(BMenu* menu)
+{
+    for (int32 i = 0; i < menu->CountItems(); i++) {
+        BMenuItem* item = menu->ItemAt(i);
+        if (item->Submenu() != nullptr) {
+            std::string inner = marked_in(item->Submenu());
+            if (!inner.empty())
+                return inner;
+        } else if (item->IsMarked()) {
+            return item->Label();
+        }
+    }
+    return "";
+}
+
+Seen look_at(BWindow* window)
+{
+    EXPECT_EQ(kit::harness::wait_for_idle(), B_OK);
+    Seen seen;
+    auto* bar = dynamic_cast<BMenuBar*>(kit::harness::find_view(window, "MenuBar"));
+    auto* status = dynamic_cast<BStringView*>(kit::harness::find_view(window, "StatusBar"));
+    if (bar == nullptr || status == nullptr || !window->Lock())
+        return seen;
+    for (int32 i = 0; i < bar->CountItems(); i++)
+        seen.menus.push_back(bar->ItemAt(i)->Label());
+    seen.markedMode = marked_in(bar->SubmenuAt(2));
+    seen.status = status->Text();
+    seen.frame = window->Frame();
+    window->Unlock();
+    return seen;
+}
+
+void init_editor(RunningHost& host)
+{
+    host.OnAppThread([&] { host.App()->Plugins().PluginAt(0)->Init(); });
+}
+
+// A copy of the editor add-on whose English language file the test may edit.
+std::string private_editor()
+{
+    fs::path built = fs::path(test::editor_addon()).parent_path();
+    fs::path folder = test::temp_root() + "/addon";
+    fs::create_directories(folder / "Language");
+    fs::copy_file(test::editor_addon(), folder / "gen_VorlaneE.so",
+        fs::copy_options::overwrite_existing);
+    fs::copy_file(built / "Language/English.llt", folder / "Language/English.llt",
+        fs::copy_options::overwrite_existing);
+    return (folder / "gen_VorlaneE.so").string();
+}
+
+} // namespace
+
+TEST(MainWindow, InitOpensTheWindowWithItsMenusInTheSavedMode)
+{
+    RunningHost host({{}, {test::editor_addon()}, false});
+    BWindow* window = kit::harness::find_window(kNewTitle, 5000000);
+    ASSERT_NE(window, nullptr);
+    Seen seen = look_at(window);
+    EXPECT_EQ(seen.menus,
+        (std::vector<std::string>{"F) File", "E) Edit", "M) Mode", "T) Tools", "H) Help"}));
+    EXPECT_EQ(seen.markedMode, "T) To the Hundredth [xx:xx:xx]");
+    EXPECT_EQ(seen.frame, BRect(5, 24, 400, 200));
+    EXPECT_NE(seen.status.find("[Ext]"), std::string::npos) << seen.status;
+}
+
+TEST(MainWindow, ModeShortcutsAndMenuChoicesReachTheEditorView)
+{
+    RunningHost host({{}, {test::editor_addon()}, false});
+    BWindow* window = kit::harness::find_window(kNewTitle, 5000000);
+    ASSERT_NE(window, nullptr);
+    struct Step {
+        const char* how;
+        char key;
+        const char* marked;
+        const char* symbol;
+    } steps[] = {
+        {nullptr, 'e', "E) Edit Freely", "[Free]"},
+        {nullptr, 'd', "D) Down to the Second [xx:xx]", "[Std]"},
+        {"M) Mode/E) Edit Freely", 0, "E) Edit Freely", "[Free]"},
+        {"M) Mode/T) Tag Input/T) To the Hundredth [xx:xx:xx]", 0,
+            "T) To the Hundredth [xx:xx:xx]", "[Ext]"},
+        {"M) Mode/T) Tag Input/D) Down to the Second [xx:xx]", 0,
+            "D) Down to the Second [xx:xx]", "[Std]"},
+        {nullptr, 't', "T) To the Hundredth [xx:xx:xx]", "[Ext]"},
+    };
+    for (const Step& step : steps) {
+        if (step.how != nullptr)
+            ASSERT_EQ(choose_menu_item(window, step.how), B_OK) << step.how;
+        else
+            press_key(window, step.key, B_COMMAND_KEY);
+        Seen seen = look_at(window);
+        EXPECT_EQ(seen.markedMode, step.marked) << (step.how ? step.how : "key");
+        EXPECT_NE(seen.status.find(step.symbol), std::string::npos) << seen.status;
+    }
+}
+
+TEST(MainWindow, PreferencesShortcutGoesToTheCommunicationManager)
+{
+    RunningHost host({{}, {test::editor_addon()}, false});
+    BWindow* window = kit::harness::find_window(kNewTitle, 5000000);
+    ASSERT_NE(window, nullptr);
+    press_key(window, 'p', B_COMMAND_KEY);
+    BAlert* alert = kit::harness::find_alert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_NE(std::string(alert->Text()).find("Cannot show the preferences window."),
+        std::string::npos);
+    EXPECT_EQ(kit::harness::answer_alert('u'), B_OK);
+}
+
+TEST(MainWindow, ClosingStoresFrameAndModeForTheNextOpening)
+{
+    RunningHost host({{}, {test::editor_addon()}, false});
+    BWindow* window = kit::harness::find_window(kNewTitle, 5000000);
+    ASSERT_NE(window, nullptr);
+    press_key(window, 'e', B_COMMAND_KEY);
+    kit::harness::move_window(window, BPoint(60, 70));
+    ASSERT_EQ(look_at(window).frame.LeftTop(), BPoint(60, 70));
+    press_key(window, 'w', B_COMMAND_KEY);
+    ASSERT_TRUE(eventually([] { return kit::harness::find_window(kNewTitle) == nullptr; }));
+
+    init_editor(host);
+    window = kit::harness::find_window(kNewTitle, 5000000);
+    ASSERT_NE(window, nullptr);
+    Seen seen = look_at(window);
+    EXPECT_EQ(seen.frame.LeftTop(), BPoint(60, 70));
+    EXPECT_EQ(seen.markedMode, "E) Edit Freely");
+}
+
+TEST(MainWindow, EditingTheLanguageFileRelabelsTheMenus)
+{
+    std::string addOn = private_editor();
+    RunningHost host({{}, {addOn}, false});
+    BWindow* window = kit::harness::find_window(kNewTitle, 5000000);
+    ASSERT_NE(window, nullptr);
+    fs::path language = fs::path(addOn).parent_path() / "Language/English.llt";
+    std::stringstream text;
+    text << std::ifstream(language).rdbuf();
+    std::string edited = std::regex_replace(text.str(), std::regex("Menu_File = File"),
+        "Menu_File = Document");
+    std::ofstream(language, std::ios::trunc) << edited;
+    EXPECT_TRUE(eventually([&] {
+        std::vector<std::string> menus = look_at(window).menus;
+        return !menus.empty() && menus[0] == "F) Document";
+    }));
+    // The rebuilt menus still carry the commands.
+    press_key(window, 'e', B_COMMAND_KEY);
+    EXPECT_EQ(look_at(window).markedMode, "E) Edit Freely");
+}
