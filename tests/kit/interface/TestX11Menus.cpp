@@ -14,6 +14,7 @@
 
 #include "ControlTestSupport.h"
 #include "WindowTestSupport.h"
+#include "X11TestSupport.h"
 #include "common/Eventually.h"
 
 namespace {
@@ -31,37 +32,6 @@ const BRect kFrame(60, 60, 459, 259);
         XWindowAttributes attributes;
         if (XGetWindowAttributes(x, children[i], &attributes) && attributes.override_redirect
             && attributes.map_state == IsViewable)
-            found = children[i];
-    }
-    if (children != nullptr)
-        XFree(children);
-    return found;
-}
-
-std::string name_of(Display* x, ::Window window)
-{
-    Atom type;
-    int format;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::string name;
-    if (XGetWindowProperty(x, window, XInternAtom(x, "_NET_WM_NAME", False), 0, 256, False,
-            XInternAtom(x, "UTF8_STRING", False), &type, &format, &count, &after, &data) == Success
-        && data != nullptr)
-        name.assign(reinterpret_cast<char*>(data), count);
-    if (data != nullptr)
-        XFree(data);
-    return name;
-}
-
-::Window top_level_named(Display* x, const std::string& title)
-{
-    ::Window root, parent, *children = nullptr;
-    unsigned int count = 0;
-    XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count);
-    ::Window found = 0;
-    for (unsigned int i = 0; i < count && found == 0; i++) {
-        if (name_of(x, children[i]) == title)
             found = children[i];
     }
     if (children != nullptr)
@@ -169,8 +139,8 @@ TEST(X11Menus, AnAlertIsATransientDialogOfTheWindowThatAsks)
     asking->PostMessage('ask!');
     ::Window owner = 0, dialog = 0;
     ASSERT_TRUE(test::eventually([&] {
-        owner = top_level_named(x, "尋ねる窓");
-        dialog = top_level_named(x, "警告");
+        owner = test::top_level_named(x, "尋ねる窓");
+        dialog = test::top_level_named(x, "警告");
         ::Window transientFor = 0;
         return owner != 0 && dialog != 0 && XGetTransientForHint(x, dialog, &transientFor)
             && transientFor == owner;

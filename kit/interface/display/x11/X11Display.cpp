@@ -9,6 +9,7 @@
 #include <climits>
 #include <clocale>
 #include <cstring>
+#include <csignal>
 #include <poll.h>
 #include <thread>
 #include <interface/InterfaceDefs.h>
@@ -130,7 +131,19 @@ std::unique_ptr<X11Display> X11Display::Open()
     if (display == nullptr)
         return nullptr;
     XSetIOErrorHandler(IOErrorHandler);
+    IgnoreBrokenConnectionSignal();
     return std::unique_ptr<X11Display>(new X11Display(display));
+}
+
+// Xlib writes to its connection without asking to be spared the signal, so a
+// server that went away would end the process at the next write; ignored, the
+// write fails and the lost server is handled below. A handler the program set
+// itself is left alone.
+void X11Display::IgnoreBrokenConnectionSignal()
+{
+    struct sigaction current {};
+    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        signal(SIGPIPE, SIG_IGN);
 }
 
 // A lost server leaves the process running with its windows gone, instead of

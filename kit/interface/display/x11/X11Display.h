@@ -70,6 +70,7 @@ private:
     void HandleWorkspaceChange();
 
     static int IOErrorHandler(Display* display);
+    static void IgnoreBrokenConnectionSignal();
     static void ConnectionLost(Display* display, void* self);
 
     Display* fDisplay;
