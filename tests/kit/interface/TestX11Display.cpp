@@ -201,9 +201,13 @@ TEST_F(X11Display, AnImageThatChangedInPartShowsTheChangeAndKeepsTheRest)
     auto at = [&](BPoint where) {
         return shot.At(int32(kFrame.left + where.x), int32(kFrame.top + where.y));
     };
+    // Each look takes a screenshot through another program, which is slow on a
+    // loaded machine (and slower under the sanitizers): wait long enough for a
+    // few of them.
     auto shows = [&](std::function<bool()> condition) {
         return test::eventually(
-            [&] { return shot.Take(test::temp_root() + "/screen.xwd") && condition(); });
+            [&] { return shot.Take(test::temp_root() + "/screen.xwd") && condition(); },
+            std::chrono::seconds(30));
     };
     ASSERT_TRUE(shows([&] { return at(BPoint(200, 80)) == 0x0000ffu; }));
     ASSERT_TRUE(test::eventually([&] { return OneOfOurWindowsHasTheFocus(); }));
