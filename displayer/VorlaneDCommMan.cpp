@@ -3,33 +3,29 @@
 #include <app/AppDefs.h>
 #include <app/Message.h>
 #include <cstring>
-#include <storage/Entry.h>
+#include <filesystem>
 
-#include "framework/TVLMix.h"
+#include "displayer/SharedPrefsFile.h"
+#include "displayer/VorlaneLyricsWin.h"
+#include "displayer/VorlanePrefWin.h"
 #include "plugin/MessageCodes.h"
 #include "plugin/Pref.h"
-#include "plugin/VorlaneShared.h"
 
 namespace {
 
 constexpr const char* kPrefRequestsProperty = "PrefRequests";
-
-bool save_shared_prefs(const BMessage& keys)
-{
-    BEntry file;
-    if (!tovali::get_entry(kSharedPrefsFile, &file, tovali::BASE_DIR_SETTINGS, kSharedFolder))
-        return false;
-    TPref prefs;
-    prefs.Load(file);
-    prefs.Unarchive(keys);
-    return prefs.Save(file);
-}
 
 } // namespace
 
 TVorlaneDCommMan::TVorlaneDCommMan()
     : TCommMan("VorlaneD Communication Manager", "VorlaneE Communication Manager")
 {
+}
+
+TVorlaneDCommMan::~TVorlaneDCommMan()
+{
+    CloseWindow(reinterpret_cast<BWindow**>(&fPrefWin));
+    CloseWindow(reinterpret_cast<BWindow**>(&fLyricsWin));
 }
 
 void TVorlaneDCommMan::MessageReceived(BMessage* message)
@@ -41,6 +37,12 @@ void TVorlaneDCommMan::MessageReceived(BMessage* message)
     case kChangePrefs:
         ChangePrefs(message);
         break;
+    case TVorlanePrefWin::kMsgPrefsEdited:
+        StoreAndAnnounce(*message);
+        break;
+    case kShowLyrics:
+        ShowLyrics();
+        break;
     case B_GET_PROPERTY:
         PrefRequestsAsked(message);
         break;
@@ -51,14 +53,56 @@ void TVorlaneDCommMan::MessageReceived(BMessage* message)
 
 void TVorlaneDCommMan::PrefWindowRequested(BMessage* message)
 {
-    // The preferences window itself is not part of this add-on yet; the request
-    // is taken and counted.
     fPrefRequests++;
     fLastBeside = false;
     message->FindBool("BesideDlg", &fLastBeside);
     fLastFrame = BRect();
-    if (fLastBeside)
-        message->FindRect("WinFrame", &fLastFrame);
+    if (fLastBeside && message->FindRect("WinFrame", &fLastFrame) != B_OK)
+        fLastBeside = false;
+    TPref prefs;
+    load_shared_prefs(&prefs);
+    if (fPrefWin == nullptr) {
+        // The language files sit beside the current one; a bare name leaves
+        // only the built-in language to offer.
+        std::filesystem::path current(prefs.langFile);
+        std::string folder = current.is_absolute() ? current.parent_path().string() : "";
+        fPrefWin = new TVorlanePrefWin(this, folder);
+    }
+    if (fPrefWin->Lock()) {
+        fPrefWin->Open(prefs, fLastBeside, fLastFrame);
+        fPrefWin->Unlock();
+    }
+}
+
+void TVorlaneDCommMan::ShowLyrics()
+{
+    TPref prefs;
+    load_shared_prefs(&prefs);
+    if (fLyricsWin == nullptr) {
+        fLyricsWin = new TVorlaneLyricsWin(prefs);
+        fLyricsWin->Show();
+    } else if (fLyricsWin->Lock()) {
+        if (fLyricsWin->IsHidden())
+            fLyricsWin->Show();
+        fLyricsWin->Activate();
+        fLyricsWin->Unlock();
+    }
+}
+
+bool TVorlaneDCommMan::StoreAndAnnounce(const BMessage& changed)
+{
+    if (!save_shared_prefs(changed))
+        return false;
+    if (fLyricsWin != nullptr && fLyricsWin->Lock()) {
+        TPref prefs;
+        load_shared_prefs(&prefs);
+        fLyricsWin->SetPrefs(prefs);
+        fLyricsWin->Unlock();
+    }
+    bool sent = true;
+    for (BMessage& notice : split_by_notice(changed))
+        sent &= SendMessage(&notice) == B_OK;
+    return sent;
 }
 
 void TVorlaneDCommMan::ChangePrefs(BMessage* message)

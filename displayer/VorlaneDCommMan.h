@@ -11,18 +11,30 @@
 //   the other fields are the preference keys to store.
 //   B_GET_PROPERTY of "PrefRequests" answers "result", the number of
 //   preferences-window requests taken, with the last "BesideDlg" and "WinFrame".
+class TVorlaneLyricsWin;
+class TVorlanePrefWin;
+
 class TVorlaneDCommMan : public TCommMan {
 public:
     TVorlaneDCommMan();
+    ~TVorlaneDCommMan() override;
 
     void MessageReceived(BMessage* message) override;
 
     static constexpr uint32 kChangePrefs = 'Dntc';
+    // Opens or brings forward the lyrics display.
+    static constexpr uint32 kShowLyrics = 'Dsly';
 
 private:
     void PrefWindowRequested(BMessage* message);
     void ChangePrefs(BMessage* message);
     void PrefRequestsAsked(BMessage* message);
+    bool StoreAndAnnounce(const BMessage& changed);
+
+    void ShowLyrics();
+
+    TVorlanePrefWin* fPrefWin = nullptr;
+    TVorlaneLyricsWin* fLyricsWin = nullptr;
 
     int32 fPrefRequests = 0;
     bool fLastBeside = false;

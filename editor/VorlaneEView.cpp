@@ -1,9 +1,15 @@
 #include "editor/VorlaneEView.h"
 
 #include <algorithm>
+#include <cstring>
 #include <app/Message.h>
 #include <app/MessageRunner.h>
+#include <app/AppDefs.h>
 #include <app/Messenger.h>
+#include <storage/Entry.h>
+#include <storage/File.h>
+#include <storage/NodeInfo.h>
+#include <storage/Path.h>
 #include <interface/InterfaceDefs.h>
 #include <interface/ScrollView.h>
 #include <interface/StringView.h>
@@ -13,7 +19,18 @@
 #include "editor/DocumentTagEdit.h"
 #include "editor/FreeEditView.h"
 #include "editor/TagInputView.h"
+#include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
+#include "framework/NextMsg.h"
+#include "framework/TVLMix.h"
+#include "framework/TVLString.h"
+#include "framework/ui/Alerts.h"
+#include "lyrics/LyricsName.h"
+#include "lyrics/LyricsReader.h"
+#include "lyrics/LyricsWriter.h"
+#include "player/OrbeatLookup.h"
+#include "player/OrbeatSongEntry.h"
+#include "plugin/CommonPrefs.h"
 #include "plugin/AppConstants.h"
 #include "plugin/ExitState.h"
 #include "plugin/Language.h"
@@ -36,9 +53,51 @@ BRect edit_view_frame(BRect bounds)
     return BRect(0, 0, bounds.right - kEditRightMargin, bounds.bottom - kEditBottomMargin);
 }
 
+// While an open blocks the window's thread, the timer all but stops so that its
+// messages do not pile up.
+constexpr bigtime_t kBlockedTimerInterval = 100000000;
+
 std::string lang(const std::string& key)
 {
     return gLLT->Text(key.c_str());
+}
+
+// A button label with its accelerator letter in the user's format.
+std::string button(const char* key, const char* letter)
+{
+    std::string format;
+    gIAP->GetString("AccKeyFormat", &format);
+    return tovali::merge_accelerator_key(format, letter, lang(key));
+}
+
+std::string full_path(const entry_ref& ref)
+{
+    BEntry entry(&ref);
+    BPath path(&entry);
+    return path.Path() != nullptr ? path.Path() : (ref.name != nullptr ? ref.name : "");
+}
+
+// The largest file taken for lyrics: far beyond any song's, well within memory.
+constexpr off_t kMaxLyricsSize = off_t(256) << 20;
+
+// A lyrics file holds no zero byte; one that does (an image, an archive, text
+// in an encoding the editor does not read) is not opened as lyrics.
+bool is_text_file(BFile* file, off_t size)
+{
+    if (size > kMaxLyricsSize)
+        return false;
+    char buffer[65536];
+    ssize_t read = 0;
+    while ((read = file->Read(buffer, sizeof buffer)) > 0) {
+        if (std::memchr(buffer, 0, size_t(read)) != nullptr)
+            return false;
+    }
+    return read == 0;
+}
+
+std::string quoted_leaf(const entry_ref& ref)
+{
+    return std::string("\"") + (ref.name != nullptr ? ref.name : "") + "\"";
 }
 
 } // namespace
@@ -102,6 +161,31 @@ void TVorlaneEView::DetachedFromWindow()
 void TVorlaneEView::MessageReceived(BMessage* message)
 {
     switch (message->what) {
+    case kMsgNewLyrics:
+        MItemNewClicked();
+        break;
+    case kMsgOpenCurLyrics:
+        MItemOpenCurLyricsClicked();
+        break;
+    case B_REFS_RECEIVED:
+        RefsReceived(message);
+        break;
+    case B_SIMPLE_DATA:
+        if (!SimpleData(message))
+            TTVLView::MessageReceived(message);
+        break;
+    case kMsgSave:
+        MItemSaveClicked(message);
+        break;
+    case B_SAVE_REQUESTED:
+        SaveRequested(message);
+        break;
+    case kMsgConvertTags:
+        MItemCvtTag(message);
+        break;
+    case kMsgDeleteAllTags:
+        MItemDelAllTimeTagClicked();
+        break;
     case kMsgSetMode:
         MItemModeClicked(message);
         break;
@@ -230,17 +314,232 @@ void TVorlaneEView::LanguageChanged()
     SetStatBarStr(fCurEditIntf->DefaultStatBarStr().c_str());
 }
 
+template <typename Operation>
+void TVorlaneEView::ChangeAllLines(Operation operation)
+{
+    std::list<std::string> lines;
+    fCurEditIntf->GetLines(&lines);
+    long line = fCurEditIntf->CurLine();
+    TTagEditResult result = operation(&lines);
+    fCurEditIntf->SetLines(lines);
+    fCurEditIntf->SetCurLine(line);
+    fCurEditIntf->SetModified(true);
+    SetStatBarStr(result.status.Compose(*gLLT).c_str());
+}
+
 void TVorlaneEView::FineTimeTagRqtd(BMessage* message)
 {
     const char* typed = nullptr;
     if (message->FindString("_SmplIptData", &typed) != B_OK)
         return;
+    int32 amount = parse_shift_amount(typed);
+    ChangeAllLines([amount](TLines* lines) { return shift_all_tags(lines, amount); });
+}
+
+void TVorlaneEView::MItemCvtTag(BMessage* message)
+{
+    bool toExtended = false;
+    if (message->FindBool("CvtTagS2E", &toExtended) != B_OK)
+        return;
+    if (!AskYesNo(convert_question(toExtended).Compose(*gLLT)))
+        return;
+    ChangeAllLines([toExtended](TLines* lines) { return convert_all_tags(lines, toExtended); });
+}
+
+void TVorlaneEView::MItemDelAllTimeTagClicked()
+{
+    if (!AskYesNo(lang("Ask_Del_All_Time_Tag")))
+        return;
+    ChangeAllLines([](TLines* lines) { return delete_all_tags(lines); });
+}
+
+bool TVorlaneEView::AskYesNo(const std::string& question)
+{
+    std::string no = button("Button_No", "N"), yes = button("Button_Yes", "Y");
+    return tovali::show_alert(lang("Alert_Caption").c_str(), question.c_str(), no.c_str(),
+               yes.c_str(), nullptr, -1, B_INFO_ALERT) == 1;
+}
+
+bool TVorlaneEView::AskSave(const BMessage& next, const BHandler* target)
+{
+    if (!fCurEditIntf->IsModified())
+        return true;
+    std::string name = fLyricsInfo.ref.name == nullptr ? lang("New_Lyrics")
+                                                       : quoted_leaf(fLyricsInfo.ref);
+    std::string question = name + lang("Ask_Save");
+    std::string cancel = lang("Button_Cancel"), no = button("Button_No", "N"),
+                yes = button("Button_Yes", "Y");
+    int32 answer = tovali::show_alert(lang("Alert_Caption").c_str(), question.c_str(),
+        cancel.c_str(), no.c_str(), yes.c_str(), 0, B_INFO_ALERT);
+    if (answer == 1)
+        return true;
+    if (answer == 2) {
+        BMessage save(kMsgSave);
+        tovali::add_next_msg(&save, next, target);
+        Window()->PostMessage(&save, this);
+    }
+    return false;
+}
+
+void TVorlaneEView::MItemNewClicked()
+{
+    if (!AskSave(BMessage(kMsgNewLyrics), this))
+        return;
+    CreateNewLyrics();
+    SetWinTitle();
+    SetStatBarStr(fCurEditIntf->DefaultStatBarStr().c_str());
+}
+
+void TVorlaneEView::MItemSaveClicked(BMessage* message)
+{
+    if (fLyricsInfo.ref.name == nullptr) {
+        message->what = kMsgSaveAs;
+        Window()->PostMessage(message);
+        return;
+    }
+    // A failed save keeps the document open and modified: what was chained on
+    // it (opening another file, quitting) must not go ahead.
+    if (SaveLyrics(fLyricsInfo) != B_OK)
+        return;
+    SetStatBarStr(lang("StatBarStr_Saved_Lyrics").c_str());
+    tovali::invoke_next_msg(message);
+}
+
+void TVorlaneEView::SaveRequested(BMessage* message)
+{
+    TLyricsInfo info;
+    if (!tovali::get_save_ref(message, &info.ref))
+        return;
+    info.crType = message->FindInt32("CRType", &info.crType) == B_OK ? info.crType : kCRTypeLF;
+    info.encoding = message->FindInt32("Encoding", &info.encoding) == B_OK ? info.encoding
+                                                                           : kEncodingUTF8;
+    if (SaveLyrics(info) != B_OK)
+        return;
+    fLyricsInfo = info;
+    SendAddHistoryRqtd();
+    SetWinTitle();
+    SetStatBarStr(lang("StatBarStr_Saved_Lyrics").c_str());
+    tovali::invoke_next_msg(message);
+}
+
+status_t TVorlaneEView::SaveLyrics(const TLyricsInfo& info)
+{
     std::list<std::string> lines;
     fCurEditIntf->GetLines(&lines);
-    long line = fCurEditIntf->CurLine();
-    TTagEditResult result = shift_all_tags(&lines, parse_shift_amount(typed));
-    fCurEditIntf->SetLines(lines);
-    fCurEditIntf->SetCurLine(line);
-    fCurEditIntf->SetModified(true);
-    SetStatBarStr(result.status.Compose(*gLLT).c_str());
+    status_t status = write_lyrics(lines, info);
+    if (status != B_OK) {
+        std::string text = lang("Err_Cannot_Save_Lyrics") + full_path(info.ref);
+        tovali::show_msg(lang("Alert_Caption").c_str(), text.c_str(),
+            button("Button_Understand", "U").c_str(), B_WARNING_ALERT);
+        return status;
+    }
+    fCurEditIntf->SetModified(false);
+    return B_OK;
+}
+
+status_t TVorlaneEView::SetLyricsMimeType(BFile* file)
+{
+    BNodeInfo info(file);
+    return info.SetType("text/plain");
+}
+
+void TVorlaneEView::SendAddHistoryRqtd()
+{
+    BMessage add(kMsgAddHistory);
+    add.AddRef("refs", &fLyricsInfo.ref);
+    Window()->PostMessage(&add);
+}
+
+void TVorlaneEView::SendRemoveHistoryRqtd(const entry_ref& ref)
+{
+    BMessage remove(kMsgRemoveHistory);
+    remove.AddRef("refs", &ref);
+    Window()->PostMessage(&remove);
+}
+
+void TVorlaneEView::MItemOpenCurLyricsClicked()
+{
+    fRefreshTimer->SetInterval(kBlockedTimerInterval);
+    OrbeatSongEntry entry;
+    entry_ref ref;
+    if (get_current_song_entry(&fFrontEnd, &entry)
+        && get_ref_for_path(lyrics_fname(entry.filename).c_str(), &ref) == B_OK) {
+        BMessage open(B_REFS_RECEIVED);
+        open.AddRef("refs", &ref);
+        Window()->PostMessage(&open, this);
+    }
+    fRefreshTimer->SetInterval(gPref->timerInterval);
+}
+
+void TVorlaneEView::RefsReceived(BMessage* message)
+{
+    entry_ref ref;
+    if (message->FindRef("refs", &ref) != B_OK)
+        return;
+    if (fRefreshTimer != nullptr)
+        fRefreshTimer->SetInterval(kBlockedTimerInterval);
+    if (OpenRef(message, ref))
+        tovali::invoke_next_msg(message);
+    if (fRefreshTimer != nullptr)
+        fRefreshTimer->SetInterval(gPref->timerInterval);
+}
+
+bool TVorlaneEView::OpenRef(BMessage* message, const entry_ref& ref)
+{
+    if (!message->IsSourceRemote() && (modifiers() & B_CONTROL_KEY) != 0) {
+        std::string question = lang("Ask_Del_One_MRUF_1") + quoted_leaf(ref)
+            + lang("Ask_Del_One_MRUF_2");
+        if (AskYesNo(question))
+            SendRemoveHistoryRqtd(ref);
+        return false;
+    }
+    if (!AskSave(*message, Window()))
+        return false;
+    BEntry entry(&ref);
+    if (!entry.Exists()) {
+        std::string question = lang("Ask_Create_New_1") + full_path(ref) + lang("Ask_Create_New_2");
+        if (!AskYesNo(question)) {
+            SendRemoveHistoryRqtd(ref);
+            return false;
+        }
+        BFile created(&ref, B_READ_WRITE | B_CREATE_FILE);
+        SetLyricsMimeType(&created);
+    }
+    std::list<std::string> lines;
+    int32 crType = kCRTypeLF, encoding = kEncodingUTF8;
+    off_t size = 0;
+    BFile file(&ref, B_READ_ONLY);
+    if (!entry.IsFile() || file.GetSize(&size) != B_OK || !is_text_file(&file, size)
+        || !load_lyrics(ref, &lines, &crType, &encoding, gPref->readEncoding)) {
+        std::string text = lang("Err_Cannot_Load_Lyrics") + full_path(ref);
+        tovali::show_msg(lang("Alert_Caption").c_str(), text.c_str(),
+            button("Button_Understand", "U").c_str(), B_WARNING_ALERT);
+        return false;
+    }
+    if (size == 0) {
+        CreateNewLyrics();
+        fLyricsInfo.ref = ref;
+    } else {
+        fLyricsInfo.crType = crType;
+        fLyricsInfo.encoding = encoding;
+        fLyricsInfo.ref = ref;
+        fCurEditIntf->SetLines(lines);
+        fCurEditIntf->SetCurLine(0);
+        fCurEditIntf->SetModified(false);
+    }
+    SendAddHistoryRqtd();
+    SetWinTitle();
+    SetStatBarStr(fCurEditIntf->DefaultStatBarStr().c_str());
+    return true;
+}
+
+bool TVorlaneEView::SimpleData(BMessage* message)
+{
+    entry_ref ref;
+    if (!message->WasDropped() || !message->IsSourceRemote()
+        || message->FindRef("refs", &ref) != B_OK)
+        return false;
+    message->what = B_REFS_RECEIVED;
+    Window()->PostMessage(message);
+    return true;
 }

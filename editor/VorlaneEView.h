@@ -7,6 +7,8 @@
 #include "lyrics/LyricsInfo.h"
 #include "player/Orbeat_FrontEnd.h"
 
+class BFile;
+class BHandler;
 class BMessageRunner;
 class BScrollView;
 class BStringView;
@@ -20,6 +22,13 @@ enum : uint32 {
     kMsgSetMode = 'mode',
     kMsgRefreshPlayerInfo = 'rcir',
     kMsgModeChanged = 'umcr',
+    kMsgOpenCurLyrics = 'opcl',
+    kMsgSave = '_sav',
+    kMsgSaveAs = '_sva',
+    kMsgAddHistory = '_ahr',
+    kMsgRemoveHistory = '_rhr',
+    kMsgConvertTags = 'cvtt',
+    kMsgDeleteAllTags = 'datt',
 };
 
 // The editor window's controller: it owns the open document, shows it in the
@@ -43,10 +52,38 @@ public:
     status_t SetMode(long mode);
     void CreateNewLyrics();
 
+    // Whether the caller may go on: true when nothing is to be saved or the user
+    // drops the changes; false when the user cancels or the document is being
+    // saved, after which next goes to target once the save has succeeded.
+    bool AskSave(const BMessage& next, const BHandler* target);
+    // Writes the document's lines to info's file; on success the document is
+    // no longer modified. A failure is shown to the user, naming the file.
+    status_t SaveLyrics(const TLyricsInfo& info);
+    // Types a file as plain text.
+    status_t SetLyricsMimeType(BFile* file);
+    void SendAddHistoryRqtd();
+    void SendRemoveHistoryRqtd(const entry_ref& ref);
+
     // The edit view now shown, through its interface.
     TEditViewInterface* CurrentEditView() const { return fCurEditIntf; }
 
 private:
+    void MItemNewClicked();
+    void MItemOpenCurLyricsClicked();
+    void RefsReceived(BMessage* message);
+    // Opens the file of ref, asking first where the Part's questions apply;
+    // false when the operation ended before the document was replaced.
+    bool OpenRef(BMessage* message, const entry_ref& ref);
+    bool SimpleData(BMessage* message);
+    void MItemSaveClicked(BMessage* message);
+    void SaveRequested(BMessage* message);
+    void MItemCvtTag(BMessage* message);
+    void MItemDelAllTimeTagClicked();
+    // The whole-document frame: lines out, changed, back in at the same line.
+    template <typename Operation>
+    void ChangeAllLines(Operation operation);
+    // A No/Yes question; true for Yes.
+    bool AskYesNo(const std::string& question);
     void MItemModeClicked(BMessage* message);
     void RefreshOrbeatInfoRqtd();
     void SetStatBarStrRqtd(BMessage* message);

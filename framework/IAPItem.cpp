@@ -1,6 +1,7 @@
 #include "framework/IAPItem.h"
 
 #include <app/Message.h>
+#include <atomic>
 #include <storage/Entry.h>
 #include <storage/Path.h>
 #include <string_view>
@@ -26,9 +27,23 @@ TIAPItem::TIAPItem(const std::string& name) : fName(name)
 {
 }
 
-status_t TIAPItem::MakeConfigurationView(BView**, bool)
+namespace {
+
+std::atomic<TIAPItem::ViewMaker> sViewMaker{nullptr};
+
+} // namespace
+
+void TIAPItem::SetViewMaker(ViewMaker maker)
 {
-    return B_ERROR;
+    sViewMaker = maker;
+}
+
+status_t TIAPItem::MakeConfigurationView(BView** view, bool useDefault)
+{
+    ViewMaker maker = sViewMaker;
+    if (maker == nullptr || view == nullptr)
+        return B_ERROR;
+    return maker(*this, view, useDefault);
 }
 
 status_t TIAPItem::GetValue(BMessage*, bool) const

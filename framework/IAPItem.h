@@ -30,8 +30,13 @@ public:
     TIAPItem(const TIAPItem&) = delete;
     TIAPItem& operator=(const TIAPItem&) = delete;
 
+    // Builds an item's editing view. The windowing library installs it, so that
+    // this library holds no controls.
+    using ViewMaker = status_t (*)(const TIAPItem& item, BView** view, bool useDefault);
+    static void SetViewMaker(ViewMaker maker);
+
     // The editing view for the current value or, with useDefault, the default;
-    // the caller owns it.
+    // the caller owns it. -1 while no view maker is installed.
     virtual status_t MakeConfigurationView(BView** view, bool useDefault);
     // A change notice ('_ipc') for the current or the default value.
     virtual status_t GetValue(BMessage* notice, bool useDefault) const;

@@ -3,6 +3,8 @@
 #include <app/AppDefs.h>
 #include <app/Message.h>
 #include <app/Roster.h>
+#include <interface/View.h>
+#include <memory>
 #include <support/OS.h>
 #include <vector>
 
@@ -92,6 +94,62 @@ status_t TInterAppPrefs::BroadcastChange(const char* name) const
     BMessage notice;
     item->GetValue(&notice, false);
     return be_roster->Broadcast(&notice);
+}
+
+namespace {
+
+std::atomic<TInterAppPrefs::WindowMaker> sWindowMaker{nullptr};
+
+// An item's editing view archived with a change notice of its value.
+bool archive_component(TIAPItem& item, bool useDefault, BMessage* archive)
+{
+    BView* view = nullptr;
+    if (item.MakeConfigurationView(&view, useDefault) != B_OK || view == nullptr)
+        return false;
+    std::unique_ptr<BView> owned(view);
+    item.GetValue(archive, useDefault);
+    return owned->Archive(archive, true) == B_OK;
+}
+
+} // namespace
+
+void TInterAppPrefs::SetWindowMaker(WindowMaker maker)
+{
+    sWindowMaker = maker;
+}
+
+status_t TInterAppPrefs::ShowWindow(BRect frame)
+{
+    port_id port = find_port(kIAPPortName);
+    if (port < 0) {
+        port = CreateAndShowWindow(frame);
+        if (port < 0)
+            return B_ERROR;
+        fWindowOwner = true;
+    } else {
+        ActivateWindow(port);
+    }
+    return AddComponents(port);
+}
+
+port_id TInterAppPrefs::CreateAndShowWindow(BRect frame)
+{
+    WindowMaker maker = sWindowMaker;
+    return maker != nullptr ? maker(frame) : B_ERROR;
+}
+
+status_t TInterAppPrefs::AddComponents(port_id port)
+{
+    BMessage request(kIAPAddComponents);
+    for (const auto& [name, item] : fItems) {
+        BMessage current, defaults;
+        if (!archive_component(*item, false, &current) || !archive_component(*item, true, &defaults))
+            continue;
+        request.AddMessage(name.c_str(), &current);
+        request.AddMessage(name.c_str(), &current);
+        request.AddMessage(name.c_str(), &defaults);
+    }
+    return SendMessage(port, &request);
 }
 
 status_t TInterAppPrefs::CloseWindow(bool force) const

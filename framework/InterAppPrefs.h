@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <interface/Rect.h>
 #include <support/SupportDefs.h>
 
 #include "framework/IAPItem.h"
@@ -47,6 +48,19 @@ public:
     // Sends the named item's change notice, with its current value, to every
     // running application (this one included); -1 for an unknown name.
     status_t BroadcastChange(const char* name) const;
+
+    // Creates the window and shows it; the port it serves, or a negative value.
+    // The windowing library installs it, so that this library holds no window.
+    using WindowMaker = port_id (*)(BRect frame);
+    static void SetWindowMaker(WindowMaker maker);
+
+    // Shows the one common-preferences window, creating it when no application
+    // serves it yet, and adds this application's items to it. -1 when there is
+    // no window and none can be made.
+    status_t ShowWindow(BRect frame);
+    port_id CreateAndShowWindow(BRect frame);
+    // Sends every item's editing view, current and default, to the window.
+    status_t AddComponents(port_id port);
 
     // Asks the window to close. Without force, only the application that made
     // the window may: -1 otherwise, and nothing is sent. 0 when there is no window.

@@ -49,10 +49,15 @@ TVorlaneE::TVorlaneE(PluginConstructorStruct*)
 
 TVorlaneE::~TVorlaneE()
 {
-    save_exit_state(kEditorFolder, kExitStateFile);
+    // The windows close first, with the manager held so that it handles nothing
+    // meanwhile: the main window stores its frame and mode as it quits, and only
+    // then is the exit state complete to be saved.
     if (fCommMan->Lock()) {
         fCommMan->DetachFromHost();
+        save_exit_state(kEditorFolder, kExitStateFile);
         fCommMan->Quit();
+    } else {
+        save_exit_state(kEditorFolder, kExitStateFile);
     }
     delete gExitState;
     gExitState = nullptr;

@@ -26,17 +26,11 @@
 
 namespace {
 
-// Document commands of the menus, handled by the editor view.
+// Commands of the menus that the window handles itself; the document commands
+// are the editor view's.
 enum : uint32 {
-    kMsgOpenCurLyrics = 'opcl',
     kMsgOpen = '_opn',
     kMsgDelAllHistory = '_dam',
-    kMsgSave = '_sav',
-    kMsgSaveAs = '_sva',
-    kMsgDelAllTimeTags = 'datt',
-    kMsgConvertTags = 'cvtt',
-    kMsgAddHistory = '_ahr',
-    kMsgRemoveHistory = '_rhr',
 };
 
 constexpr float kMinSize = 100;
@@ -241,7 +235,7 @@ BMenu* TVorlaneEWin::CreateEditMenu(const std::string& format)
         fCommMan);
     item_to(menu,
         new BMenuItem(label("MItem_Del_All_Time_Tag", "D").c_str(),
-            new BMessage(kMsgDelAllTimeTags)),
+            new BMessage(kMsgDeleteAllTags)),
         fEditorView);
     menu->AddSeparatorItem();
     item_to(menu, new BMenuItem(label("MItem_Cvt_Tag_Std_To_Ext", "E").c_str(), convert_message(true)),

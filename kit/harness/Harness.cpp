@@ -45,9 +45,17 @@ BWindow* window_of(DisplayClient* client)
     return link != nullptr ? link->Window() : nullptr;
 }
 
+// Events go to the window's display client, looked up once: an event may quit
+// the window (a key that answers an alert), so the events that follow it must
+// not touch the window again. The display ignores a client that is gone.
+void send(DisplayClient* client, DisplayEvent event)
+{
+    headless().Send(client, event);
+}
+
 void send(BWindow* window, DisplayEvent event)
 {
-    headless().Send(client_of(window), event);
+    send(client_of(window), event);
 }
 
 // The first code point of UTF-8 text.
@@ -63,7 +71,7 @@ int32 first_code_point(const char* text)
     return value;
 }
 
-void send_key(BWindow* window, Kind kind, const std::string& bytes, int32 rawChar, int32 key,
+void send_key(DisplayClient* client, Kind kind, const std::string& bytes, int32 rawChar, int32 key,
     uint32 modifiers)
 {
     DisplayEvent event;
@@ -72,22 +80,22 @@ void send_key(BWindow* window, Kind kind, const std::string& bytes, int32 rawCha
     event.rawChar = rawChar;
     event.key = key;
     event.modifiers = modifiers;
-    send(window, event);
+    send(client, event);
 }
 
-void send_char(BWindow* window, Kind kind, int32 character, uint32 modifiers)
+void send_char(DisplayClient* client, Kind kind, int32 character, uint32 modifiers)
 {
     int32 raw = character < 128 ? std::tolower(character) : character;
-    send_key(window, kind, utf8_of(uint32(character)), raw, key_code_for_char(raw), modifiers);
+    send_key(client, kind, utf8_of(uint32(character)), raw, key_code_for_char(raw), modifiers);
 }
 
-void send_pointer(BWindow* window, Kind kind, BPoint where, uint32 buttons)
+void send_pointer(DisplayClient* client, Kind kind, BPoint where, uint32 buttons)
 {
     DisplayEvent event;
     event.kind = kind;
     event.where = where;
     event.buttons = buttons;
-    send(window, event);
+    send(client, event);
 }
 
 } // namespace
@@ -139,18 +147,19 @@ BWindow* active_window()
 
 void key_down(BWindow* window, int32 character, uint32 modifiers)
 {
-    send_char(window, Kind::KeyDown, character, modifiers);
+    send_char(client_of(window), Kind::KeyDown, character, modifiers);
 }
 
 void key_up(BWindow* window, int32 character, uint32 modifiers)
 {
-    send_char(window, Kind::KeyUp, character, modifiers);
+    send_char(client_of(window), Kind::KeyUp, character, modifiers);
 }
 
 void press_key(BWindow* window, int32 character, uint32 modifiers)
 {
-    key_down(window, character, modifiers);
-    key_up(window, character, modifiers);
+    DisplayClient* client = client_of(window);
+    send_char(client, Kind::KeyDown, character, modifiers);
+    send_char(client, Kind::KeyUp, character, modifiers);
 }
 
 void press_key(BWindow* window, const char* utf8Character, uint32 modifiers)
@@ -162,15 +171,18 @@ void press_key(BWindow* window, const char* utf8Character, uint32 modifiers)
 void press_function_key(BWindow* window, int32 functionKey, uint32 modifiers)
 {
     std::string bytes(1, char(B_FUNCTION_KEY));
-    send_key(window, Kind::KeyDown, bytes, B_FUNCTION_KEY, functionKey, modifiers);
-    send_key(window, Kind::KeyUp, bytes, B_FUNCTION_KEY, functionKey, modifiers);
+    DisplayClient* client = client_of(window);
+    send_key(client, Kind::KeyDown, bytes, B_FUNCTION_KEY, functionKey, modifiers);
+    send_key(client, Kind::KeyUp, bytes, B_FUNCTION_KEY, functionKey, modifiers);
 }
 
 void type_text(BWindow* window, const char* utf8Text)
 {
+    DisplayClient* client = client_of(window);
     for (const char* p = utf8Text; p != nullptr && *p != '\0';) {
         int32 character = first_code_point(p);
-        press_key(window, character, 0);
+        send_char(client, Kind::KeyDown, character, 0);
+        send_char(client, Kind::KeyUp, character, 0);
         p += utf8_of(uint32(character)).size();
     }
 }
@@ -182,23 +194,24 @@ void set_modifiers(uint32 modifiers)
 
 void mouse_down(BWindow* window, BPoint where, uint32 buttons)
 {
-    send_pointer(window, Kind::MouseDown, where, buttons);
+    send_pointer(client_of(window), Kind::MouseDown, where, buttons);
 }
 
 void mouse_move(BWindow* window, BPoint where, uint32 buttons)
 {
-    send_pointer(window, Kind::MouseMoved, where, buttons);
+    send_pointer(client_of(window), Kind::MouseMoved, where, buttons);
 }
 
 void mouse_up(BWindow* window, BPoint where, uint32 buttonsLeft)
 {
-    send_pointer(window, Kind::MouseUp, where, buttonsLeft);
+    send_pointer(client_of(window), Kind::MouseUp, where, buttonsLeft);
 }
 
 void click(BWindow* window, BPoint where, uint32 buttons)
 {
-    mouse_down(window, where, buttons);
-    mouse_up(window, where, 0);
+    DisplayClient* client = client_of(window);
+    send_pointer(client, Kind::MouseDown, where, buttons);
+    send_pointer(client, Kind::MouseUp, where, 0);
 }
 
 void scroll_wheel(BWindow* window, BPoint where, float deltaY, float deltaX)

@@ -39,6 +39,20 @@ const BFont* be_plain_font = &sPlainFont;
 const BFont* be_bold_font = &sBoldFont;
 const BFont* be_fixed_font = &sFixedFont;
 
+int32 count_font_families()
+{
+    return int32(kit::TextEngine::Instance().Families().size());
+}
+
+status_t get_font_family(int32 index, font_family* name)
+{
+    std::vector<std::string> families = kit::TextEngine::Instance().Families();
+    if (name == nullptr || index < 0 || size_t(index) >= families.size())
+        return B_BAD_INDEX;
+    copy_name(*name, families[size_t(index)].c_str());
+    return B_OK;
+}
+
 BFont::BFont()
 {
     copy_name(fFamily, "DejaVu Sans");

@@ -86,6 +86,11 @@ private:
     uint32 fFlags = 0;
 };
 
+// The font families installed, in name order: their number, and one by index
+// (B_BAD_INDEX past the end).
+int32 count_font_families();
+status_t get_font_family(int32 index, font_family* name);
+
 extern const BFont* be_plain_font;
 extern const BFont* be_bold_font;
 extern const BFont* be_fixed_font;

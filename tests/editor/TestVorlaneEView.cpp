@@ -1,6 +1,12 @@
 #include "editor/VorlaneEView.h"
 
+#include <app/AppDefs.h>
 #include <app/Message.h>
+#include <filesystem>
+#include <fstream>
+#include <harness/ControlHarness.h>
+#include <interface/Alert.h>
+#include <storage/Entry.h>
 #include <gtest/gtest.h>
 #include <harness/Harness.h>
 #include <interface/StringView.h>
@@ -9,6 +15,9 @@
 #include "EditViewFixture.h"
 #include "common/Eventually.h"
 #include "host/RunningHost.h"
+#include "common/TempHome.h"
+#include "framework/InterAppPrefs.h"
+#include "plugin/CommonPrefs.h"
 #include "plugin/ExitState.h"
 #include "plugin/MessageCodes.h"
 #include "plugin/VorlaneShared.h"
@@ -39,9 +48,19 @@ public:
         case kMsgModeChanged:
             modes.push_back(message->FindInt32("Mode", &mode) == B_OK ? mode : -1);
             break;
+        case kMsgAddHistory:
+        case kMsgRemoveHistory:
+        case kMsgSaveAs:
+            sent.push_back(message->what);
+            break;
         case kMsgSetMode:
         case kMsgStatusBarText:
         case kMsgFineTimeTagInput:
+        case kMsgNewLyrics:
+        case kMsgSave:
+        case kMsgConvertTags:
+        case kMsgDeleteAllTags:
+        case B_REFS_RECEIVED:
             PostMessage(message, view);
             break;
         default:
@@ -51,6 +70,8 @@ public:
 
     TVorlaneEView* view;
     std::vector<int32> modes;
+    // The requests the view made of its window.
+    std::vector<uint32> sent;
 };
 
 class VorlaneEViewTest : public ::testing::Test {
@@ -58,7 +79,11 @@ protected:
     VorlaneEViewTest() : host({{test::RunningHost::DemoSong()}, {}, true})
     {
         gExitState = &exitState;
+        gIAP = new_common_prefs();
         exitState.mode = kModeTagInputExt;
+        // Polling the player less often leaves the window idle more often, for
+        // the tests' waits under the sanitizers.
+        globals.pref.timerInterval = 200000;
     }
 
     void Show()
@@ -73,6 +98,8 @@ protected:
         if (window != nullptr && window->Lock())
             window->Quit();
         gExitState = nullptr;
+        delete gIAP;
+        gIAP = nullptr;
     }
 
     template <typename Work>
@@ -120,6 +147,54 @@ protected:
         BMessage message(kMsgSetMode);
         message.AddInt32("Mode", mode);
         Command(message);
+    }
+
+    std::string Write(const std::string& name, const std::string& bytes)
+    {
+        std::string path = test::temp_root() + "/" + name;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // Asks the window to open path, as the file panel or the history would.
+    void Open(const std::string& path)
+    {
+        entry_ref ref;
+        ASSERT_EQ(get_ref_for_path(path.c_str(), &ref), B_OK);
+        BMessage open(B_REFS_RECEIVED);
+        open.AddRef("refs", &ref);
+        window->PostMessage(&open);
+    }
+
+    // The question now shown, answered by a key.
+    std::string Answer(int32 key)
+    {
+        BAlert* alert = kit::harness::find_alert();
+        if (alert == nullptr)
+            return "(no alert)";
+        std::string text = alert->Text();
+        EXPECT_EQ(kit::harness::answer_alert(key), B_OK);
+        // The answered alert closes, or the next question (at times at the same
+        // address) waits for its answer.
+        EXPECT_TRUE(test::eventually([&] {
+            std::vector<BWindow*> open = kit::harness::windows();
+            return std::find(open.begin(), open.end(), alert) == open.end()
+                || kit::harness::find_alert(0) != nullptr;
+        }));
+        EXPECT_EQ(wait_for_idle(), B_OK);
+        return text;
+    }
+
+    bool Modified()
+    {
+        return Locked([&] { return window->view->CurrentEditView()->IsModified(); });
     }
 
     test::ViewGlobals globals;
@@ -203,6 +278,150 @@ TEST_F(VorlaneEViewTest, ShiftingMovesEachTagByItsOwnFormsRounding)
         EXPECT_EQ(Lines(), c.expected);
         EXPECT_EQ(Locked([&] { return window->view->CurrentEditView()->CurLine(); }), 2);
         EXPECT_TRUE(Locked([&] { return window->view->CurrentEditView()->IsModified(); }));
+        EXPECT_NE(StatusBar().find(c.status), std::string::npos) << StatusBar();
+    }
+}
+
+TEST_F(VorlaneEViewTest, TheSaveQuestionIsAnsweredByKey)
+{
+    std::string a = Write("a.lrc", "[00:01:00]one\n"), b = Write("b.lrc", "two\r\n");
+    Show();
+    Open(a);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(Lines(), lines({"[00:01:00]one"}));
+    EXPECT_STREQ(Locked([&] { return window->Title(); }), "a.lrc - Vorlane Editor");
+    EXPECT_FALSE(Modified());
+
+    // Cancel keeps the document as it was.
+    Load(lines({"changed"}), 0, true);
+    Open(b);
+    std::string question = Answer(B_ESCAPE);
+    EXPECT_NE(question.find("\"a.lrc\" は変更されています。"), std::string::npos) << question;
+    EXPECT_EQ(Lines(), lines({"changed"}));
+    EXPECT_TRUE(Modified());
+
+    // Yes saves a.lrc, then opens b.lrc.
+    Open(b);
+    Answer('y');
+    EXPECT_TRUE(test::eventually([&] { return Lines() == lines({"two"}); }));
+    EXPECT_EQ(Read(a), "changed\n");
+    EXPECT_FALSE(Modified());
+    EXPECT_EQ(StatusBar(), std::string(" [拡タ] UTF8 <CRLF>   ") + kTagInputDefault);
+
+    // No drops the changes and opens the other file.
+    Load(lines({"dropped"}), 0, true);
+    Open(a);
+    Answer('n');
+    EXPECT_TRUE(test::eventually([&] { return Lines() == lines({"changed"}); }));
+    EXPECT_EQ(Read(b), "two\r\n");
+    EXPECT_STREQ(Locked([&] { return window->Title(); }), "a.lrc - Vorlane Editor");
+    EXPECT_EQ(Locked([&] { return window->sent; }),
+        (std::vector<uint32>{kMsgAddHistory, kMsgAddHistory, kMsgAddHistory}));
+}
+
+TEST_F(VorlaneEViewTest, AFailedSaveShowsTheErrorAndKeepsTheDocument)
+{
+    std::string folder = test::temp_root() + "/gone";
+    std::string a = Write("gone/a.lrc", "one\n"), b = Write("b.lrc", "two\n");
+    Show();
+    Open(a);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    Load(lines({"unsaved"}), 0, true);
+    std::filesystem::remove_all(folder);
+
+    Open(b);
+    Answer('y');
+    std::string error = Answer(B_ENTER);
+    EXPECT_NE(error.find("歌詞ファイルを保存できません："), std::string::npos) << error;
+    EXPECT_NE(error.find("a.lrc"), std::string::npos) << error;
+    EXPECT_EQ(Lines(), lines({"unsaved"}));
+    EXPECT_TRUE(Modified());
+    EXPECT_STREQ(Locked([&] { return window->Title(); }), "a.lrc - Vorlane Editor");
+}
+
+TEST_F(VorlaneEViewTest, AMissingFileIsCreatedOnYesAndLeavesTheHistoryOnNo)
+{
+    std::string missing = test::temp_root() + "/new.lrc";
+    Show();
+    Open(missing);
+    std::string question = Answer('n');
+    EXPECT_NE(question.find(missing), std::string::npos) << question;
+    EXPECT_TRUE(test::eventually([&] {
+        return Locked([&] { return window->sent; }) == std::vector<uint32>{kMsgRemoveHistory};
+    }));
+    EXPECT_FALSE(std::filesystem::exists(missing));
+
+    Open(missing);
+    Answer('y');
+    EXPECT_TRUE(test::eventually([&] {
+        return Locked([&] { return std::string(window->Title()); }) == "new.lrc - Vorlane Editor";
+    }));
+    EXPECT_TRUE(std::filesystem::exists(missing));
+    EXPECT_EQ(Lines(), lines({""}));
+    EXPECT_STREQ(Locked([&] { return window->Title(); }), "new.lrc - Vorlane Editor");
+}
+
+TEST_F(VorlaneEViewTest, AFolderOrAFileThatIsNotTextShowsTheLoadErrorAndKeepsTheDocument)
+{
+    std::filesystem::create_directories(test::temp_root() + "/folder.lrc");
+    std::string binary = Write("image.lrc", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    Show();
+    for (const std::string& path : {test::temp_root() + "/folder.lrc", binary}) {
+        Load(lines({"kept"}), 0, false);
+        Open(path);
+        std::string error = Answer(B_ENTER);
+        EXPECT_NE(error.find("歌詞ファイルを開けません："), std::string::npos) << error;
+        EXPECT_EQ(Lines(), lines({"kept"}));
+        EXPECT_STREQ(Locked([&] { return window->Title(); }), "新規歌詞ファイル - Vorlane Editor");
+    }
+}
+
+TEST_F(VorlaneEViewTest, OnlyFilesDroppedFromOtherApplicationsOpen)
+{
+    std::string a = Write("a.lrc", "dropped\n");
+    Show();
+    BPoint inside(100, 100);
+    kit::harness::drop_refs(window, inside, {a}, false);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(Lines(), lines({""}));
+    kit::harness::drop_refs(window, inside, {a}, true);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(Lines(), lines({"dropped"}));
+}
+
+TEST_F(VorlaneEViewTest, ConvertAndDeleteAllAskFirst)
+{
+    Show();
+    const auto content = lines({"[01:23:49]a", "[01:23:50]b", "[01:23]c", "[ti:Title]", "plain"});
+    struct Case {
+        uint32 what;
+        int toExtended; // -1: no field
+        std::list<std::string> expected;
+        const char* status;
+    };
+    const Case cases[] = {
+        {kMsgConvertTags, 0, lines({"[01:23]a", "[01:24]b", "[01:23]c", "[00:00]", "plain"}),
+            "全ての拡張タイムタグを秒単位タイムタグに変換しました。"},
+        {kMsgConvertTags, 1,
+            lines({"[01:23:49]a", "[01:23:50]b", "[01:23:00]c", "[00:00:00]", "plain"}),
+            "全ての秒単位タイムタグを拡張タイムタグに変換しました。"},
+        {kMsgDeleteAllTags, -1, lines({"a", "b", "c", "", "plain"}),
+            "全てのタイムタグを削除しました。"},
+    };
+    for (const Case& c : cases) {
+        BMessage command(c.what);
+        if (c.toExtended >= 0)
+            command.AddBool("CvtTagS2E", c.toExtended == 1);
+        Load(content, 3, false);
+        window->PostMessage(&command);
+        Answer('n');
+        EXPECT_EQ(Lines(), content);
+        EXPECT_FALSE(Modified());
+        window->PostMessage(&command);
+        Answer('y');
+        EXPECT_TRUE(test::eventually([&] { return Lines() == c.expected; }));
+        EXPECT_TRUE(Modified());
+        EXPECT_EQ(Locked([&] { return window->view->CurrentEditView()->CurLine(); }), 3);
         EXPECT_NE(StatusBar().find(c.status), std::string::npos) << StatusBar();
     }
 }

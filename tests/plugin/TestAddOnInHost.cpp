@@ -99,9 +99,12 @@ TEST(AddOnInHost, StartsItsManagerAndLeavesNothingBehindWhenUnloaded)
     EXPECT_LT(find_thread(kEditorManager), 0);
     bare.OnAppThread([&] { EXPECT_TRUE(bare.App()->Plugins().Load(test::editor_addon())); });
     EXPECT_GE(find_thread(kEditorManager), 0);
+    // Init opens the main window, whose editor view runs the player client's
+    // mailbox: the manager, the window and the mailbox are the add-on's loopers.
+    EXPECT_EQ(kit::harness::wait_for_idle(), B_OK);
     HostCensus running = census(bare);
     EXPECT_EQ(running.filters, before.filters + 1);
-    EXPECT_EQ(running.loopers, before.loopers + 1);
+    EXPECT_EQ(running.loopers, before.loopers + 3);
     bare.OnAppThread([&] {
         EXPECT_EQ(bare.App()->Plugins().NameAt(0), "Vorlane Editor");
         EXPECT_EQ(bare.App()->Plugins().PluginAt(0)->GetFlags(), 0u);

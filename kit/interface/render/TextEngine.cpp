@@ -33,6 +33,20 @@ bool is_smooth(const BFont& font)
 
 } // namespace
 
+std::vector<std::string> TextEngine::Families()
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    PangoFontFamily** families = nullptr;
+    int count = 0;
+    pango_font_map_list_families(pango_context_get_font_map(fSmooth), &families, &count);
+    std::vector<std::string> names;
+    for (int i = 0; i < count; i++)
+        names.emplace_back(pango_font_family_get_name(families[i]));
+    g_free(families);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TextEngine& TextEngine::Instance()
 {
     static NeverDestroyed<TextEngine> sInstance;

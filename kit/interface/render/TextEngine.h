@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 #include <interface/Font.h>
 
 typedef struct _cairo cairo_t;
@@ -32,6 +33,8 @@ public:
     // source colour; text that falls wholly outside the context's clip is not
     // drawn at all.
     void Draw(cairo_t* cr, const BFont& font, const char* text, int32 length, double x, double y);
+    // The font families the system knows, sorted by name.
+    std::vector<std::string> Families();
 
     TextEngine(const TextEngine&) = delete;
     TextEngine& operator=(const TextEngine&) = delete;

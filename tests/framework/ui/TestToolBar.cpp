@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <app/Application.h>
 #include <app/Message.h>
 #include <harness/Harness.h>
 #include <interface/Bitmap.h>
@@ -58,6 +59,8 @@ private:
 // Three toggle buttons in a radio group, a separator, a push button and a
 // toggle button, in a shown window.
 struct ToolBarFixture {
+    // The buttons' tips look for their windows among the application's.
+    BApplication app{"application/x-vnd.toolbar-test"};
     BarWindow* window = new BarWindow;
     TToolBar* bar = new TToolBar(BRect(0, 0, 10, 10), "bar", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP);
     std::vector<TToolButton*> buttons;

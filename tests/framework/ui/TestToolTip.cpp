@@ -18,6 +18,8 @@ constexpr bigtime_t kShortDelay = 150000;
 // A window with two views that have tips, "Left" and "Right", and a bare strip
 // between them; shown and active.
 struct TipWindow {
+    // Tips look for their windows among the application's.
+    BApplication app{"application/x-vnd.tooltip-test"};
     BWindow* window = new BWindow(BRect(200, 200, 499, 259), "Tips", B_TITLED_WINDOW, 0);
     BView* left = new BView(BRect(0, 0, 99, 59), "left", B_FOLLOW_NONE, B_WILL_DRAW);
     BView* right = new BView(BRect(200, 0, 299, 59), "right", B_FOLLOW_NONE, B_WILL_DRAW);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <interface/Font.h>
 #include <interface/render/ImageSurface.h>
 #include <interface/render/Painter.h>
@@ -152,4 +154,20 @@ TEST(Font, ShapedTextIsReusedAndDrawnWhereItCrossesTheClip)
         for (int32 x = 0; x < 150; x++)
             leftInk += image.PixelAt(x, y) != kWhite;
     EXPECT_EQ(leftInk, 0);
+}
+
+TEST(Font, ListsTheInstalledFamiliesInOrder)
+{
+    int32 count = count_font_families();
+    ASSERT_GT(count, 0);
+    std::vector<std::string> names;
+    font_family family;
+    for (int32 i = 0; i < count; i++) {
+        ASSERT_EQ(get_font_family(i, &family), B_OK);
+        names.emplace_back(family);
+    }
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    EXPECT_NE(std::find(names.begin(), names.end(), "DejaVu Sans"), names.end());
+    EXPECT_EQ(get_font_family(count, &family), B_BAD_INDEX);
+    EXPECT_EQ(get_font_family(-1, &family), B_BAD_INDEX);
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <interface/View.h>
+
+#include "plugin/Pref.h"
+
+// Two rows of the editor's tag-input view as the given preferences would draw
+// them: an ordinary line and the current line with its background and frame.
+class TVorlanePreviewView : public BView {
+public:
+    explicit TVorlanePreviewView(BRect frame);
+
+    void SetPrefs(const TPref& prefs);
+    void Draw(BRect updateRect) override;
+
+private:
+    TPref fPrefs;
+};

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+#include <app/AppDefs.h>
+#include <app/Application.h>
+#include <app/Message.h>
+#include <app/Roster.h>
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <vector>
+#include <harness/ControlHarness.h>
+#include <harness/Harness.h>
+#include <interface/Menu.h>
+#include <interface/MenuBar.h>
+#include <interface/MenuField.h>
+#include <interface/MenuItem.h>
+#include <interface/MenuTracker.h>
+#include <interface/MenuWindow.h>
+#include <interface/View.h>
+#include <interface/Window.h>
+#include <memory>
+#include <string>
+#include <support/OS.h>
+#include <thread>
+
+#include "common/ChildProcess.h"
+#include "common/Eventually.h"
+#include "framework/IAPItemAccKeyFormat.h"
+#include "framework/IAPItemFlatToolBar.h"
+#include "framework/IAPItemZenvioUserName.h"
+#include "framework/IAPItemZenvioUserNumber.h"
+#include "framework/InterAppPrefs.h"
+#include "framework/ui/IAPViews.h"
+
+using namespace kit::harness;
+using test::eventually;
+
+namespace {
+
+constexpr const char* kFirstApp = "application/x-vnd.tovali-iapwin-first";
+constexpr const char* kSecondApp = "application/x-vnd.tovali-iapwin-second";
+constexpr const char* kTitle = "TOVALI Common Preferences";
+const BRect kFrame(100, 100, 400, 300);
+
+// An application of the maker: it applies every change notice to its common
+// preferences, running its loop on a thread of its own.
+class PrefsApp : public BApplication {
+public:
+    explicit PrefsApp(const char* signature)
+        : BApplication(signature), prefs(std::make_unique<tovali::TInterAppPrefs>())
+    {
+        prefs->SetAppSignatureRef(signature);
+        prefs->AddItem(new tovali::TIAPItemAccKeyFormat);
+        prefs->AddItem(new tovali::TIAPItemFlatToolBar);
+        prefs->AddItem(new tovali::TIAPItemZenvioUserName);
+        prefs->AddItem(new tovali::TIAPItemZenvioUserNumber);
+        tovali::install_iap_ui();
+    }
+
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what == kIAPChangeNotice) {
+            prefs->SetValue(*message);
+            std::lock_guard lock(fLock);
+            fSeen.push_back(Format());
+            return;
+        }
+        BApplication::MessageReceived(message);
+    }
+
+    std::string Format() const
+    {
+        std::string format;
+        prefs->GetString("AccKeyFormat", &format);
+        return format;
+    }
+
+    // Every format this application had after a notice, in order.
+    bool HasSeen(const std::string& format)
+    {
+        std::lock_guard lock(fLock);
+        return std::find(fSeen.begin(), fSeen.end(), format) != fSeen.end();
+    }
+
+    void Start()
+    {
+        fLoop = std::thread([this] { Run(); });
+    }
+
+    void Stop()
+    {
+        PostMessage(B_QUIT_REQUESTED);
+        fLoop.join();
+    }
+
+    std::unique_ptr<tovali::TInterAppPrefs> prefs;
+
+private:
+    std::thread fLoop;
+    std::mutex fLock;
+    std::vector<std::string> fSeen;
+};
+
+// The second application: adds its items to the shown window, then follows the
+// format to "a・" and back to "a) ". Its exit code tells how far it got.
+test::ChildRegistration sFollower("iapwin-follower", [](int, char**) {
+    PrefsApp app(kSecondApp);
+    app.Start();
+    int result = 0;
+    if (app.prefs->ShowWindow(kFrame) != B_OK || app.prefs->IsWindowOwner())
+        result = 2;
+    else if (!eventually([&] { return app.HasSeen("a・"); }, std::chrono::seconds(8)))
+        result = 3;
+    else if (!eventually([&] { return app.Format() == "a) "; }, std::chrono::seconds(8)))
+        result = 4;
+    app.Stop();
+    return result;
+});
+
+// An application that makes the window and then ends.
+test::ChildRegistration sOwner("iapwin-owner", [](int, char**) {
+    PrefsApp app(kSecondApp);
+    app.Start();
+    int result = app.prefs->ShowWindow(kFrame) == B_OK && app.prefs->IsWindowOwner() ? 0 : 2;
+    app.Stop();
+    return result;
+});
+
+void click_button(BWindow* window, const char* name)
+{
+    BView* button = find_view(window, name);
+    ASSERT_NE(button, nullptr) << name;
+    window->Lock();
+    BRect frame = button->ConvertToScreen(button->Bounds());
+    BPoint middle((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+    middle -= window->Frame().LeftTop();
+    window->Unlock();
+    click(window, middle);
+}
+
+// Opens the format field's menu with a click and clicks the format at index.
+void choose_format(BWindow* window, int32 index)
+{
+    auto* field = dynamic_cast<BMenuField*>(find_view(window, "AccKeyFormat")->ChildAt(0));
+    ASSERT_NE(field, nullptr);
+    window->Lock();
+    BPoint face = field->ConvertToParent(field->MenuBar()->Frame().LeftTop());
+    face = field->Parent()->ConvertToScreen(face) - window->Frame().LeftTop() + BPoint(10, 5);
+    window->Unlock();
+    click(window, face);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    window->Lock();
+    BMenu* menu = field->Menu();
+    BWindow* open = field->MenuBar()->Tracker()->WindowOf(menu);
+    BPoint item = open != nullptr ? menu->ItemAt(index)->Frame().LeftTop() + BPoint(10, 5) : BPoint();
+    window->Unlock();
+    ASSERT_NE(open, nullptr);
+    click(open, item);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+}
+
+TEST(IAPWin, TwoApplicationsShareOneWindowAndCancelRestoresBoth)
+{
+    PrefsApp app(kFirstApp);
+    app.Start();
+    ASSERT_EQ(app.prefs->ShowWindow(kFrame), B_OK);
+    EXPECT_TRUE(app.prefs->IsWindowOwner());
+    BWindow* window = find_window(kTitle, 5000000);
+    ASSERT_NE(window, nullptr);
+    pid_t follower = test::start_child("iapwin-follower");
+    ASSERT_GT(follower, 0);
+    ASSERT_TRUE(eventually([] { return be_roster->IsRunning(kSecondApp); }));
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    ASSERT_TRUE(eventually([&] { return find_view(window, "Flat Tool Bar") != nullptr; }));
+    ASSERT_EQ(wait_for_idle(), B_OK);
+
+    choose_format(window, 1);
+    ASSERT_TRUE(eventually([&] { return app.Format() == "a・"; }));
+    click_button(window, "ButtonCancel");
+    EXPECT_TRUE(eventually([&] { return app.Format() == "a) "; }));
+    EXPECT_EQ(test::wait_child(follower), 0);
+    app.Stop();
+}
+
+TEST(IAPWin, ARequestOfTheWrongShapeIsDroppedAndTheWindowGoesOnServing)
+{
+    PrefsApp app(kFirstApp);
+    app.Start();
+    ASSERT_EQ(app.prefs->ShowWindow(kFrame), B_OK);
+    BWindow* window = find_window(kTitle, 5000000);
+    ASSERT_NE(window, nullptr);
+    port_id port = find_port(tovali::kIAPPortName);
+    ASSERT_GE(port, 0);
+    ASSERT_TRUE(eventually([&] { return find_view(window, "FlatToolBar") != nullptr; }));
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    window->Lock();
+    float height = window->Bounds().Height();
+    window->Unlock();
+
+    const char garbage[] = "not a message at all";
+    write_port(port, 0, garbage, sizeof garbage);
+    BMessage noView;
+    noView.AddString(kIAPSrcItem, "Bogus");
+    BMessage misnamed;
+    misnamed.AddString(kIAPSrcItem, "SomethingElse");
+    BMessage request(tovali::kIAPAddComponents);
+    request.AddMessage("Bogus", &noView);
+    request.AddMessage("Renamed", &misnamed);
+    request.AddInt32("NotAMessage", 7);
+    app.prefs->SendMessage(port, &request);
+    click_button(window, "ButtonOK");
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(find_view(window, "Bogus"), nullptr);
+    EXPECT_EQ(find_view(window, "Renamed"), nullptr);
+
+    app.prefs->ActivateWindow(port);
+    ASSERT_TRUE(eventually([&] {
+        window->Lock();
+        bool shown = !window->IsHidden();
+        window->Unlock();
+        return shown;
+    }));
+    window->Lock();
+    EXPECT_FLOAT_EQ(window->Bounds().Height(), height);
+    window->Unlock();
+    app.Stop();
+}
+
+TEST(IAPWin, WhenTheOwnerEndsTheNextApplicationMakesTheWindowAgain)
+{
+    ASSERT_EQ(test::wait_child(test::start_child("iapwin-owner")), 0);
+    PrefsApp app(kFirstApp);
+    app.Start();
+    ASSERT_EQ(app.prefs->ShowWindow(kFrame), B_OK);
+    EXPECT_TRUE(app.prefs->IsWindowOwner());
+    EXPECT_NE(find_window(kTitle, 5000000), nullptr);
+    app.Stop();
+}
+
+} // namespace
