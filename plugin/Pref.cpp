@@ -2,6 +2,9 @@
 
 #include <app/Message.h>
 #include <cstring>
+#include <interface/Window.h>
+
+#include "plugin/VorlaneShared.h"
 
 namespace {
 
@@ -113,4 +116,9 @@ bool TPref::FindColor(const BMessage& archive, const char* name, rgb_color* colo
         return false;
     std::memcpy(color, data, sizeof *color);
     return true;
+}
+
+void set_proper_feel(BWindow* window)
+{
+    window->SetFeel(gPref->stayOnTop ? B_FLOATING_ALL_WINDOW_FEEL : B_NORMAL_WINDOW_FEEL);
 }

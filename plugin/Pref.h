@@ -8,6 +8,8 @@
 // The preferences shared by the editor and the lyrics Displayer, kept in one
 // archive file that the Displayer writes. Absent keys leave fields as they are,
 // so a change notice carrying only some keys updates only those fields.
+class BWindow;
+
 class TPref : public tovali::TArchivable {
 public:
     // The longest font family name held, without its terminating NUL.
@@ -55,3 +57,7 @@ private:
     // Takes exactly four bytes of 'RAWT' data; anything else counts as absent.
     bool FindColor(const BMessage& archive, const char* name, rgb_color* color) const;
 };
+
+// Floats the window above all windows when the stay-on-top preference is on,
+// else gives it the normal feel.
+void set_proper_feel(BWindow* window);

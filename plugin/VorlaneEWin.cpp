@@ -5,17 +5,23 @@
 #include <interface/Menu.h>
 #include <interface/MenuBar.h>
 #include <interface/MenuItem.h>
+#include <storage/Entry.h>
 
 #include "editor/VorlaneEView.h"
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
+#include "framework/TVLMix.h"
 #include "framework/TVLString.h"
+#include "framework/ui/Alerts.h"
+#include "player/OrbeatLookup.h"
 #include "plugin/AppConstants.h"
 #include "plugin/CommMan.h"
 #include "plugin/CommonPrefs.h"
 #include "plugin/ExitState.h"
 #include "plugin/Language.h"
 #include "plugin/MessageCodes.h"
+#include "plugin/Pref.h"
+#include "plugin/WMFilter.h"
 #include "plugin/VorlaneShared.h"
 
 namespace {
@@ -29,6 +35,14 @@ enum : uint32 {
 
 constexpr float kMinSize = 100;
 constexpr float kMaxSize = 10000;
+constexpr int32 kHistoryCount = 10;
+constexpr const char* kHistoryFile = "VorlaneE_MRU.arc";
+constexpr const char* kHistoryFolder = "VorlaneE";
+
+bool history_entry(BEntry* entry)
+{
+    return tovali::get_entry(kHistoryFile, entry, tovali::BASE_DIR_SETTINGS, kHistoryFolder);
+}
 
 // Labels of one build: every label merges the language text with its
 // accelerator letter in the format read at the start of the build.
@@ -92,7 +106,18 @@ TVorlaneEWin::TVorlaneEWin(BRect frame, TCommMan* commMan)
     viewFrame.top = fMenuBar->Frame().bottom + 1;
     fEditorView = new TVorlaneEView(viewFrame);
     AddMainChild(fEditorView);
+    fHistory.SetShowSC(true);
+    fHistory.SetMaxMRUF(kHistoryCount);
+    fHistory.SetTgtHandler(this);
+    fHistory.SetSeparator(accelerator_format());
     CreateMenu();
+    BEntry historyFile;
+    if (history_entry(&historyFile))
+        fHistory.Load(historyFile);
+    GenerateMenuMRUF();
+    set_proper_feel(this);
+    AttachToPlayerWindow();
+    UpdateWinPosDiffe();
     SetSizeLimits(kMinSize, kMaxSize, kMinSize, kMaxSize);
 }
 
@@ -119,6 +144,22 @@ void TVorlaneEWin::MessageReceived(BMessage* message)
     case kMsgModeChanged:
         UpdateModeComposRqtd(message);
         break;
+    case kMsgStayOnTopChanged:
+    case kMsgStayOnTopChanged2:
+        PrefStayOnTopChanged();
+        break;
+    case kMsgPlayerWindowMoved:
+        OrbeatWindowMoved();
+        break;
+    case kMsgDelAllHistory:
+        MItemDelAllMRUFClicked();
+        break;
+    case kMsgAddHistory:
+        AddHistoryRqtd(message);
+        break;
+    case kMsgRemoveHistory:
+        RemoveHistoryRqtd(message);
+        break;
     default:
         TTVLWin::MessageReceived(message);
     }
@@ -135,6 +176,7 @@ void TVorlaneEWin::Quit()
         fCommMan->PostMessage(kMsgMainWindowClosed);
     gExitState->windowFrame = Frame();
     gExitState->mode = fMode;
+    DetachFromPlayerWindow();
     TTVLWin::Quit();
 }
 
@@ -265,6 +307,7 @@ int32 TVorlaneEWin::SetLabels()
 {
     DestroyMenu();
     CreateMenu();
+    GenerateMenuMRUF();
     return 0;
 }
 
@@ -280,4 +323,109 @@ void TVorlaneEWin::UpdateModeComposRqtd(BMessage* message)
         items[mode]->SetMarked(true);
         fMode = mode;
     }
+}
+
+void TVorlaneEWin::AttachToPlayerWindow()
+{
+    BWindow* player = nullptr;
+    if (get_orbeat_window(&player) != B_OK || !player->Lock())
+        return;
+    fPlayerFilter = new TWMFilter(BMessenger(this));
+    player->AddCommonFilter(fPlayerFilter);
+    fPlayerWindow = BMessenger(player);
+    player->Unlock();
+}
+
+void TVorlaneEWin::DetachFromPlayerWindow()
+{
+    // The filter went with the player's window when that window is gone.
+    if (fPlayerFilter != nullptr && fPlayerWindow.LockTarget()) {
+        BLooper* player = nullptr;
+        fPlayerWindow.Target(&player);
+        if (player->RemoveCommonFilter(fPlayerFilter))
+            delete fPlayerFilter;
+        player->Unlock();
+    }
+    fPlayerFilter = nullptr;
+}
+
+void TVorlaneEWin::UpdateWinPosDiffe()
+{
+    BRect player;
+    if (get_orbeat_win_frame(&player) != B_OK)
+        return;
+    fOffsetToPlayer = Frame().LeftTop() - player.LeftTop();
+}
+
+void TVorlaneEWin::FrameMoved(BPoint position)
+{
+    TTVLWin::FrameMoved(position);
+    BPoint where;
+    uint32 buttons = 0;
+    fEditorView->GetMouse(&where, &buttons, true);
+    if (buttons != 0)
+        UpdateWinPosDiffe();
+}
+
+void TVorlaneEWin::WorkspacesChanged(uint32 oldWorkspaces, uint32 newWorkspaces)
+{
+    TTVLWin::WorkspacesChanged(oldWorkspaces, newWorkspaces);
+    UpdateWinPosDiffe();
+}
+
+void TVorlaneEWin::OrbeatWindowMoved()
+{
+    BWindow* player = nullptr;
+    BRect frame;
+    if (get_orbeat_window(&player) != B_OK || get_orbeat_win_frame(&frame) != B_OK)
+        return;
+    if (player->Workspaces() == Workspaces())
+        MoveTo(frame.LeftTop() + fOffsetToPlayer);
+}
+
+void TVorlaneEWin::PrefStayOnTopChanged()
+{
+    if (!IsMinimized())
+        set_proper_feel(this);
+}
+
+void TVorlaneEWin::GenerateMenuMRUF()
+{
+    fHistory.SetTgtMenu(fHistoryMenu);
+    fHistory.GenerateMenu();
+    if (BMenuItem* delAll = fHistoryMenu->FindItem(kMsgDelAllHistory))
+        delAll->SetEnabled(fHistory.CountMRUFs() > 0);
+    BEntry historyFile;
+    if (history_entry(&historyFile))
+        fHistory.Save(historyFile);
+}
+
+void TVorlaneEWin::AddHistoryRqtd(BMessage* message)
+{
+    entry_ref ref;
+    if (message->FindRef("refs", &ref) != B_OK)
+        return;
+    fHistory.AddMRUF(tovali::path_for_ref(ref).c_str());
+    GenerateMenuMRUF();
+}
+
+void TVorlaneEWin::RemoveHistoryRqtd(BMessage* message)
+{
+    entry_ref ref;
+    if (message->FindRef("refs", &ref) != B_OK)
+        return;
+    fHistory.RemoveMRUF(tovali::path_for_ref(ref).c_str());
+    GenerateMenuMRUF();
+}
+
+void TVorlaneEWin::MItemDelAllMRUFClicked()
+{
+    std::string text = std::string(gLLT->Text("Ask_Del_All_MRUF")) + "\n\n"
+        + gLLT->Text("Hint_Del_One_MRUF");
+    int32 chosen = tovali::show_alert(gLLT->Text("Alert_Caption"), text.c_str(),
+        gLLT->Text("Button_No"), gLLT->Text("Button_Del_All"), nullptr, -1, B_INFO_ALERT);
+    if (chosen != 1)
+        return;
+    fHistory.ClearMRUF();
+    GenerateMenuMRUF();
 }

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include <app/Messenger.h>
+
+#include "framework/MRUF.h"
 #include "framework/ui/TVLWin.h"
 
 class BMenu;
@@ -9,11 +12,14 @@ class BMenuBar;
 class BMenuItem;
 class TCommMan;
 class TVorlaneEView;
+class TWMFilter;
 
 // The editor's document window: the menu bar above the editor view, which owns
 // the document. The window passes document commands on to the view, marks the
 // current mode in the Mode menu, relabels itself on a language change and
-// records its frame and mode in the exit state when it quits.
+// records its frame and mode in the exit state when it quits. It keeps the
+// history of opened files in its File menu and follows the player's window at
+// the offset the user gave it.
 class TVorlaneEWin : public TTVLWin {
 public:
     TVorlaneEWin(BRect frame, TCommMan* commMan);
@@ -22,6 +28,8 @@ public:
     void MessageReceived(BMessage* message) override;
     void Quit() override;
     bool QuitRequested() override;
+    void FrameMoved(BPoint position) override;
+    void WorkspacesChanged(uint32 oldWorkspaces, uint32 newWorkspaces) override;
 
     TVorlaneEView* EditorView() const { return fEditorView; }
 
@@ -37,13 +45,30 @@ private:
     void UpdateModeComposRqtd(BMessage* message);
     void PassToView(BMessage* message);
 
+    void GenerateMenuMRUF();
+    void AddHistoryRqtd(BMessage* message);
+    void RemoveHistoryRqtd(BMessage* message);
+    void MItemDelAllMRUFClicked();
+
+    void AttachToPlayerWindow();
+    void DetachFromPlayerWindow();
+    void UpdateWinPosDiffe();
+    void OrbeatWindowMoved();
+    void PrefStayOnTopChanged();
+
     BMenu* fHistoryMenu = nullptr;
     BMenuBar* fMenuBar;
     BMenuItem* fTagInputExtItem = nullptr;
     BMenuItem* fTagInputStdItem = nullptr;
     BMenuItem* fFreeEditItem = nullptr;
+    // This window's frame left-top minus the player window's.
+    BPoint fOffsetToPlayer;
     TVorlaneEView* fEditorView;
     TCommMan* fCommMan;
+    TMRUF fHistory;
+    // The filter on the player's window, owned by that window while attached.
+    TWMFilter* fPlayerFilter = nullptr;
+    BMessenger fPlayerWindow;
     // The mode the editor view reported last.
     int32 fMode = 0;
 };

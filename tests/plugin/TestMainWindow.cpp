@@ -1,3 +1,4 @@
+#include <app/Message.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 #include <interface/Window.h>
 #include <regex>
 #include <sstream>
+#include <storage/Entry.h>
 #include <storage/Image.h>
+#include <support/List.h>
 
 #include "common/Eventually.h"
 #include "common/TempHome.h"
@@ -184,4 +187,50 @@ TEST(MainWindow, EditingTheLanguageFileRelabelsTheMenus)
     // The rebuilt menus still carry the commands.
     press_key(window, 'e', B_COMMAND_KEY);
     EXPECT_EQ(look_at(window).markedMode, "E) Edit Freely");
+}
+
+TEST(MainWindow, HistoryListsAddedFilesAndDeletesAllOnlyWhenConfirmed)
+{
+    RunningHost host({{}, {test::editor_addon()}, false});
+    BWindow* window = kit::harness::find_window(kNewTitle, 5000000);
+    ASSERT_NE(window, nullptr);
+    auto history = [&] {
+        EXPECT_EQ(kit::harness::wait_for_idle(), B_OK);
+        std::vector<std::string> labels;
+        auto* bar = dynamic_cast<BMenuBar*>(kit::harness::find_view(window, "MenuBar"));
+        window->Lock();
+        BMenu* open = bar->SubmenuAt(0)->FindItem("O) Open")->Submenu();
+        for (int32 i = 0; i < open->CountItems(); i++) {
+            BMenuItem* item = open->ItemAt(i);
+            labels.push_back(std::string(item->Label()) + (item->IsEnabled() ? "" : " (off)"));
+        }
+        window->Unlock();
+        return labels;
+    };
+    EXPECT_EQ(history(), (std::vector<std::string>{" (off)", "D) Delete All History... (off)"}));
+
+    std::string song = test::temp_root() + "/song.txt";
+    std::ofstream(song) << "[00:01]la\n";
+    entry_ref ref;
+    ASSERT_EQ(get_ref_for_path(song.c_str(), &ref), B_OK);
+    BMessage added('_ahr');
+    added.AddRef("refs", &ref);
+    window->PostMessage(&added);
+    std::vector<std::string> listed = history();
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_NE(listed[0].find("song.txt"), std::string::npos) << listed[0];
+    EXPECT_EQ(listed[2], "D) Delete All History...");
+
+    for (char answer : {'n', 'd'}) {
+        // What the delete-all item sends (the harness cannot yet reach an item
+        // of a sub-menu whose own item carries a message).
+        window->PostMessage('_dam');
+        BAlert* alert = kit::harness::find_alert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_NE(std::string(alert->Text()).find("The whole history will be deleted."),
+            std::string::npos);
+        EXPECT_EQ(kit::harness::answer_alert(answer), B_OK);
+        EXPECT_EQ(history().size(), answer == 'n' ? 3u : 2u) << answer;
+    }
+    EXPECT_EQ(history().back(), "D) Delete All History... (off)");
 }
