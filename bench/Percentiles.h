@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -12,13 +13,14 @@ class Latencies {
 public:
     void Add(double seconds) { fSamples.push_back(seconds); }
 
-    void Report(benchmark::State& state)
+    // The prefix tells apart several figures of one benchmark.
+    void Report(benchmark::State& state, const std::string& prefix = "")
     {
         if (fSamples.empty())
             return;
         std::sort(fSamples.begin(), fSamples.end());
-        state.counters["p50_ms"] = At(0.50) * 1e3;
-        state.counters["p99_ms"] = At(0.99) * 1e3;
+        state.counters[prefix + "p50_ms"] = At(0.50) * 1e3;
+        state.counters[prefix + "p99_ms"] = At(0.99) * 1e3;
     }
 
 private:

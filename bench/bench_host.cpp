@@ -27,6 +27,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include "Percentiles.h"
 
 #include "host/DemoSong.h"
 #include "host/OrbeatApplication.h"
@@ -140,13 +141,6 @@ private:
     std::vector<int32> fErrors;
 };
 
-int32 percentile(std::vector<int32> values, double fraction)
-{
-    std::sort(values.begin(), values.end());
-    size_t index = std::min(values.size() - 1, size_t(fraction * double(values.size())));
-    return values[index];
-}
-
 void BM_StampAccuracy(benchmark::State& state)
 {
     Host host(true);
@@ -179,8 +173,10 @@ void BM_StampAccuracy(benchmark::State& state)
         window->Lock();
         window->Quit();
         state.counters["presses"] = double(errors.size());
-        state.counters["p50_ms"] = percentile(errors, 0.50);
-        state.counters["p99_ms"] = percentile(errors, 0.99);
+        bench::Latencies absoluteErrors;
+        for (int32 error : errors)
+            absoluteErrors.Add(double(error) / 1e3);
+        absoluteErrors.Report(state);
     }
 }
 BENCHMARK(BM_StampAccuracy)->Iterations(1)->Unit(benchmark::kSecond);
@@ -188,7 +184,7 @@ BENCHMARK(BM_StampAccuracy)->Iterations(1)->Unit(benchmark::kSecond);
 void BM_PluginStart(benchmark::State& state)
 {
     Host host(false);
-    std::vector<double> toInit, toRunning;
+    bench::Latencies toInit, toRunning;
     for (auto _ : state) {
         image_id image = load_add_on(BENCH_EDITOR_ADDON);
         void* symbol = nullptr;
@@ -208,8 +204,8 @@ void BM_PluginStart(benchmark::State& state)
         BMessenger(manager).SendMessage(&ping, &reply);
         bigtime_t running = system_time();
         state.SetIterationTime(double(running - start) / 1e6);
-        toInit.push_back(double(initReturned - start) / 1000);
-        toRunning.push_back(double(running - start) / 1000);
+        toInit.Add(double(initReturned - start) / 1e6);
+        toRunning.Add(double(running - start) / 1e6);
         state.PauseTiming();
         plugin->Cleanup();
         char* name = plugin->name;
@@ -220,11 +216,8 @@ void BM_PluginStart(benchmark::State& state)
         unload_add_on(image);
         state.ResumeTiming();
     }
-    std::sort(toInit.begin(), toInit.end());
-    std::sort(toRunning.begin(), toRunning.end());
-    state.counters["init_p50_ms"] = toInit[toInit.size() / 2];
-    state.counters["running_p50_ms"] = toRunning[toRunning.size() / 2];
-    state.counters["running_max_ms"] = toRunning.back();
+    toInit.Report(state, "init_");
+    toRunning.Report(state, "running_");
 }
 BENCHMARK(BM_PluginStart)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -92,7 +92,9 @@ void BM_TextViewSetTextToPresented(benchmark::State& state)
 }
 BENCHMARK(BM_TextViewSetTextToPresented)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_TextViewKeyInTheMiddleToPresented(benchmark::State& state)
+// Presses a key with the caret in the middle of the document, until the
+// window has presented what it changed.
+void key_in_the_middle_to_presented(benchmark::State& state, int32 key)
 {
     TextWindow text;
     text.PutCaretAtLine(kLines / 2);
@@ -100,27 +102,22 @@ void BM_TextViewKeyInTheMiddleToPresented(benchmark::State& state)
     for (auto _ : state) {
         int64 before = kit::harness::present_count(text.window);
         bigtime_t start = system_time();
-        kit::harness::key_down(text.window, 'a');
+        kit::harness::key_down(text.window, key);
         text.WaitForPresent(before);
         latencies.Add(double(system_time() - start) / 1e6);
     }
     latencies.Report(state);
 }
+
+void BM_TextViewKeyInTheMiddleToPresented(benchmark::State& state)
+{
+    key_in_the_middle_to_presented(state, 'a');
+}
 BENCHMARK(BM_TextViewKeyInTheMiddleToPresented)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TextViewPageDownToPresented(benchmark::State& state)
 {
-    TextWindow text;
-    text.PutCaretAtLine(kLines / 2);
-    bench::Latencies latencies;
-    for (auto _ : state) {
-        int64 before = kit::harness::present_count(text.window);
-        bigtime_t start = system_time();
-        kit::harness::key_down(text.window, B_PAGE_DOWN);
-        text.WaitForPresent(before);
-        latencies.Add(double(system_time() - start) / 1e6);
-    }
-    latencies.Report(state);
+    key_in_the_middle_to_presented(state, B_PAGE_DOWN);
 }
 BENCHMARK(BM_TextViewPageDownToPresented)->Unit(benchmark::kMillisecond)->UseRealTime();
 
