@@ -8,9 +8,9 @@
 
 #include "framework/SafeFile.h"
 #include "framework/TVLMix.h"
-#include "plugin/MessageCodes.h"
-#include "plugin/Pref.h"
-#include "plugin/VorlaneShared.h"
+#include "plugin/core/MessageCodes.h"
+#include "plugin/core/Pref.h"
+#include "plugin/core/VorlaneShared.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "displayer/VorlaneDCommMan.h"
-#include "plugin/MessageCodes.h"
+#include "plugin/core/MessageCodes.h"
 
 extern "C" GeneralPlugin* NewPlugin(PluginConstructorStruct* info)
 {

@@ -8,8 +8,8 @@
 #include "displayer/SharedPrefsFile.h"
 #include "displayer/VorlaneLyricsWin.h"
 #include "displayer/VorlanePrefWin.h"
-#include "plugin/MessageCodes.h"
-#include "plugin/Pref.h"
+#include "plugin/core/MessageCodes.h"
+#include "plugin/core/Pref.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "plugin/Pref.h"
+#include "plugin/core/Pref.h"
 
 class BMessageRunner;
 class Orbeat_FrontEnd;

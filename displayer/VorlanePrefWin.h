@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "plugin/Pref.h"
+#include "plugin/core/Pref.h"
 
 class BCheckBox;
 class BMenuField;

@@ -2,7 +2,7 @@
 
 #include <interface/View.h>
 
-#include "plugin/Pref.h"
+#include "plugin/core/Pref.h"
 
 // Two rows of the editor's tag-input view as the given preferences would draw
 // them: an ordinary line and the current line with its background and frame.

@@ -7,7 +7,7 @@
 #include "editor/EditViewAppearance.h"
 #include "framework/LLT.h"
 #include "lyrics/LyricsText.h"
-#include "plugin/Language.h"
+#include "plugin/core/Language.h"
 
 TFreeEditView::TFreeEditView(BRect frame)
     : BTextView(frame, "FreeEditView", BRect(0, 0, frame.Width(), frame.Height()), B_FOLLOW_ALL,

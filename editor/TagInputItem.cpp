@@ -2,8 +2,8 @@
 
 #include <interface/View.h>
 
-#include "plugin/Pref.h"
-#include "plugin/VorlaneShared.h"
+#include "plugin/core/Pref.h"
+#include "plugin/core/VorlaneShared.h"
 
 font_height TTagInputItem::smFontH = {};
 

@@ -9,10 +9,10 @@
 #include "editor/TagInputItem.h"
 #include "framework/LLT.h"
 #include "player/Orbeat_FrontEnd.h"
-#include "plugin/Language.h"
-#include "plugin/MessageCodes.h"
-#include "plugin/Pref.h"
-#include "plugin/VorlaneShared.h"
+#include "plugin/core/Language.h"
+#include "plugin/core/MessageCodes.h"
+#include "plugin/core/Pref.h"
+#include "plugin/core/VorlaneShared.h"
 
 namespace {
 

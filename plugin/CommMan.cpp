@@ -5,7 +5,7 @@
 #include <app/Messenger.h>
 #include <interface/Window.h>
 
-#include "plugin/MessageCodes.h"
+#include "plugin/core/MessageCodes.h"
 
 namespace {
 

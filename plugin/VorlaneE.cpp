@@ -5,16 +5,16 @@
 
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
-#include "plugin/AppConstants.h"
-#include "plugin/AppPrivacy.h"
-#include "plugin/CommonPrefs.h"
-#include "plugin/EditorFile.h"
-#include "plugin/ExitState.h"
-#include "plugin/Language.h"
-#include "plugin/MessageCodes.h"
-#include "plugin/Pref.h"
+#include "plugin/core/AppConstants.h"
+#include "plugin/core/AppPrivacy.h"
+#include "plugin/core/CommonPrefs.h"
+#include "plugin/core/EditorFile.h"
+#include "plugin/core/ExitState.h"
+#include "plugin/core/Language.h"
+#include "plugin/core/MessageCodes.h"
+#include "plugin/core/Pref.h"
 #include "plugin/VorlaneECommMan.h"
-#include "plugin/VorlaneShared.h"
+#include "plugin/core/VorlaneShared.h"
 
 namespace {
 

@@ -14,15 +14,15 @@
 #include "framework/TVLString.h"
 #include "framework/ui/Alerts.h"
 #include "player/OrbeatLookup.h"
-#include "plugin/AppConstants.h"
+#include "plugin/core/AppConstants.h"
 #include "plugin/CommMan.h"
-#include "plugin/CommonPrefs.h"
-#include "plugin/ExitState.h"
-#include "plugin/Language.h"
-#include "plugin/MessageCodes.h"
-#include "plugin/Pref.h"
+#include "plugin/core/CommonPrefs.h"
+#include "plugin/core/ExitState.h"
+#include "plugin/core/Language.h"
+#include "plugin/core/MessageCodes.h"
+#include "plugin/core/Pref.h"
 #include "plugin/WMFilter.h"
-#include "plugin/VorlaneShared.h"
+#include "plugin/core/VorlaneShared.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 #      below); nothing else may.
 #   3. The system's folders include no kit-private header (a private/ folder)
 #      and not the test harness.
+#   4. A folder of the system includes only the system's folders below it in
+#      the system's order (the README writes it down), as in wall 1.
 # Usage: check_includes.sh [SOURCE_ROOT]
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
@@ -21,6 +23,17 @@ declare -A level=(
   [nodemonitor]=3 [interface]=3
   [translation]=4 [tracker]=4
   [harness]=5 [tools]=5
+)
+
+# The system's folders, lowest level first; plugin/core/ is the part of the
+# plug-in that the editing views read.
+declare -A system_level=(
+  [hostapi]=0 [framework]=0
+  [lyrics]=1
+  [player]=2 [plugin/core]=2
+  [editor]=3
+  [plugin]=4
+  [host]=5 [displayer]=5
 )
 
 # Test and benchmark programs that act as a second X client (to look at or
@@ -66,6 +79,25 @@ check_kit_order() {
   fi
 }
 
+system_folder() {
+  case "$1" in
+    plugin/core/*) echo plugin/core ;;
+    */*) echo "${1%%/*}" ;;
+  esac
+}
+
+check_system_order() {
+  local where=$1 file=$2 target=$3
+  local own other
+  own=$(system_folder "$file")
+  other=$(system_folder "$target")
+  [ -n "$other" ] && [ -n "${system_level[$other]+set}" ] || return 0
+  [ "$other" = "$own" ] && return 0
+  if [ "${system_level[$other]}" -ge "${system_level[$own]}" ]; then
+    breach "$where" "$own/ includes $target, which is not below it in the system's order"
+  fi
+}
+
 check_graphics() {
   local where=$1 file=$2 target=$3
   case "$file" in kit/interface/*) return 0 ;; esac
@@ -97,6 +129,7 @@ while IFS= read -r line; do
   target=${BASH_REMATCH[1]}
   where="$file:$number"
   case "$file" in kit/*) check_kit_order "$where" "$file" "$target" ;; esac
+  [[ "$file" =~ $system_folders ]] && check_system_order "$where" "$file" "$target"
   check_graphics "$where" "$file" "$target"
   check_private "$where" "$file" "$target"
 done < <(find . \( -path './build*' -o -path './.*' \) -prune -o \

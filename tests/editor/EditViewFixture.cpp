@@ -5,9 +5,9 @@
 #include <harness/Harness.h>
 #include <interface/View.h>
 
-#include "plugin/Language.h"
-#include "plugin/MessageCodes.h"
-#include "plugin/VorlaneShared.h"
+#include "plugin/core/Language.h"
+#include "plugin/core/MessageCodes.h"
+#include "plugin/core/VorlaneShared.h"
 
 namespace test {
 

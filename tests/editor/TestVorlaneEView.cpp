@@ -17,10 +17,10 @@
 #include "host/RunningHost.h"
 #include "common/TempHome.h"
 #include "framework/InterAppPrefs.h"
-#include "plugin/CommonPrefs.h"
-#include "plugin/ExitState.h"
-#include "plugin/MessageCodes.h"
-#include "plugin/VorlaneShared.h"
+#include "plugin/core/CommonPrefs.h"
+#include "plugin/core/ExitState.h"
+#include "plugin/core/MessageCodes.h"
+#include "plugin/core/VorlaneShared.h"
 
 using kit::harness::press_key;
 using kit::harness::wait_for_idle;

@@ -18,7 +18,7 @@
 #include "host/OrbeatApplication.h"
 #include "hostapi/GeneralPlugin.h"
 #include "host/RunningHost.h"
-#include "plugin/Pref.h"
+#include "plugin/core/Pref.h"
 
 using test::eventually;
 using test::RunningHost;

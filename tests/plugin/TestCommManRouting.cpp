@@ -14,14 +14,14 @@
 #include "framework/LLT.h"
 #include "host/RunningHost.h"
 #include "framework/InterAppPrefs.h"
-#include "plugin/AppPrivacy.h"
-#include "plugin/CommonPrefs.h"
-#include "plugin/ExitState.h"
-#include "plugin/Language.h"
-#include "plugin/MessageCodes.h"
-#include "plugin/Pref.h"
+#include "plugin/core/AppPrivacy.h"
+#include "plugin/core/CommonPrefs.h"
+#include "plugin/core/ExitState.h"
+#include "plugin/core/Language.h"
+#include "plugin/core/MessageCodes.h"
+#include "plugin/core/Pref.h"
 #include "plugin/VorlaneECommMan.h"
-#include "plugin/VorlaneShared.h"
+#include "plugin/core/VorlaneShared.h"
 
 using test::eventually;
 

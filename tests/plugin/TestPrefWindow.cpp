@@ -14,7 +14,7 @@
 #include "common/TempHome.h"
 #include "host/OrbeatApplication.h"
 #include "host/RunningHost.h"
-#include "plugin/Pref.h"
+#include "plugin/core/Pref.h"
 
 using test::RunningHost;
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "plugin/Language.h"
+#include "plugin/core/Language.h"
 
 #include <storage/Directory.h>
 #include <storage/Entry.h>
@@ -11,11 +11,11 @@
 #include "framework/NodeMonitorHandler.h"
 #include "framework/ui/ShowDocument.h"
 #include "framework/ui/Warning.h"
-#include "plugin/AppConstants.h"
-#include "plugin/AppPrivacy.h"
-#include "plugin/EditorFile.h"
-#include "plugin/Pref.h"
-#include "plugin/VorlaneShared.h"
+#include "plugin/core/AppConstants.h"
+#include "plugin/core/AppPrivacy.h"
+#include "plugin/core/EditorFile.h"
+#include "plugin/core/Pref.h"
+#include "plugin/core/VorlaneShared.h"
 
 TLLT* gLLT = nullptr;
 

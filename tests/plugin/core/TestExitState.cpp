@@ -1,4 +1,4 @@
-#include "plugin/ExitState.h"
+#include "plugin/core/ExitState.h"
 
 #include <app/Message.h>
 #include <gtest/gtest.h>

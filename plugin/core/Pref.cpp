@@ -1,10 +1,10 @@
-#include "plugin/Pref.h"
+#include "plugin/core/Pref.h"
 
 #include <app/Message.h>
 #include <cstring>
 #include <interface/Window.h>
 
-#include "plugin/VorlaneShared.h"
+#include "plugin/core/VorlaneShared.h"
 
 namespace {
 

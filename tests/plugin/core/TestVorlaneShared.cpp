@@ -1,4 +1,4 @@
-#include "plugin/VorlaneShared.h"
+#include "plugin/core/VorlaneShared.h"
 
 #include <app/Message.h>
 #include <fstream>
@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 
 #include "common/TempHome.h"
-#include "plugin/ExitState.h"
-#include "plugin/Pref.h"
+#include "plugin/core/ExitState.h"
+#include "plugin/core/Pref.h"
 
 namespace {
 

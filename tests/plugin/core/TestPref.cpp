@@ -1,4 +1,4 @@
-#include "plugin/Pref.h"
+#include "plugin/core/Pref.h"
 
 #include <app/Message.h>
 #include <cstring>

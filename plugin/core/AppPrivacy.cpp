@@ -1,10 +1,10 @@
-#include "plugin/AppPrivacy.h"
+#include "plugin/core/AppPrivacy.h"
 
 #include <storage/Entry.h>
 #include <sys/stat.h>
 
-#include "plugin/Pref.h"
-#include "plugin/VorlaneShared.h"
+#include "plugin/core/Pref.h"
+#include "plugin/core/VorlaneShared.h"
 
 TAppPrivacy* gAppPrivacy = nullptr;
 

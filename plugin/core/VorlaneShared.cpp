@@ -1,11 +1,11 @@
-#include "plugin/VorlaneShared.h"
+#include "plugin/core/VorlaneShared.h"
 
 #include <interface/InterfaceDefs.h>
 #include <storage/Entry.h>
 
 #include "framework/TVLMix.h"
-#include "plugin/ExitState.h"
-#include "plugin/Pref.h"
+#include "plugin/core/ExitState.h"
+#include "plugin/core/Pref.h"
 
 TPref* gPref = nullptr;
 TExitState* gExitState = nullptr;

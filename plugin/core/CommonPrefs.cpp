@@ -1,11 +1,11 @@
-#include "plugin/CommonPrefs.h"
+#include "plugin/core/CommonPrefs.h"
 
 #include "framework/IAPItemAccKeyFormat.h"
 #include "framework/IAPItemFlatToolBar.h"
 #include "framework/IAPItemZenvioUserName.h"
 #include "framework/IAPItemZenvioUserNumber.h"
 #include "framework/InterAppPrefs.h"
-#include "plugin/AppConstants.h"
+#include "plugin/core/AppConstants.h"
 
 tovali::TInterAppPrefs* gIAP = nullptr;
 
