@@ -44,8 +44,6 @@ LyricsDecoder::LyricsDecoder(Reader reader, size_t size, size_t blockSize)
 {
 }
 
-LyricsDecoder::~LyricsDecoder() = default;
-
 void LyricsDecoder::Decode(int32 readEncoding, std::list<std::string>* lines, int32* crType,
     int32* encoding)
 {

@@ -27,7 +27,6 @@ public:
     using Reader = std::function<ssize_t(off_t position, char* buffer, size_t size)>;
 
     LyricsDecoder(Reader reader, size_t size, size_t blockSize = kLyricsBlockSize);
-    ~LyricsDecoder();
 
     // The bytes up to size or up to the first zero byte, whichever comes first,
     // as lines (lines is cleared first), with their line end and encoding: the
