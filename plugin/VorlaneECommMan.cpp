@@ -9,8 +9,9 @@
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
 #include "framework/NodeMonitorHandler.h"
+#include "framework/TVLString.h"
+#include "framework/ui/Alerts.h"
 #include "framework/ui/ShowDocument.h"
-#include "framework/ui/Warning.h"
 #include "framework/ui/SimpleAboutView.h"
 #include "framework/ui/TVLAboutWin.h"
 #include "plugin/core/AppConstants.h"
@@ -192,10 +193,13 @@ BWindow* TVorlaneECommMan::NewFineTimeTagWindow(BRect)
 
 void TVorlaneECommMan::ShowPrefWindowError()
 {
-    tovali::show_warning(gLLT->Text("Alert_Caption"),
-        std::string(gLLT->Text("Err_Cannot_Show_Pref_Win")) + "\n\n"
-            + gLLT->Text("Hint_Need_VorlaneD"),
-        gLLT->Text("Button_Understand"));
+    std::string format;
+    if (gIAP != nullptr)
+        gIAP->GetString("AccKeyFormat", &format);
+    std::string label = tovali::merge_accelerator_key(format, "U", gLLT->Text("Button_Understand"));
+    std::string text = std::string(gLLT->Text("Err_Cannot_Show_Pref_Win")) + "\n\n"
+        + gLLT->Text("Hint_Need_VorlaneD");
+    tovali::show_msg(gLLT->Text("Alert_Caption"), text.c_str(), label.c_str(), B_WARNING_ALERT);
 }
 
 void TVorlaneECommMan::OpenMainWindowRqtd()
