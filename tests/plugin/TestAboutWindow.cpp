@@ -17,6 +17,7 @@
 #include "framework/IAPItemZenvioUserNumber.h"
 #include "framework/InterAppPrefs.h"
 #include "host/RunningHost.h"
+#include "plugin/VorlaneInfoView.h"
 #include "plugin/core/Pref.h"
 
 using test::eventually;
@@ -91,6 +92,16 @@ std::string title_of(BWindow* window)
         window->Unlock();
     }
     return title;
+}
+
+BPoint left_top_of(BWindow* window)
+{
+    BPoint leftTop(-1, -1);
+    if (window->Lock()) {
+        leftTop = window->Frame().LeftTop();
+        window->Unlock();
+    }
+    return leftTop;
 }
 
 void click_on(BWindow* window, const char* name)
@@ -195,13 +206,18 @@ TEST(AboutWindow, ShowsTheEditorAndItsUserWithItsIconAndFollowsTheLanguage)
         << text_of(about, "StrViewUserName");
 }
 
-TEST(AboutWindow, OkHidesItAndAskingAgainShowsTheSameWindow)
+TEST(AboutWindow, TheHelpMenuOpensItBesideTheEditorOkHidesItAndTheHostShowsItAgain)
 {
     StoredUser nobody("", "");
     forget_shared_prefs();
     RunningHost host({{}, {test::editor_addon()}, false});
-    BWindow* about = open_about(host, kEnglishTitle);
+    BWindow* editor = harness::find_window("New Lyrics - Vorlane Editor", 5000000);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(harness::choose_menu_item(editor, "H) Help/A) About Vorlane Editor"), B_OK);
+    BWindow* about = harness::find_window(kEnglishTitle, 5000000);
     ASSERT_NE(about, nullptr);
+    harness::wait_for_idle();
+    EXPECT_EQ(left_top_of(about), left_top_of(editor) + BPoint(0, 20));
     EXPECT_EQ(text_of(about, "StrViewUserName"), "User name: (not registered)");
     EXPECT_EQ(text_of(about, "StrViewUserNum"), "Zenvio user number: (not issued)");
 
@@ -209,4 +225,27 @@ TEST(AboutWindow, OkHidesItAndAskingAgainShowsTheSameWindow)
     EXPECT_TRUE(eventually([&] { return about->IsHidden(); }));
     EXPECT_EQ(open_about(host, kEnglishTitle), about);
     EXPECT_TRUE(eventually([&] { return !about->IsHidden(); }));
+}
+
+TEST(AboutWindow, AnAddOnFileWithoutAReadableIconShowsNone)
+{
+    const std::string missing = test::temp_root() + "/no-such-add-on.so";
+    const std::string text = test::temp_root() + "/not-an-add-on.so";
+    std::ofstream(text) << "plain text";
+    const std::pair<std::string, bool> cases[] = {
+        {test::editor_addon(), true}, {missing, false}, {text, false}};
+    for (const auto& [path, shown] : cases) {
+        auto* window = new BWindow(BRect(50, 50, 400, 250), "Info", B_TITLED_WINDOW, 0);
+        window->AddChild(new TVorlaneInfoView(BRect(0, 0, 1, 1), path));
+        window->Show();
+        ASSERT_EQ(harness::wait_for_idle(), B_OK);
+        rgb_color background = harness::pixel_at(window, BPoint(5, 5));
+        // The page's outline and the clock's rim.
+        int painted = 0;
+        for (BPoint inside : {BPoint(13, 11), BPoint(10 + 23, 10 + 16)})
+            painted += harness::pixel_at(window, inside) == background ? 0 : 1;
+        EXPECT_EQ(painted, shown ? 2 : 0) << path;
+        window->Lock();
+        window->Quit();
+    }
 }

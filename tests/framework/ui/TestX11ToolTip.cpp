@@ -64,6 +64,16 @@ private:
     return focus;
 }
 
+bool is_active(BWindow* window)
+{
+    bool active = false;
+    if (window->Lock()) {
+        active = window->IsActive();
+        window->Unlock();
+    }
+    return active;
+}
+
 } // namespace
 
 // On a desktop the tip is a window the window manager leaves alone
@@ -94,7 +104,7 @@ TEST(X11ToolTip, TheTipIsAnOverrideRedirectWindowThatLeavesTheFocusAlone)
     ::Window main = 0;
     ASSERT_TRUE(eventually([&] {
         main = test::top_level_named(x, "Tips");
-        return main != 0 && focus_of(x) == main && window->IsActive();
+        return main != 0 && focus_of(x) == main && is_active(window);
     }));
 
     // The pointer comes to rest on the target, as a hand moves it.
@@ -113,7 +123,7 @@ TEST(X11ToolTip, TheTipIsAnOverrideRedirectWindowThatLeavesTheFocusAlone)
     EXPECT_TRUE((hints->flags & InputHint) != 0 && !hints->input) << "it asks for no keyboard";
     XFree(hints);
     EXPECT_EQ(focus_of(x), main);
-    EXPECT_TRUE(window->IsActive());
+    EXPECT_TRUE(is_active(window));
 
     XTestFakeKeyEvent(x, XKeysymToKeycode(x, 'x'), True, CurrentTime);
     XTestFakeKeyEvent(x, XKeysymToKeycode(x, 'x'), False, CurrentTime);
