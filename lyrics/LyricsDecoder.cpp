@@ -16,8 +16,9 @@ namespace {
 // Room before each block's bytes for the few bytes of a character that the
 // conversion of the block before left cut off at its end.
 constexpr size_t kHeadroom = 16;
-// Room per source byte: single-byte katakana grow to three UTF-8 bytes, and JIS
-// adds escape sequences around every change of character set.
+// Room per source byte: a single-byte katakana grows to three UTF-8 bytes, the
+// most any character grows. Were the room ever short, the conversion would only
+// stop early and go on from there.
 constexpr size_t kGrowth = 3;
 constexpr size_t kSlack = 16;
 // Blocks stay small enough for the conversion's 32-bit lengths.
