@@ -4,12 +4,15 @@
 #include <app/Application.h>
 #include <app/Message.h>
 #include <interface/Window.h>
+#include <tracker/FilePanel.h>
 
 #include "framework/IAPItem.h"
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
 #include "framework/NodeMonitorHandler.h"
+#include "framework/TVLString.h"
 #include "framework/ui/ShowDocument.h"
+#include "framework/ui/SimpleInputWin.h"
 #include "framework/ui/Warning.h"
 #include "plugin/core/AppPrivacy.h"
 #include "plugin/core/CommonPrefs.h"
@@ -164,9 +167,12 @@ BWindow* TVorlaneECommMan::NewAboutWindow(BRect, bool)
     return nullptr;
 }
 
-BWindow* TVorlaneECommMan::NewFineTimeTagWindow(BRect)
+BWindow* TVorlaneECommMan::NewFineTimeTagWindow(BRect frame)
 {
-    return nullptr;
+    auto* window = new TSimpleInputWin(frame, "");
+    window->SetPos(true, frame.LeftTop());
+    window->SetMessage(new BMessage(kMsgFineTimeTagInput));
+    return window;
 }
 
 void TVorlaneECommMan::ShowPrefWindowError()
@@ -247,7 +253,7 @@ void TVorlaneECommMan::PrepareOpenPrefWindowRqtd()
 void TVorlaneECommMan::MItemFineTimeTagClicked()
 {
     if (fFineTagWin != nullptr) {
-        appear(fFineTagWin);
+        AppearFineTagWin();
         return;
     }
     BRect frame;
@@ -255,8 +261,45 @@ void TVorlaneECommMan::MItemFineTimeTagClicked()
         return;
     frame.top += kBesideOffset;
     fFineTagWin = NewFineTimeTagWindow(frame);
-    if (fFineTagWin != nullptr)
+    if (fFineTagWin == nullptr)
+        return;
+    SetFineTagWinLabel();
+    AppearFineTagWin();
+}
+
+void TVorlaneECommMan::AppearFineTagWin()
+{
+    auto* dialog = dynamic_cast<TSimpleInputWin*>(fFineTagWin);
+    if (dialog == nullptr) {
         appear(fFineTagWin);
+        return;
+    }
+    // The main window may have been closed and opened anew since the dialog
+    // was made: the amount goes to the one open now.
+    if (dialog->Lock()) {
+        dialog->SetTarget(fMainWin);
+        dialog->Unlock();
+    }
+    dialog->Appear();
+}
+
+void TVorlaneECommMan::SetFineTagWinLabel()
+{
+    auto* dialog = dynamic_cast<TSimpleInputWin*>(fFineTagWin);
+    if (dialog == nullptr)
+        return;
+    std::string format;
+    if (gIAP != nullptr)
+        gIAP->GetString("AccKeyFormat", &format);
+    if (dialog->Lock()) {
+        dialog->SetTitle(gLLT->Text("Fine_Tag_Win_Title"));
+        dialog->Unlock();
+    }
+    dialog->SetDataLabel(
+        tovali::merge_accelerator_key(format, "D", gLLT->Text("StrView_Delta_Time")).c_str());
+    dialog->SetButtonLabel(B_CANCEL_BUTTON, gLLT->Text("Button_Cancel"));
+    dialog->SetButtonLabel(B_DEFAULT_BUTTON,
+        tovali::merge_accelerator_key(format, "G", gLLT->Text("Button_Go")).c_str());
 }
 
 void TVorlaneECommMan::CloseFineTimeTagWindowRqtd()
@@ -290,10 +333,13 @@ void TVorlaneECommMan::IAPChanged(BMessage* message)
 {
     if (gIAP != nullptr)
         gIAP->SetValue(*message);
-    // The About and fine-time-tag windows relabel here once they are part of the
-    // plug-in; a notice that names no item goes no further.
-    if (!message->HasString(kIAPSrcItem))
+    // The About window relabels here once it is part of the plug-in; a notice
+    // that names no item goes no further.
+    const char* item = nullptr;
+    if (message->FindString(kIAPSrcItem, &item) != B_OK)
         return;
+    if (std::string(item) == "AccKeyFormat")
+        SetFineTagWinLabel();
     PassToMainWindow(message);
 }
 
@@ -312,6 +358,7 @@ void TVorlaneECommMan::LanguageChanged()
         return;
     std::string addOn = vorlane_editor_fname();
     load_language(addOn.c_str());
+    SetFineTagWinLabel();
     set_node_monitor_language(addOn, fNodeMonitorHandler);
 }
 

@@ -50,6 +50,11 @@ private:
     void PrepareOpenPrefWindowRqtd();
     void MItemFineTimeTagClicked();
     void CloseFineTimeTagWindowRqtd();
+    // Titles and labels of the fine-time-tag window in the current language
+    // and accelerator format; nothing for a window of another kind.
+    void SetFineTagWinLabel();
+    // Shows the fine-time-tag window aimed at the main window now open.
+    void AppearFineTagWin();
     void MItemTOVALICommonPrefClicked();
     void CloseTOVALICommonPrefWindowRqtd();
     void MItemHelpClicked();
