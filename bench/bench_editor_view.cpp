@@ -1,10 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <list>
 #include <string>
-#include <vector>
 #include <app/Message.h>
 #include <harness/Harness.h>
 #include <interface/InterfaceDefs.h>
@@ -12,6 +9,7 @@
 #include <support/OS.h>
 
 #include "Percentiles.h"
+#include "PrivateHome.h"
 #include "editor/VorlaneEView.h"
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
@@ -33,17 +31,11 @@ constexpr int kLines = 100000;
 constexpr int kPresses = 60;
 constexpr double kPositionSettle = 0.020;
 
-// A private home and runtime folder, so that the view's player client never
-// meets a player of the user's.
+// A private home, so that the view's player client never meets a player of
+// the user's, and the globals the view reads.
 bool prepare_environment()
 {
-    std::string root = std::filesystem::temp_directory_path() / "bench_editor_view_XXXXXX";
-    std::vector<char> name(root.begin(), root.end());
-    name.push_back('\0');
-    root = mkdtemp(name.data());
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME"})
-        setenv(variable, root.c_str(), 1);
-    setenv("KIT_DISPLAY", "headless", 1);
+    bench::use_private_home("bench_editor_view");
     gPref = new TPref();
     gLLT = new TLLT();
     gLLT->Load(BUILT_IN_LANGUAGE);

@@ -8,6 +8,7 @@
 #include <interface/PopUpMenu.h>
 #include <interface/TextControl.h>
 #include <interface/Window.h>
+#include <support/Autolock.h>
 
 #include "framework/LLT.h"
 #include "plugin/core/Language.h"
@@ -19,22 +20,6 @@ constexpr float kSpacing = 8;
 // The name field keeps at least this much room when the window is narrowed.
 constexpr float kMinNameWidth = 120;
 
-// Holds a window locked for the length of a call.
-class Locked {
-public:
-    explicit Locked(BWindow* window) : fWindow(window), fLocked(window->Lock()) {}
-    ~Locked()
-    {
-        if (fLocked)
-            fWindow->Unlock();
-    }
-    explicit operator bool() const { return fLocked; }
-
-private:
-    BWindow* fWindow;
-    bool fLocked;
-};
-
 } // namespace
 
 TVorlaneESavePanel::TVorlaneESavePanel(BMessenger* target)
@@ -45,11 +30,11 @@ TVorlaneESavePanel::TVorlaneESavePanel(BMessenger* target)
 
 void TVorlaneESavePanel::CreateMenu()
 {
-    Locked lock(Window());
-    BView* background = Window()->ChildAt(0);
+    BAutolock lock(Window());
+    BView* background = lock.IsLocked() ? Window()->ChildAt(0) : nullptr;
     auto* name = dynamic_cast<BTextControl*>(
         background != nullptr ? background->FindView("text view") : nullptr);
-    if (!lock || name == nullptr)
+    if (name == nullptr)
         return;
     fEncodingMenu = new BPopUpMenu("Encoding");
     fCRTypeMenu = new BPopUpMenu("Return Code");
@@ -99,15 +84,15 @@ BMenuField* TVorlaneESavePanel::AddChoice(BMenu* menu, const char* name, const c
 
 void TVorlaneESavePanel::SetEncoding(int32 index)
 {
-    Locked lock(Window());
-    if (lock)
+    BAutolock lock(Window());
+    if (lock.IsLocked())
         Mark(fEncodingMenu, index);
 }
 
 void TVorlaneESavePanel::SetCRType(int32 index)
 {
-    Locked lock(Window());
-    if (lock)
+    BAutolock lock(Window());
+    if (lock.IsLocked())
         Mark(fCRTypeMenu, index);
 }
 

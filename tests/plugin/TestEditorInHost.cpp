@@ -90,7 +90,9 @@ void nudge_and_save(const EditorDriver& editor, const std::string& file,
     ASSERT_TRUE(editor.TitleBecomes(std::filesystem::path(file).filename().string()
         + " - Vorlane Editor"));
     EXPECT_NE(editor.StatusBar().find("UTF8 <LF>"), std::string::npos) << editor.StatusBar();
-    // "+" nudges the tag of the first line, the current one after opening.
+    // In tag input, "+" nudges the tag of the first line, the current one
+    // after opening.
+    editor.Key('t', B_COMMAND_KEY);
     editor.Key('+');
     editor.Key('s', B_COMMAND_KEY);
     EXPECT_EQ(read_file(file), "[00:02]first\n" + untouched);

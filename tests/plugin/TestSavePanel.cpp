@@ -166,10 +166,10 @@ TEST_F(SavePanel, YesToTheSaveQuestionSavesThroughThePanelThenOpensTheOtherFile)
     ASSERT_EQ(kit::harness::answer_alert('y'), B_OK);
     panel = EditorDriver::ShownPanel(EditorDriver::kSavePanelTitle);
     ASSERT_NE(panel, nullptr);
-    type_text(panel, "first.lrc");
+    type_text(panel, "typed.lrc");
     press_key(panel, B_ENTER);
     EXPECT_TRUE(editor.TitleBecomes("other.lrc - Vorlane Editor"));
-    EXPECT_EQ(read_file(home + "/first.lrc"), "typed\n");
+    EXPECT_EQ(read_file(home + "/typed.lrc"), "typed\n");
     EXPECT_EQ(read_file(other), "[00:02]other\n");
 }
 
@@ -213,6 +213,7 @@ TEST(FilePanels, ShareTheirFolderAndFindItAgainAfterARestart)
     std::string home = test::temp_root() + "/home";
     write_file(home + "/Songs/alpha.lrc", "alpha\n");
     write_file(home + "/Songs/Deeper/chorus.lrc", "chorus\n");
+    leave_panels_in(home);
     {
         RunningHost host({{}, {test::editor_addon()}, false});
         EditorDriver editor;
