@@ -251,6 +251,11 @@ TEST(FilePanels, ShareTheirFolderAndFindItAgainAfterARestart)
         press_key(open, B_ENTER);
         ASSERT_TRUE(editor.TitleBecomes("chorus.lrc - Vorlane Editor"));
     }
+    {
+        // A run that shows no panel keeps the folder of the run before.
+        RunningHost host({{}, {test::editor_addon()}, false});
+        EditorDriver editor;
+    }
     RunningHost host({{}, {test::editor_addon()}, false});
     EditorDriver editor;
     editor.Key('o', B_COMMAND_KEY);
