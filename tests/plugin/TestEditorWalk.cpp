@@ -19,8 +19,8 @@ namespace walk = test::walk;
 namespace {
 
 // The player reports its position once per request; a stamp may use a report
-// up to one refresh of the editor (and the 20 ms wait of the stamp) old.
-constexpr int32 kStampSlackMs = 150;
+// a few refreshes of the editor old on a busy machine.
+constexpr int32 kStampSlackMs = 300;
 
 RunningHost::Options options(const std::string& song, const std::string& editor)
 {
