@@ -213,6 +213,7 @@ TEST(X11EditorWalk, StampAndSaveThroughTheServerAndShowEveryMode)
     ASSERT_STREQ(kit::harness::display_name(), "x11");
     Display* x = XOpenDisplay(server.DisplayName().c_str());
     ASSERT_NE(x, nullptr);
+    test::IgnoredWatcherErrors ignored(x);
     Hands hands(x);
 
     std::string song = walk::write_song();
