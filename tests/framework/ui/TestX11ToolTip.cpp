@@ -17,35 +17,6 @@ using test::eventually;
 
 namespace {
 
-// The windows of the display under test come and go while this client walks
-// them, so a request about one that has just gone fails; such failures of the
-// watching client are expected and ignored, while every other client's go to
-// the handler that was there before.
-class IgnoredErrors {
-public:
-    explicit IgnoredErrors(Display* watcher)
-    {
-        sWatcher = watcher;
-        sPrevious = XSetErrorHandler(&IgnoredErrors::Handle);
-    }
-    ~IgnoredErrors()
-    {
-        XSetErrorHandler(sPrevious);
-        sWatcher = nullptr;
-    }
-
-private:
-    static int Handle(Display* display, XErrorEvent* error)
-    {
-        if (display == sWatcher || sPrevious == nullptr)
-            return 0;
-        return sPrevious(display, error);
-    }
-
-    static inline Display* sWatcher = nullptr;
-    static inline XErrorHandler sPrevious = nullptr;
-};
-
 // The tip window as the server shows it: viewable, or 0.
 ::Window shown_tip(Display* x)
 {
@@ -86,7 +57,7 @@ TEST(X11ToolTip, TheTipIsAnOverrideRedirectWindowThatLeavesTheFocusAlone)
     ASSERT_STREQ(kit::harness::display_name(), "x11");
     Display* x = XOpenDisplay(server.DisplayName().c_str());
     ASSERT_NE(x, nullptr);
-    IgnoredErrors ignored(x);
+    test::IgnoredWatcherErrors ignored(x);
 
     BApplication app("application/x-vnd.x11-tooltip-test");
     auto* window = new BWindow(BRect(200, 200, 499, 259), "Tips", B_TITLED_WINDOW, 0);
