@@ -48,12 +48,13 @@ LyricsDecoder::LyricsDecoder(Reader reader, size_t size, size_t blockSize)
 void LyricsDecoder::Decode(int32 readEncoding, std::list<std::string>* lines, int32* crType,
     int32* encoding)
 {
+    // The earlier lines go first, so that they are never held beside the bytes.
+    lines->clear();
     tovali::TextDetector detector(readEncoding == kEncodingDetect);
     ReadBlocks(&detector);
     *crType = detector.CRType();
     *encoding = readEncoding == kEncodingDetect ? encoding_of_charset(detector.Charset())
                                                 : readEncoding;
-    lines->clear();
     if (*encoding != kEncodingUTF8) {
         if (ConvertBlocks(cvt_enum_ec_to_bconv(*encoding), *crType, lines))
             return;
