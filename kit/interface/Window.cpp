@@ -113,10 +113,14 @@ void BWindow::Init(BRect frame, const char* title, uint32 flags, uint32 workspac
     fTopView->SetViewColor(B_TRANSPARENT_COLOR);
     fTopView->AttachTree(this);
     fLink->Open(fTitle.Get(), style_of(*this));
+    Core(kit::kit_key())->window = this;
 }
 
 BWindow::~BWindow()
 {
+    // A window deleted without quitting still waits for the threads that
+    // read it from the window list.
+    kit::looper_registry::leave(Core(kit::kit_key()).get());
     // Quit stopped the display's reports already; the native window goes first
     // all the same, so that nothing of the display outlives what it shows.
     fLink.reset();

@@ -88,7 +88,6 @@ public:
     bool QuitRequested() override;
     void DispatchMessage(BMessage* message, BHandler* handler) override;
     void MessageReceived(BMessage* message) override;
-    BWindow* AsWindow(kit::KitKey) override { return this; }
 
     void AddChild(BView* child, BView* before = nullptr);
     bool RemoveChild(BView* child);
@@ -122,7 +121,8 @@ public:
     BRect Bounds() const;
 
     void SetTitle(const char* title);
-    // Safe to read from any thread, also while the window retitles.
+    // Safe to read from any thread, also while the window retitles, and while
+    // it quits when the reader got it from the application's WindowAt.
     const char* Title() const { return fTitle.Get(); }
     status_t SetLook(window_look look);
     window_look Look() const { return fLook; }
