@@ -173,6 +173,7 @@ private:
     friend class kit::WindowLink;
     friend class kit::MenuTracker;
     friend class BAlert;
+    friend class BPopUpMenu;
 
     struct Shortcut {
         uint32 key;
@@ -197,6 +198,16 @@ private:
     // The menus open from this window, which take its keys and pointer first.
     void SetMenuTracker(kit::MenuTracker* tracker) { fMenuTracker = tracker; }
     kit::MenuTracker* MenuTracker() const { return fMenuTracker; }
+    // While a pop-up menu opened from this window is open, the window's keys
+    // and pointer go to the pop-up's tracker. Returns the number that the
+    // pop-up's closing notice carries, so that a late notice of an earlier
+    // pop-up leaves a later one alone.
+    uint32 StartPopUpInput(const BMessenger& tracker);
+    void EndPopUpInput(uint32 serial);
+    bool ForwardToPopUp(BMessage* message);
+    // For a pop-up that this window's own thread waits for: hands the input
+    // waiting in the queue to it.
+    void ForwardWaitingInputToPopUp();
 
     void Init(BRect frame, const char* title, uint32 flags, uint32 workspace);
     void ApplyStyle();
@@ -232,6 +243,8 @@ private:
     BMessenger fDragReplyTo;
     BMenuBar* fKeyMenuBar = nullptr;
     kit::MenuTracker* fMenuTracker = nullptr;
+    BMessenger fPopUpInput;
+    uint32 fPopUpSerial = 0;
     std::vector<Shortcut> fShortcuts;
 
     // Read by other threads (the harness looks for shown windows) without the lock.
