@@ -149,7 +149,15 @@ uint32 BWindow::Workspaces() const
 
 void BWindow::ApplyStyle()
 {
-    fLink->Native().SetStyle(style_of(*this));
+    kit::WindowStyle style = style_of(*this);
+    style.grabsPointer = fGrabsPointer;
+    fLink->Native().SetStyle(style);
+}
+
+void BWindow::GrabPointerWhileShown(kit::KitKey)
+{
+    fGrabsPointer = true;
+    ApplyStyle();
 }
 
 void BWindow::Quit()

@@ -139,6 +139,9 @@ public:
     // The menu bar that F10 and Alt+letter open: the first one attached.
     void SetKeyMenuBar(BMenuBar* bar) { fKeyMenuBar = bar; }
     BMenuBar* KeyMenuBar() const { return fKeyMenuBar; }
+    // For the kit's menus: while shown, the window also gets the presses made
+    // outside the program's windows.
+    void GrabPointerWhileShown(kit::KitKey);
 
     // Shortcuts: Command plus the key sends the message to the target (the
     // window when null). The window owns the message. Without one of its own,
@@ -243,6 +246,7 @@ private:
     BMessenger fDragReplyTo;
     BMenuBar* fKeyMenuBar = nullptr;
     kit::MenuTracker* fMenuTracker = nullptr;
+    bool fGrabsPointer = false;
     BMessenger fPopUpInput;
     uint32 fPopUpSerial = 0;
     std::vector<Shortcut> fShortcuts;
