@@ -3,13 +3,15 @@
 #include <app/AppDefs.h>
 #include <app/Message.h>
 #include <cstring>
-#include <filesystem>
 
+#include "displayer/DisplayerLanguage.h"
 #include "displayer/SharedPrefsFile.h"
 #include "displayer/VorlaneLyricsWin.h"
 #include "displayer/VorlanePrefWin.h"
 #include "plugin/core/MessageCodes.h"
 #include "plugin/core/Pref.h"
+
+static_assert(TVorlaneDCommMan::kShowLyrics == TVorlanePrefWin::kMsgShowLyrics);
 
 namespace {
 
@@ -61,13 +63,9 @@ void TVorlaneDCommMan::PrefWindowRequested(BMessage* message)
         fLastBeside = false;
     TPref prefs;
     load_shared_prefs(&prefs);
-    if (fPrefWin == nullptr) {
-        // The language files sit beside the current one; a bare name leaves
-        // only the built-in language to offer.
-        std::filesystem::path current(prefs.langFile);
-        std::string folder = current.is_absolute() ? current.parent_path().string() : "";
-        fPrefWin = new TVorlanePrefWin(this, folder);
-    }
+    UseLanguage(prefs.langFile);
+    if (fPrefWin == nullptr)
+        fPrefWin = new TVorlanePrefWin(this, displayer_languages(), fTexts);
     if (fPrefWin->Lock()) {
         fPrefWin->Open(prefs, fLastBeside, fLastFrame);
         fPrefWin->Unlock();
@@ -78,8 +76,9 @@ void TVorlaneDCommMan::ShowLyrics()
 {
     TPref prefs;
     load_shared_prefs(&prefs);
+    UseLanguage(prefs.langFile);
     if (fLyricsWin == nullptr) {
-        fLyricsWin = new TVorlaneLyricsWin(prefs);
+        fLyricsWin = new TVorlaneLyricsWin(prefs, fTexts);
         fLyricsWin->Show();
     } else if (fLyricsWin->Lock()) {
         if (fLyricsWin->IsHidden())
@@ -89,13 +88,32 @@ void TVorlaneDCommMan::ShowLyrics()
     }
 }
 
+void TVorlaneDCommMan::UseLanguage(const std::string& langFile)
+{
+    std::string name = language_file_name(langFile);
+    if (fLanguageLoaded && name == fLanguageFile)
+        return;
+    fTexts = load_displayer_language(name);
+    fLanguageFile = name;
+    fLanguageLoaded = true;
+    if (fPrefWin != nullptr && fPrefWin->Lock()) {
+        fPrefWin->SetLanguage(fTexts);
+        fPrefWin->Unlock();
+    }
+    if (fLyricsWin != nullptr && fLyricsWin->Lock()) {
+        fLyricsWin->SetLanguage(fTexts);
+        fLyricsWin->Unlock();
+    }
+}
+
 bool TVorlaneDCommMan::StoreAndAnnounce(const BMessage& changed)
 {
     if (!save_shared_prefs(changed))
         return false;
+    TPref prefs;
+    load_shared_prefs(&prefs);
+    UseLanguage(prefs.langFile);
     if (fLyricsWin != nullptr && fLyricsWin->Lock()) {
-        TPref prefs;
-        load_shared_prefs(&prefs);
         fLyricsWin->SetPrefs(prefs);
         fLyricsWin->Unlock();
     }

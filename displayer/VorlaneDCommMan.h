@@ -1,7 +1,9 @@
 #pragma once
 
 #include <interface/Rect.h>
+#include <string>
 
+#include "framework/LLT.h"
 #include "plugin/CommMan.h"
 
 // The Displayer's communication manager: connects to the editor, takes its
@@ -32,9 +34,15 @@ private:
     bool StoreAndAnnounce(const BMessage& changed);
 
     void ShowLyrics();
+    // Loads the texts of the language langFile names when they are not the
+    // ones loaded, and relabels the open windows in them.
+    void UseLanguage(const std::string& langFile);
 
     TVorlanePrefWin* fPrefWin = nullptr;
     TVorlaneLyricsWin* fLyricsWin = nullptr;
+    TLLT fTexts;
+    std::string fLanguageFile;
+    bool fLanguageLoaded = false;
 
     int32 fPrefRequests = 0;
     bool fLastBeside = false;
