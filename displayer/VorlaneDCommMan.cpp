@@ -3,11 +3,14 @@
 #include <app/AppDefs.h>
 #include <app/Message.h>
 #include <cstring>
+#include <nodemonitor/NodeMonitor.h>
+#include <storage/Entry.h>
 
 #include "displayer/DisplayerLanguage.h"
 #include "displayer/SharedPrefsFile.h"
 #include "displayer/VorlaneLyricsWin.h"
 #include "displayer/VorlanePrefWin.h"
+#include "framework/NodeMonitorHandler.h"
 #include "plugin/core/MessageCodes.h"
 #include "plugin/core/Pref.h"
 
@@ -16,18 +19,30 @@ static_assert(TVorlaneDCommMan::kShowLyrics == TVorlanePrefWin::kMsgShowLyrics);
 namespace {
 
 constexpr const char* kPrefRequestsProperty = "PrefRequests";
+constexpr uint32 kMsgLanguageFileChanged = 'Dlfc';
+
+void watch(const std::string& path, TNodeMonitorHandler* handler)
+{
+    node_ref node;
+    if (BEntry(path.c_str(), false).GetNodeRef(&node) == B_OK)
+        watch_node(&node, B_WATCH_ALL, handler);
+}
 
 } // namespace
 
 TVorlaneDCommMan::TVorlaneDCommMan()
-    : TCommMan("VorlaneD Communication Manager", "VorlaneE Communication Manager")
+    : TCommMan("VorlaneD Communication Manager", "VorlaneE Communication Manager"),
+      fLanguageWatcher(std::make_unique<TNodeMonitorHandler>(kMsgLanguageFileChanged))
 {
+    AddHandler(fLanguageWatcher.get());
 }
 
 TVorlaneDCommMan::~TVorlaneDCommMan()
 {
     CloseWindow(reinterpret_cast<BWindow**>(&fPrefWin));
     CloseWindow(reinterpret_cast<BWindow**>(&fLyricsWin));
+    stop_watching(fLanguageWatcher.get());
+    RemoveHandler(fLanguageWatcher.get());
 }
 
 void TVorlaneDCommMan::MessageReceived(BMessage* message)
@@ -44,6 +59,10 @@ void TVorlaneDCommMan::MessageReceived(BMessage* message)
         break;
     case kShowLyrics:
         ShowLyrics();
+        break;
+    case kMsgLanguageFileChanged:
+        fLanguageLoaded = false;
+        UseLanguage(fLanguageFile);
         break;
     case B_GET_PROPERTY:
         PrefRequestsAsked(message);
@@ -96,6 +115,7 @@ void TVorlaneDCommMan::UseLanguage(const std::string& langFile)
     fTexts = load_displayer_language(name);
     fLanguageFile = name;
     fLanguageLoaded = true;
+    WatchLanguage();
     if (fPrefWin != nullptr && fPrefWin->Lock()) {
         fPrefWin->SetLanguage(fTexts);
         fPrefWin->Unlock();
@@ -104,6 +124,15 @@ void TVorlaneDCommMan::UseLanguage(const std::string& langFile)
         fLyricsWin->SetLanguage(fTexts);
         fLyricsWin->Unlock();
     }
+}
+
+void TVorlaneDCommMan::WatchLanguage()
+{
+    stop_watching(fLanguageWatcher.get());
+    std::string folder = displayer_language_folder();
+    watch(folder, fLanguageWatcher.get());
+    if (!fLanguageFile.empty())
+        watch(folder + "/" + fLanguageFile, fLanguageWatcher.get());
 }
 
 bool TVorlaneDCommMan::StoreAndAnnounce(const BMessage& changed)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <interface/Rect.h>
+#include <memory>
 #include <string>
 
 #include "framework/LLT.h"
@@ -13,6 +14,7 @@
 //   the other fields are the preference keys to store.
 //   B_GET_PROPERTY of "PrefRequests" answers "result", the number of
 //   preferences-window requests taken, with the last "BesideDlg" and "WinFrame".
+class TNodeMonitorHandler;
 class TVorlaneLyricsWin;
 class TVorlanePrefWin;
 
@@ -37,9 +39,13 @@ private:
     // Loads the texts of the language langFile names when they are not the
     // ones loaded, and relabels the open windows in them.
     void UseLanguage(const std::string& langFile);
+    // Watches the language folder and the current file, so that a file edited
+    // while in use is loaded again.
+    void WatchLanguage();
 
     TVorlanePrefWin* fPrefWin = nullptr;
     TVorlaneLyricsWin* fLyricsWin = nullptr;
+    std::unique_ptr<TNodeMonitorHandler> fLanguageWatcher;
     TLLT fTexts;
     std::string fLanguageFile;
     bool fLanguageLoaded = false;

@@ -165,7 +165,8 @@ void TVorlaneLyricsWin::ShowNotice()
     if (fSong.empty())
         fView->SetNotice(fTexts.Text("Lyrics_No_Song"));
     else
-        fView->SetNotice(fTexts.Text("Lyrics_Cannot_Read") + fLyricsPath);
+        // The file's name fits on the one line where a whole path may not.
+        fView->SetNotice(fTexts.Text("Lyrics_Cannot_Read") + leaf_of(fLyricsPath));
 }
 
 // The folder is watched for the file coming, going and being replaced (a safe

@@ -185,6 +185,15 @@ std::vector<std::string> menu_titles(BWindow* window)
     return titles;
 }
 
+std::string title_of(BWindow* window)
+{
+    if (!window->Lock())
+        return "";
+    std::string title = window->Title();
+    window->Unlock();
+    return title;
+}
+
 std::string stored_string(const char* key)
 {
     BMessage stored = read_prefs_file();
@@ -254,10 +263,10 @@ TEST(PrefWindow, ChoosingAnotherLanguageRelabelsItTheLyricsDisplayAndTheEditorsM
     click_on(window, "OK");
     EXPECT_TRUE(test::eventually([&] { return menu_titles(editor).front() == "F) ファイル"; }))
         << menu_titles(editor).front();
-    EXPECT_STREQ(window->Title(), "環境設定");
+    EXPECT_EQ(title_of(window), "環境設定");
     EXPECT_EQ(label_of(window, "Cancel"), "キャンセル");
     EXPECT_TRUE(all_texts_found(window));
-    EXPECT_STREQ(lyrics->Title(), "歌詞");
+    EXPECT_EQ(title_of(lyrics), "歌詞");
     EXPECT_EQ(stored_string("LLTF"), "");
 
     // Opened again, it shows the choice; choosing English brings both back.
@@ -265,8 +274,8 @@ TEST(PrefWindow, ChoosingAnotherLanguageRelabelsItTheLyricsDisplayAndTheEditorsM
     test::choose_in_field(window, "Language", "English");
     click_on(window, "OK");
     EXPECT_TRUE(test::eventually([&] { return menu_titles(editor).front() == "F) File"; }));
-    EXPECT_STREQ(window->Title(), "Preferences");
-    EXPECT_STREQ(lyrics->Title(), "Lyrics");
+    EXPECT_EQ(title_of(window), "Preferences");
+    EXPECT_EQ(title_of(lyrics), "Lyrics");
     EXPECT_EQ(stored_string("LLTF"), "English.llt");
 }
 
@@ -374,4 +383,37 @@ TEST_F(EditorBesideSibling, AChosenColourRepaintsTheEditorsRows)
         return harness::pixel_at(editor, RowPoint(1)) == make_color(0, 64, 128);
     }));
     EXPECT_EQ(harness::pixel_at(editor, RowPoint(0)), current);
+}
+
+namespace {
+
+// A copy of the sibling add-on whose English language file the test may edit.
+std::string private_sibling()
+{
+    fs::path built = fs::path(test::displayer_addon()).parent_path();
+    fs::path folder = test::temp_root() + "/sibling";
+    fs::create_directories(folder / "Language");
+    fs::copy_file(test::displayer_addon(), folder / "gen_VorlaneD.so",
+        fs::copy_options::overwrite_existing);
+    fs::copy_file(built / "Language/English.llt", folder / "Language/English.llt",
+        fs::copy_options::overwrite_existing);
+    return (folder / "gen_VorlaneD.so").string();
+}
+
+} // namespace
+
+TEST(PrefWindow, EditingTheLanguageFileInUseRelabelsTheWindow)
+{
+    std::string addOn = private_sibling();
+    RunningHost host({{}, {addOn}, false});
+    BWindow* window = test::open_sibling_prefs(host);
+    ASSERT_NE(window, nullptr);
+    fs::path language = fs::path(addOn).parent_path() / "Language/English.llt";
+    std::string text = file_bytes(language.string());
+    size_t title = text.find("PrefWin_Title = Preferences");
+    ASSERT_NE(title, std::string::npos);
+    text.replace(title, strlen("PrefWin_Title = Preferences"), "PrefWin_Title = Settings");
+    std::ofstream(language, std::ios::binary | std::ios::trunc) << text;
+    EXPECT_TRUE(test::eventually([&] { return title_of(window) == "Settings"; }))
+        << title_of(window);
 }
