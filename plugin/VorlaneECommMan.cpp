@@ -9,8 +9,12 @@
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
 #include "framework/NodeMonitorHandler.h"
+#include "framework/TVLString.h"
+#include "framework/ui/Alerts.h"
 #include "framework/ui/ShowDocument.h"
-#include "framework/ui/Warning.h"
+#include "framework/ui/SimpleAboutView.h"
+#include "framework/ui/TVLAboutWin.h"
+#include "plugin/core/AppConstants.h"
 #include "plugin/core/AppPrivacy.h"
 #include "plugin/core/CommonPrefs.h"
 #include "plugin/core/EditorFile.h"
@@ -20,6 +24,7 @@
 #include "plugin/core/MessageCodes.h"
 #include "plugin/core/Pref.h"
 #include "plugin/VorlaneEWin.h"
+#include "plugin/VorlaneInfoView.h"
 #include "plugin/core/VorlaneShared.h"
 
 namespace {
@@ -159,9 +164,26 @@ BWindow* TVorlaneECommMan::NewMainWindow(BRect frame)
     return new TVorlaneEWin(frame, this);
 }
 
-BWindow* TVorlaneECommMan::NewAboutWindow(BRect, bool)
+BWindow* TVorlaneECommMan::NewAboutWindow(BRect frame, bool besideDialog)
 {
-    return nullptr;
+    auto* info = new TVorlaneInfoView(BRect(0, 0, 1, 1), vorlane_editor_fname());
+    auto* window = new TTVLAboutWin(frame, new TSimpleAboutView(frame, info));
+    window->SetPos(besideDialog, frame.LeftTop());
+    SetAboutAppInfo(window);
+    window->SetIAPRef(gIAP);
+    window->SetLLTRef(gLLT);
+    return window;
+}
+
+TTVLAboutWin* TVorlaneECommMan::OpenAboutWin() const
+{
+    return dynamic_cast<TTVLAboutWin*>(fAboutWin);
+}
+
+void TVorlaneECommMan::SetAboutAppInfo(TTVLAboutWin* window)
+{
+    std::string author = std::string(gCrightPrfx) + gLLT->Text("App_Author");
+    window->SetAppInfo(gAppName, gAppVer, author.c_str());
 }
 
 BWindow* TVorlaneECommMan::NewFineTimeTagWindow(BRect)
@@ -171,10 +193,13 @@ BWindow* TVorlaneECommMan::NewFineTimeTagWindow(BRect)
 
 void TVorlaneECommMan::ShowPrefWindowError()
 {
-    tovali::show_warning(gLLT->Text("Alert_Caption"),
-        std::string(gLLT->Text("Err_Cannot_Show_Pref_Win")) + "\n\n"
-            + gLLT->Text("Hint_Need_VorlaneD"),
-        gLLT->Text("Button_Understand"));
+    std::string format;
+    if (gIAP != nullptr)
+        gIAP->GetString("AccKeyFormat", &format);
+    std::string label = tovali::merge_accelerator_key(format, "U", gLLT->Text("Button_Understand"));
+    std::string text = std::string(gLLT->Text("Err_Cannot_Show_Pref_Win")) + "\n\n"
+        + gLLT->Text("Hint_Need_VorlaneD");
+    tovali::show_msg(gLLT->Text("Alert_Caption"), text.c_str(), label.c_str(), B_WARNING_ALERT);
 }
 
 void TVorlaneECommMan::OpenMainWindowRqtd()
@@ -290,15 +315,23 @@ void TVorlaneECommMan::IAPChanged(BMessage* message)
 {
     if (gIAP != nullptr)
         gIAP->SetValue(*message);
-    // The About and fine-time-tag windows relabel here once they are part of the
-    // plug-in; a notice that names no item goes no further.
-    if (!message->HasString(kIAPSrcItem))
+    // The fine-time-tag window relabels here once it is part of the plug-in; a
+    // notice that names no item goes no further.
+    const char* item = nullptr;
+    if (message->FindString(kIAPSrcItem, &item) != B_OK)
         return;
+    std::string changed = item;
+    if (changed == "ZenvioUserName" || changed == "ZenvioUserNumber") {
+        if (TTVLAboutWin* about = OpenAboutWin())
+            about->SetIAPRef(gIAP);
+    }
     PassToMainWindow(message);
 }
 
 void TVorlaneECommMan::ZenvioInfoChanged()
 {
+    if (TTVLAboutWin* about = OpenAboutWin())
+        about->Update();
 }
 
 void TVorlaneECommMan::NodeLanguageChanged()
@@ -312,6 +345,10 @@ void TVorlaneECommMan::LanguageChanged()
         return;
     std::string addOn = vorlane_editor_fname();
     load_language(addOn.c_str());
+    if (TTVLAboutWin* about = OpenAboutWin()) {
+        SetAboutAppInfo(about);
+        about->SetLLTRef(gLLT);
+    }
     set_node_monitor_language(addOn, fNodeMonitorHandler);
 }
 

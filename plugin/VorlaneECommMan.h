@@ -7,6 +7,7 @@
 class BWindow;
 class TIAPFilter;
 class TNodeMonitorHandler;
+class TTVLAboutWin;
 
 // The editor's communication manager: opens, brings forward and closes the
 // editor's windows on the host's and the main window's requests, asks the
@@ -63,6 +64,10 @@ private:
     void PrefNoticeReceived(BMessage* message, bool passOn);
     void PassToMainWindow(BMessage* message);
     bool MainWindowFrame(BRect* frame) const;
+    // The About window when it is open and is the maker's About window.
+    TTVLAboutWin* OpenAboutWin() const;
+    // The name, version and author line, the last in the current language.
+    static void SetAboutAppInfo(TTVLAboutWin* window);
     // "BesideDlg", and "WinFrame" when the main window is open to sit beside.
     void AddBesideFields(BMessage* message) const;
 
