@@ -2,12 +2,11 @@
 
 #include <app/AppDefs.h>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <support/OS.h>
 #include <thread>
-#include <vector>
 
+#include "PrivateHome.h"
 #include "host/DemoSong.h"
 #include "host/OrbeatApplication.h"
 #include "host/OrbeatWindow.h"
@@ -21,13 +20,7 @@ inline void prepare_environment()
     if (siDone)
         return;
     siDone = true;
-    std::string root = std::filesystem::temp_directory_path() / "bench_XXXXXX";
-    std::vector<char> name(root.begin(), root.end());
-    name.push_back('\0');
-    root = mkdtemp(name.data());
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME"})
-        setenv(variable, root.c_str(), 1);
-    setenv("KIT_DISPLAY", "headless", 1);
+    std::string root = use_private_home("bench_host");
     setenv("ORBEAT_AUDIO", "none", 1);
     demo_song::write(root);
 }

@@ -3,8 +3,11 @@
 #include <app/AppDefs.h>
 #include <app/Application.h>
 #include <app/Message.h>
+#include <app/MessageRunner.h>
 #include <interface/Window.h>
+#include <tracker/FilePanel.h>
 
+#include "editor/VorlaneEView.h"
 #include "framework/IAPItem.h"
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
@@ -13,6 +16,7 @@
 #include "framework/ui/Alerts.h"
 #include "framework/ui/ShowDocument.h"
 #include "framework/ui/SimpleAboutView.h"
+#include "framework/ui/SimpleInputWin.h"
 #include "framework/ui/TVLAboutWin.h"
 #include "plugin/core/AppConstants.h"
 #include "plugin/core/AppPrivacy.h"
@@ -33,6 +37,10 @@ namespace {
 constexpr const char* kAuthorWebPage = "https://example.org/tovali/";
 // Dialogs opened beside the main window sit this far below its top.
 constexpr float kBesideOffset = 20;
+// How often and how long a first main window waits to learn the song now playing.
+constexpr uint32 kMsgPollPlayingSong = 'Fopl';
+constexpr bigtime_t kPlayingSongPollInterval = 100000;
+constexpr int32 kPlayingSongPolls = 50;
 
 } // namespace
 
@@ -84,6 +92,9 @@ void TVorlaneECommMan::MessageReceived(BMessage* message)
     switch (message->what) {
     case kMsgOpenMainWindow:
         OpenMainWindowRqtd();
+        break;
+    case kMsgPollPlayingSong:
+        PlayingSongPolled();
         break;
     case B_REFS_RECEIVED:
         RefsReceived(message);
@@ -186,9 +197,12 @@ void TVorlaneECommMan::SetAboutAppInfo(TTVLAboutWin* window)
     window->SetAppInfo(gAppName, gAppVer, author.c_str());
 }
 
-BWindow* TVorlaneECommMan::NewFineTimeTagWindow(BRect)
+BWindow* TVorlaneECommMan::NewFineTimeTagWindow(BRect frame)
 {
-    return nullptr;
+    auto* window = new TSimpleInputWin(frame, "");
+    window->SetPos(true, frame.LeftTop());
+    window->SetMessage(new BMessage(kMsgFineTimeTagInput));
+    return window;
 }
 
 void TVorlaneECommMan::ShowPrefWindowError()
@@ -211,8 +225,40 @@ void TVorlaneECommMan::OpenMainWindow()
 {
     if (fMainWin == nullptr)
         fMainWin = NewMainWindow(gExitState->windowFrame);
-    if (fMainWin != nullptr)
-        appear(fMainWin);
+    if (fMainWin == nullptr)
+        return;
+    appear(fMainWin);
+    if (fOpenPlayingLyrics)
+        WaitForPlayingSong();
+}
+
+// The player client of the new window learns the song now playing only after
+// its first exchanges with the player, so the window is asked to open that
+// song's lyrics once it knows the song, or not at all when no song plays.
+void TVorlaneECommMan::WaitForPlayingSong()
+{
+    fOpenPlayingLyrics = false;
+    BMessage poll(kMsgPollPlayingSong);
+    fPlayingSongPoll = std::make_unique<BMessageRunner>(BMessenger(this), &poll,
+        kPlayingSongPollInterval, kPlayingSongPolls);
+}
+
+void TVorlaneECommMan::PlayingSongPolled()
+{
+    auto* window = dynamic_cast<TVorlaneEWin*>(fMainWin);
+    if (window == nullptr) {
+        fPlayingSongPoll.reset();
+        return;
+    }
+    // A window busy with the user (an alert) is asked again at the next poll.
+    if (window->LockWithTimeout(0) != B_OK)
+        return;
+    TVorlaneEView* view = window->EditorView();
+    if (view->KnowsPlayingSong()) {
+        window->PostMessage(kMsgOpenCurLyrics, view);
+        fPlayingSongPoll.reset();
+    }
+    window->Unlock();
 }
 
 void TVorlaneECommMan::RefsReceived(BMessage* message)
@@ -272,7 +318,7 @@ void TVorlaneECommMan::PrepareOpenPrefWindowRqtd()
 void TVorlaneECommMan::MItemFineTimeTagClicked()
 {
     if (fFineTagWin != nullptr) {
-        appear(fFineTagWin);
+        AppearFineTagWin();
         return;
     }
     BRect frame;
@@ -280,8 +326,45 @@ void TVorlaneECommMan::MItemFineTimeTagClicked()
         return;
     frame.top += kBesideOffset;
     fFineTagWin = NewFineTimeTagWindow(frame);
-    if (fFineTagWin != nullptr)
+    if (fFineTagWin == nullptr)
+        return;
+    SetFineTagWinLabel();
+    AppearFineTagWin();
+}
+
+void TVorlaneECommMan::AppearFineTagWin()
+{
+    auto* dialog = dynamic_cast<TSimpleInputWin*>(fFineTagWin);
+    if (dialog == nullptr) {
         appear(fFineTagWin);
+        return;
+    }
+    // The main window may have been closed and opened anew since the dialog
+    // was made: the amount goes to the one open now.
+    if (dialog->Lock()) {
+        dialog->SetTarget(fMainWin);
+        dialog->Unlock();
+    }
+    dialog->Appear();
+}
+
+void TVorlaneECommMan::SetFineTagWinLabel()
+{
+    auto* dialog = dynamic_cast<TSimpleInputWin*>(fFineTagWin);
+    if (dialog == nullptr)
+        return;
+    std::string format;
+    if (gIAP != nullptr)
+        gIAP->GetString("AccKeyFormat", &format);
+    if (dialog->Lock()) {
+        dialog->SetTitle(gLLT->Text("Fine_Tag_Win_Title"));
+        dialog->Unlock();
+    }
+    dialog->SetDataLabel(
+        tovali::merge_accelerator_key(format, "D", gLLT->Text("StrView_Delta_Time")).c_str());
+    dialog->SetButtonLabel(B_CANCEL_BUTTON, gLLT->Text("Button_Cancel"));
+    dialog->SetButtonLabel(B_DEFAULT_BUTTON,
+        tovali::merge_accelerator_key(format, "G", gLLT->Text("Button_Go")).c_str());
 }
 
 void TVorlaneECommMan::CloseFineTimeTagWindowRqtd()
@@ -315,12 +398,13 @@ void TVorlaneECommMan::IAPChanged(BMessage* message)
 {
     if (gIAP != nullptr)
         gIAP->SetValue(*message);
-    // The fine-time-tag window relabels here once it is part of the plug-in; a
-    // notice that names no item goes no further.
+    // A notice that names no item goes no further.
     const char* item = nullptr;
     if (message->FindString(kIAPSrcItem, &item) != B_OK)
         return;
     std::string changed = item;
+    if (changed == "AccKeyFormat")
+        SetFineTagWinLabel();
     if (changed == "ZenvioUserName" || changed == "ZenvioUserNumber") {
         if (TTVLAboutWin* about = OpenAboutWin())
             about->SetIAPRef(gIAP);
@@ -345,6 +429,7 @@ void TVorlaneECommMan::LanguageChanged()
         return;
     std::string addOn = vorlane_editor_fname();
     load_language(addOn.c_str());
+    SetFineTagWinLabel();
     if (TTVLAboutWin* about = OpenAboutWin()) {
         SetAboutAppInfo(about);
         about->SetLLTRef(gLLT);

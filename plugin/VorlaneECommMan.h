@@ -1,9 +1,11 @@
 #pragma once
 
 #include <interface/Rect.h>
+#include <memory>
 
 #include "plugin/CommMan.h"
 
+class BMessageRunner;
 class BWindow;
 class TIAPFilter;
 class TNodeMonitorHandler;
@@ -25,6 +27,10 @@ public:
     // filter off the host application, so that nothing of the add-on is left
     // running in the host once it is unloaded.
     void DetachFromHost();
+    // Called before Run for a user who has never closed the editor: the first
+    // main window then opens the lyrics of the song now playing, so that the
+    // editor starts on something to time.
+    void OpenPlayingLyricsInFirstWindow() { fOpenPlayingLyrics = true; }
 
     BWindow* MainWindow() const { return fMainWin; }
     BWindow* AboutWindow() const { return fAboutWin; }
@@ -42,6 +48,8 @@ protected:
 private:
     void OpenMainWindowRqtd();
     void OpenMainWindow();
+    void WaitForPlayingSong();
+    void PlayingSongPolled();
     void RefsReceived(BMessage* message);
     void CloseMainWindowRqtd();
     void MainWindowClosed();
@@ -51,6 +59,11 @@ private:
     void PrepareOpenPrefWindowRqtd();
     void MItemFineTimeTagClicked();
     void CloseFineTimeTagWindowRqtd();
+    // Titles and labels of the fine-time-tag window in the current language
+    // and accelerator format; nothing for a window of another kind.
+    void SetFineTagWinLabel();
+    // Shows the fine-time-tag window aimed at the main window now open.
+    void AppearFineTagWin();
     void MItemTOVALICommonPrefClicked();
     void CloseTOVALICommonPrefWindowRqtd();
     void MItemHelpClicked();
@@ -76,6 +89,8 @@ private:
     BWindow* fAboutWin = nullptr;
     BWindow* fFineTagWin = nullptr;
     TIAPFilter* fIAPFilter = nullptr;
+    bool fOpenPlayingLyrics = false;
+    std::unique_ptr<BMessageRunner> fPlayingSongPoll;
 };
 
 // The window is shown when hidden, else brought forward.

@@ -6,6 +6,7 @@
 #include <interface/MenuBar.h>
 #include <interface/MenuItem.h>
 #include <storage/Entry.h>
+#include <tracker/FilePanel.h>
 
 #include "editor/VorlaneEView.h"
 #include "framework/InterAppPrefs.h"
@@ -16,6 +17,7 @@
 #include "player/OrbeatLookup.h"
 #include "plugin/core/AppConstants.h"
 #include "plugin/CommMan.h"
+#include "plugin/CustomPanel.h"
 #include "plugin/core/CommonPrefs.h"
 #include "plugin/core/ExitState.h"
 #include "plugin/core/Language.h"
@@ -151,6 +153,15 @@ void TVorlaneEWin::MessageReceived(BMessage* message)
     case kMsgPlayerWindowMoved:
         OrbeatWindowMoved();
         break;
+    case kMsgOpen:
+        MItemOpenClicked();
+        break;
+    case kMsgSaveAs:
+        MItemSaveAsClicked(message);
+        break;
+    case B_CANCEL:
+        Cancel(message);
+        break;
     case kMsgDelAllHistory:
         MItemDelAllMRUFClicked();
         break;
@@ -176,6 +187,7 @@ void TVorlaneEWin::Quit()
         fCommMan->PostMessage(kMsgMainWindowClosed);
     gExitState->windowFrame = Frame();
     gExitState->mode = fMode;
+    StorePanelFolder();
     DetachFromPlayerWindow();
     TTVLWin::Quit();
 }
@@ -308,6 +320,8 @@ int32 TVorlaneEWin::SetLabels()
     DestroyMenu();
     CreateMenu();
     GenerateMenuMRUF();
+    SetOpenPanelLabel();
+    SetSavePanelLabel();
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <app/Messenger.h>
@@ -7,17 +8,20 @@
 #include "framework/MRUF.h"
 #include "framework/ui/TVLWin.h"
 
+class BFilePanel;
 class BMenu;
 class BMenuBar;
 class BMenuItem;
 class TCommMan;
+class TVorlaneESavePanel;
 class TVorlaneEView;
 class TWMFilter;
 
 // The editor's document window: the menu bar above the editor view, which owns
 // the document. The window passes document commands on to the view, marks the
 // current mode in the Mode menu, relabels itself on a language change and
-// records its frame and mode in the exit state when it quits. It keeps the
+// records its frame, mode and panel folder in the exit state when it quits.
+// Its open and save panels share one folder. It keeps the
 // history of opened files in its File menu and follows the player's window at
 // the offset the user gave it.
 class TVorlaneEWin : public TTVLWin {
@@ -56,6 +60,21 @@ private:
     void OrbeatWindowMoved();
     void PrefStayOnTopChanged();
 
+    // The open and save panels, made on first use and kept hidden between
+    // uses; both start where the other one was left.
+    void MItemOpenClicked();
+    void MItemSaveAsClicked(BMessage* message);
+    void Cancel(BMessage* message);
+    void SetOpenPanelFolder();
+    void SetSavePanelFolder();
+    void SetFilePanelFolder(BFilePanel* source, BFilePanel* target);
+    int32 SetOpenPanelLabel();
+    int32 SetSavePanelLabel();
+    void SetSavePanelFileName();
+    // The folder a panel showed last, into the exit state.
+    void StorePanelFolder();
+
+    std::unique_ptr<BFilePanel> fOpenPanel;
     BMenu* fHistoryMenu = nullptr;
     BMenuBar* fMenuBar;
     BMenuItem* fTagInputExtItem = nullptr;
@@ -63,6 +82,7 @@ private:
     BMenuItem* fFreeEditItem = nullptr;
     // This window's frame left-top minus the player window's.
     BPoint fOffsetToPlayer;
+    std::unique_ptr<TVorlaneESavePanel> fSavePanel;
     TVorlaneEView* fEditorView;
     TCommMan* fCommMan;
     TMRUF fHistory;
