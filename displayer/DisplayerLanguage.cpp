@@ -5,10 +5,10 @@
 
 #include "framework/LLT.h"
 #include "plugin/core/EditorFile.h"
+#include "plugin/core/Language.h"
 
 namespace {
 
-constexpr int32 kBuiltInLanguageId = 3000;
 constexpr int32 kEnglishId = 3001;
 
 void load_resource(int32 id, TLLT* table)
@@ -31,9 +31,7 @@ std::string displayer_fname()
 
 std::string displayer_language_folder()
 {
-    std::string addOn = displayer_fname();
-    size_t slash = addOn.rfind('/');
-    return (slash == std::string::npos ? std::string() : addOn.substr(0, slash + 1)) + "Language";
+    return addon_folder(displayer_fname()) + "Language";
 }
 
 std::string language_file_name(const std::string& langFile)
@@ -43,8 +41,13 @@ std::string language_file_name(const std::string& langFile)
 
 std::map<std::string, std::string> displayer_languages()
 {
+    // The editor's language files are offered too: a language only the editor
+    // has still relabels the editor, and the Displayer shows it in English.
     std::map<std::string, std::string> files;
     tovali::get_lang_files(displayer_language_folder().c_str(), &files);
+    std::string editor = find_image_path("gen_VorlaneE");
+    if (!editor.empty())
+        tovali::get_lang_files((addon_folder(editor) + "Language").c_str(), &files);
     std::map<std::string, std::string> choices;
     for (const auto& [name, path] : files)
         choices[name] = language_file_name(path);

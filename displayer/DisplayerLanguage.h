@@ -16,8 +16,9 @@ std::string displayer_fname();
 // The folder that holds the Displayer's language files.
 std::string displayer_language_folder();
 
-// The languages a user can choose: language name -> the "LLTF" value that
-// chooses it (a file name, or empty for the built-in language).
+// The languages a user can choose, those of the Displayer's folder and of the
+// editor's: language name -> the "LLTF" value that chooses it (a file name, or
+// empty for the built-in language).
 std::map<std::string, std::string> displayer_languages();
 
 // The texts of the language langFile names ("LLTF"), over the English texts, so

@@ -7,7 +7,6 @@
 #include <interface/Button.h>
 #include <interface/CheckBox.h>
 #include <interface/Font.h>
-#include <interface/MenuBar.h>
 #include <interface/MenuField.h>
 #include <interface/MenuItem.h>
 #include <interface/PopUpMenu.h>
@@ -137,25 +136,9 @@ BMenuField* TVorlanePrefWin::AddChoice(BView* parent, BRect frame, const char* n
     return field;
 }
 
-void TVorlanePrefWin::BuildMenu()
-{
-    fMenuBar = new BMenuBar(Bounds(), "MenuBar");
-    auto* window = new BMenu("");
-    auto* lyrics = new BMenuItem("", new BMessage(kMsgShowLyrics));
-    if (fTarget != nullptr)
-        lyrics->SetTarget(fTarget);
-    window->AddItem(lyrics);
-    fMenuBar->AddItem(window);
-    AddChild(fMenuBar);
-}
-
 void TVorlanePrefWin::Build()
 {
-    BuildMenu();
-    float top = fMenuBar->Frame().bottom + 1;
-    ResizeTo(kWidth, top + kHeight);
-    auto* back = new BView(BRect(0, top, kWidth, top + kHeight), "PrefView", B_FOLLOW_ALL,
-        B_WILL_DRAW);
+    auto* back = new BView(Bounds(), "PrefView", B_FOLLOW_ALL, B_WILL_DRAW);
     back->SetViewColor(216, 216, 216);
     AddChild(back);
 
@@ -207,6 +190,11 @@ void TVorlanePrefWin::Build()
     float buttons = kHeight - 34;
     back->AddChild(Labelled(new BButton(BRect(10, buttons, 90, buttons + 24), "Revert", "",
         new BMessage(kMsgRevert)), "Button_Revert"));
+    auto* lyrics = Labelled(new BButton(BRect(100, buttons, 230, buttons + 24), "LyricsDisplay",
+        "", new BMessage(kMsgShowLyrics)), "PrefWin_Button_Lyrics");
+    if (fTarget != nullptr)
+        lyrics->SetTarget(fTarget);
+    back->AddChild(lyrics);
     back->AddChild(Labelled(new BButton(BRect(kWidth - 180, buttons, kWidth - 100, buttons + 24),
         "Cancel", "", new BMessage(kMsgCancel)), "Button_Cancel"));
     auto* ok = Labelled(new BButton(BRect(kWidth - 90, buttons, kWidth - 10, buttons + 24), "OK",
@@ -245,9 +233,6 @@ void TVorlanePrefWin::SetLanguage(const TLLT& texts)
 {
     fTexts = texts;
     SetTitle(fTexts.Text("PrefWin_Title"));
-    BMenuItem* window = fMenuBar->ItemAt(0);
-    window->SetLabel(fTexts.Text("PrefWin_Menu_Window"));
-    window->Submenu()->ItemAt(0)->SetLabel(fTexts.Text("PrefWin_MItem_Lyrics"));
     for (auto& [control, key] : fControls)
         control->SetLabel(fTexts.Text(key));
     for (const Choice& choice : fChoices) {

@@ -12,7 +12,6 @@
 
 class BCheckBox;
 class BControl;
-class BMenuBar;
 class BMenuField;
 class BRadioButton;
 class TVorlanePreviewView;
@@ -22,8 +21,8 @@ class BTextControl;
 // The preferences window shared by the editor and the Displayer. It shows the
 // preferences it was given; OK sends the keys the user changed to its target
 // in a kMsgPrefsEdited message and hides, Cancel puts the shown values back and
-// hides, Revert only puts them back. Closing it cancels. Its menu asks the
-// target for the lyrics display with kMsgShowLyrics.
+// hides, Revert only puts them back. Closing it cancels. Its lyrics button asks
+// the target for the lyrics display with kMsgShowLyrics.
 class TVorlanePrefWin : public BWindow {
 public:
     static constexpr uint32 kMsgPrefsEdited = 'Dped';
@@ -49,7 +48,6 @@ private:
     };
 
     void Build();
-    void BuildMenu();
     BMenuField* AddChoice(BView* parent, BRect frame, const char* name, const char* labelKey,
         const char* itemKeyPrefix, const std::vector<int32>& values);
     template <typename Control>
@@ -68,7 +66,6 @@ private:
     std::map<std::string, std::string> fLanguages; // language name -> "LLTF" value
     TLLT fTexts;
     TPref fShown;
-    BMenuBar* fMenuBar = nullptr;
     std::vector<std::pair<BControl*, const char*>> fControls; // with their label keys
     std::vector<Choice> fChoices;
     BMenuField* fLanguage = nullptr;

@@ -39,12 +39,13 @@ bool shows_line(BWindow* window, int32 line)
     });
 }
 
-// The display is opened from the preferences window's menu, as a user finds it.
+// The display is opened from the preferences window's button, as a user finds it.
 BWindow* open_display(RunningHost& host)
 {
     BWindow* prefs = test::open_sibling_prefs(host);
-    if (prefs == nullptr || harness::choose_menu_item(prefs, "Window/Lyrics Display") != B_OK)
+    if (prefs == nullptr)
         return nullptr;
+    test::click_on(prefs, "LyricsDisplay");
     return harness::find_window("Lyrics", 3000000);
 }
 

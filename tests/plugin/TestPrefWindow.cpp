@@ -254,7 +254,7 @@ TEST(PrefWindow, ChoosingAnotherLanguageRelabelsItTheLyricsDisplayAndTheEditorsM
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(label_of(window, "Cancel"), "Cancel");
     EXPECT_TRUE(all_texts_found(window));
-    ASSERT_EQ(harness::choose_menu_item(window, "Window/Lyrics Display"), B_OK);
+    click_on(window, "LyricsDisplay");
     BWindow* lyrics = harness::find_window("Lyrics", 3000000);
     ASSERT_NE(lyrics, nullptr);
 
