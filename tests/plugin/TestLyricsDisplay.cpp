@@ -95,3 +95,22 @@ TEST(LyricsDisplay, HighlightsThePassedLineFollowsSeeksAndRereadsTheFileWhenItCh
     replace_lyrics(lyrics, "[00:00:00]back\n");
     EXPECT_TRUE(shows_line(window, 0));
 }
+
+TEST(LyricsDisplay, FollowsTheHostToTheNextSong)
+{
+    std::string song = RunningHost::DemoSong();
+    std::ofstream(lyrics_fname(song.c_str())) << "[00:00:00]first\nno tag here\n";
+    std::string next = std::filesystem::path(song).parent_path() / "Next Song.wav";
+    std::filesystem::copy_file(song, next, std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(lyrics_fname(next.c_str())) << "[00:00:00]other\n[00:01:00]song\n";
+    RunningHost host({{song, next}, {test::displayer_addon()}, false});
+    BWindow* window = open_display(host);
+    ASSERT_NE(window, nullptr);
+    host.OnAppThread([&] { host.App()->GetPlayback().Seek(1500); });
+    EXPECT_TRUE(shows_line(window, 0));
+
+    ASSERT_EQ(harness::choose_menu_item(host.Window(), "Playback/Next"), B_OK);
+    ASSERT_EQ(harness::wait_for_idle(), B_OK);
+    host.OnAppThread([&] { host.App()->GetPlayback().Seek(1500); });
+    EXPECT_TRUE(shows_line(window, 1));
+}

@@ -281,15 +281,20 @@ TEST(PrefWindow, ChoosingAnotherLanguageRelabelsItTheLyricsDisplayAndTheEditorsM
 
 namespace {
 
+// The editor opens the playing song's lyrics by itself only at its first start,
+// so every test starts without the settings an earlier one left.
 std::string lyrics_beside_demo_song()
 {
+    fs::remove_all(test::temp_root() + "/config/TOVALI");
     std::string lyrics = lyrics_fname(RunningHost::DemoSong().c_str());
     std::ofstream(lyrics, std::ios::binary | std::ios::trunc) << "one\ntwo\n";
     return lyrics;
 }
 
 // The editor beside the sibling, with the lyrics of the paused demo song open in
-// tag-input mode, as a user gets there: the editor's File menu loads them.
+// tag-input mode.
+constexpr const char* kLyricsTitle = "Orbeat Demo.txt - Vorlane Editor";
+
 class EditorBesideSibling : public ::testing::Test {
 protected:
     EditorBesideSibling()
@@ -300,20 +305,11 @@ protected:
 
     void SetUp() override
     {
-        editor = harness::find_window(kNewTitle, 5000000);
-        ASSERT_NE(editor, nullptr);
         host.OnAppThread([&] { host.App()->GetPlayback().Seek(10000); });
-        // The editor knows the song once its player client has heard from the
-        // host; until then the menu item does nothing, and the user tries again
-        // a moment later.
-        ASSERT_TRUE(test::eventually([&] {
-            if (harness::choose_menu_item(editor, "F) File/L) Load Lyrics of the Playing Song")
-                    == B_OK
-                && RowCount() == 2)
-                return true;
-            snooze(100000);
-            return false;
-        }));
+        // The editor opens the lyrics of the song the host plays by itself.
+        editor = harness::find_window(kLyricsTitle, 20000000);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(test::eventually([&] { return RowCount() == 2; }));
     }
 
     int32 RowCount()
