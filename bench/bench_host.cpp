@@ -27,8 +27,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include "BenchHost.h"
 #include "Percentiles.h"
-#include "PrivateHome.h"
 
 #include "host/DemoSong.h"
 #include "host/OrbeatApplication.h"
@@ -42,55 +42,6 @@ namespace {
 constexpr uint32 kRefresh = 'rcir';
 constexpr bigtime_t kRefreshInterval = 25000;
 constexpr int kPresses = 200;
-
-// A private home, display and player, so the benchmark never meets the user's.
-void prepare_environment()
-{
-    static bool siDone = false;
-    if (siDone)
-        return;
-    siDone = true;
-    std::string root = bench::use_private_home("bench_host");
-    setenv("ORBEAT_AUDIO", "none", 1);
-    demo_song::write(root);
-}
-
-std::string demo_path()
-{
-    return std::string(getenv("HOME")) + "/" + demo_song::kFileName;
-}
-
-// The host player running its loop on a thread of its own.
-class Host {
-public:
-    explicit Host(bool withSong)
-    {
-        prepare_environment();
-        fApp = new OrbeatApplication();
-        if (withSong)
-            fApp->AddSong(demo_path());
-        fApp->SetPlayOnStart(withSong);
-        fApp->SetAddOns({});
-        fLoop = std::thread([this] { fApp->Run(); });
-        while (MainWindow() == nullptr)
-            snooze(1000);
-    }
-    ~Host()
-    {
-        fApp->PostMessage(B_QUIT_REQUESTED);
-        fLoop.join();
-        delete fApp;
-    }
-    BWindow* MainWindow()
-    {
-        return fApp->MainWindow();
-    }
-    OrbeatApplication* App() const { return fApp; }
-
-private:
-    OrbeatApplication* fApp;
-    std::thread fLoop;
-};
 
 // Stands where the tag-input view stands: refreshed by a timer, and on Space it
 // stamps as the view does, noting the error against the pipeline at the press.
@@ -138,7 +89,7 @@ private:
 
 void BM_StampAccuracy(benchmark::State& state)
 {
-    Host host(true);
+    bench::Host host(true);
     for (auto _ : state) {
         Orbeat_FrontEnd frontEnd(false, 100000);
         frontEnd.Start();
@@ -178,7 +129,7 @@ BENCHMARK(BM_StampAccuracy)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_PluginStart(benchmark::State& state)
 {
-    Host host(false);
+    bench::Host host(false);
     bench::Latencies toInit, toRunning;
     for (auto _ : state) {
         image_id image = load_add_on(BENCH_EDITOR_ADDON);

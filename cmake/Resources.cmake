@@ -44,3 +44,22 @@ function(add_resources target manifest)
       --set-section-flags ".kit_resources=noload,readonly" "$<TARGET_FILE:${target}>"
     VERBATIM)
 endfunction()
+
+# add_language_files(TARGET FOLDER): copies the ".llt" files of FOLDER into a
+# folder "Language" beside TARGET's file whenever they change, where the add-on
+# finds its language files.
+function(add_language_files target folder)
+  file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.llt)
+  set(copies "")
+  foreach(source ${sources})
+    get_filename_component(name ${source} NAME)
+    set(copy ${CMAKE_CURRENT_BINARY_DIR}/Language/${name})
+    add_custom_command(OUTPUT ${copy}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source} ${copy}
+      DEPENDS ${source}
+      VERBATIM)
+    list(APPEND copies ${copy})
+  endforeach()
+  add_custom_target(${target}_languages DEPENDS ${copies})
+  add_dependencies(${target} ${target}_languages)
+endfunction()

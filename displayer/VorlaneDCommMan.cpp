@@ -3,29 +3,46 @@
 #include <app/AppDefs.h>
 #include <app/Message.h>
 #include <cstring>
-#include <filesystem>
+#include <nodemonitor/NodeMonitor.h>
+#include <storage/Entry.h>
 
+#include "displayer/DisplayerLanguage.h"
 #include "displayer/SharedPrefsFile.h"
 #include "displayer/VorlaneLyricsWin.h"
 #include "displayer/VorlanePrefWin.h"
+#include "framework/NodeMonitorHandler.h"
 #include "plugin/core/MessageCodes.h"
 #include "plugin/core/Pref.h"
+
+static_assert(TVorlaneDCommMan::kShowLyrics == TVorlanePrefWin::kMsgShowLyrics);
 
 namespace {
 
 constexpr const char* kPrefRequestsProperty = "PrefRequests";
+constexpr uint32 kMsgLanguageFileChanged = 'Dlfc';
+
+void watch(const std::string& path, TNodeMonitorHandler* handler)
+{
+    node_ref node;
+    if (BEntry(path.c_str(), false).GetNodeRef(&node) == B_OK)
+        watch_node(&node, B_WATCH_ALL, handler);
+}
 
 } // namespace
 
 TVorlaneDCommMan::TVorlaneDCommMan()
-    : TCommMan("VorlaneD Communication Manager", "VorlaneE Communication Manager")
+    : TCommMan("VorlaneD Communication Manager", "VorlaneE Communication Manager"),
+      fLanguageWatcher(std::make_unique<TNodeMonitorHandler>(kMsgLanguageFileChanged))
 {
+    AddHandler(fLanguageWatcher.get());
 }
 
 TVorlaneDCommMan::~TVorlaneDCommMan()
 {
     CloseWindow(reinterpret_cast<BWindow**>(&fPrefWin));
     CloseWindow(reinterpret_cast<BWindow**>(&fLyricsWin));
+    stop_watching(fLanguageWatcher.get());
+    RemoveHandler(fLanguageWatcher.get());
 }
 
 void TVorlaneDCommMan::MessageReceived(BMessage* message)
@@ -42,6 +59,10 @@ void TVorlaneDCommMan::MessageReceived(BMessage* message)
         break;
     case kShowLyrics:
         ShowLyrics();
+        break;
+    case kMsgLanguageFileChanged:
+        fLanguageLoaded = false;
+        UseLanguage(fLanguageFile);
         break;
     case B_GET_PROPERTY:
         PrefRequestsAsked(message);
@@ -61,13 +82,9 @@ void TVorlaneDCommMan::PrefWindowRequested(BMessage* message)
         fLastBeside = false;
     TPref prefs;
     load_shared_prefs(&prefs);
-    if (fPrefWin == nullptr) {
-        // The language files sit beside the current one; a bare name leaves
-        // only the built-in language to offer.
-        std::filesystem::path current(prefs.langFile);
-        std::string folder = current.is_absolute() ? current.parent_path().string() : "";
-        fPrefWin = new TVorlanePrefWin(this, folder);
-    }
+    UseLanguage(prefs.langFile);
+    if (fPrefWin == nullptr)
+        fPrefWin = new TVorlanePrefWin(this, displayer_languages(), fTexts);
     if (fPrefWin->Lock()) {
         fPrefWin->Open(prefs, fLastBeside, fLastFrame);
         fPrefWin->Unlock();
@@ -78,8 +95,9 @@ void TVorlaneDCommMan::ShowLyrics()
 {
     TPref prefs;
     load_shared_prefs(&prefs);
+    UseLanguage(prefs.langFile);
     if (fLyricsWin == nullptr) {
-        fLyricsWin = new TVorlaneLyricsWin(prefs);
+        fLyricsWin = new TVorlaneLyricsWin(prefs, fTexts);
         fLyricsWin->Show();
     } else if (fLyricsWin->Lock()) {
         if (fLyricsWin->IsHidden())
@@ -89,13 +107,42 @@ void TVorlaneDCommMan::ShowLyrics()
     }
 }
 
+void TVorlaneDCommMan::UseLanguage(const std::string& langFile)
+{
+    std::string name = language_file_name(langFile);
+    if (fLanguageLoaded && name == fLanguageFile)
+        return;
+    fTexts = load_displayer_language(name);
+    fLanguageFile = name;
+    fLanguageLoaded = true;
+    WatchLanguage();
+    if (fPrefWin != nullptr && fPrefWin->Lock()) {
+        fPrefWin->SetLanguage(fTexts);
+        fPrefWin->Unlock();
+    }
+    if (fLyricsWin != nullptr && fLyricsWin->Lock()) {
+        fLyricsWin->SetLanguage(fTexts);
+        fLyricsWin->Unlock();
+    }
+}
+
+void TVorlaneDCommMan::WatchLanguage()
+{
+    stop_watching(fLanguageWatcher.get());
+    std::string folder = displayer_language_folder();
+    watch(folder, fLanguageWatcher.get());
+    if (!fLanguageFile.empty())
+        watch(folder + "/" + fLanguageFile, fLanguageWatcher.get());
+}
+
 bool TVorlaneDCommMan::StoreAndAnnounce(const BMessage& changed)
 {
     if (!save_shared_prefs(changed))
         return false;
+    TPref prefs;
+    load_shared_prefs(&prefs);
+    UseLanguage(prefs.langFile);
     if (fLyricsWin != nullptr && fLyricsWin->Lock()) {
-        TPref prefs;
-        load_shared_prefs(&prefs);
         fLyricsWin->SetPrefs(prefs);
         fLyricsWin->Unlock();
     }

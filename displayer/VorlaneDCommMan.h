@@ -1,7 +1,10 @@
 #pragma once
 
 #include <interface/Rect.h>
+#include <memory>
+#include <string>
 
+#include "framework/LLT.h"
 #include "plugin/CommMan.h"
 
 // The Displayer's communication manager: connects to the editor, takes its
@@ -11,6 +14,7 @@
 //   the other fields are the preference keys to store.
 //   B_GET_PROPERTY of "PrefRequests" answers "result", the number of
 //   preferences-window requests taken, with the last "BesideDlg" and "WinFrame".
+class TNodeMonitorHandler;
 class TVorlaneLyricsWin;
 class TVorlanePrefWin;
 
@@ -32,9 +36,19 @@ private:
     bool StoreAndAnnounce(const BMessage& changed);
 
     void ShowLyrics();
+    // Loads the texts of the language langFile names when they are not the
+    // ones loaded, and relabels the open windows in them.
+    void UseLanguage(const std::string& langFile);
+    // Watches the language folder and the current file, so that a file edited
+    // while in use is loaded again.
+    void WatchLanguage();
 
     TVorlanePrefWin* fPrefWin = nullptr;
     TVorlaneLyricsWin* fLyricsWin = nullptr;
+    std::unique_ptr<TNodeMonitorHandler> fLanguageWatcher;
+    TLLT fTexts;
+    std::string fLanguageFile;
+    bool fLanguageLoaded = false;
 
     int32 fPrefRequests = 0;
     bool fLastBeside = false;

@@ -1,13 +1,16 @@
 #include "displayer/VorlaneLyricsWin.h"
 
+#include <algorithm>
 #include <app/Message.h>
 #include <app/MessageRunner.h>
 #include <app/Messenger.h>
 #include <list>
+#include <nodemonitor/NodeMonitor.h>
 #include <storage/Entry.h>
-#include <system_error>
+#include <support/OS.h>
 
 #include "displayer/VorlaneLyricsView.h"
+#include "framework/NodeMonitorHandler.h"
 #include "lyrics/LyricsName.h"
 #include "lyrics/LyricsReader.h"
 #include "player/Orbeat_FrontEnd.h"
@@ -15,44 +18,90 @@
 namespace {
 
 constexpr uint32 kMsgTick = 'Dltk';
+constexpr uint32 kMsgLyricsNodeChanged = 'Dlnm';
+constexpr bigtime_t kDefaultInterval = 25000;
+constexpr int32 kPlaying = 1;
+// Positions are carried forward between answers for at most this long, so that a
+// player that stops answering does not run the highlight on past the song.
+constexpr bigtime_t kLongestCarry = 500000;
 
-std::filesystem::file_time_type written_at(const std::string& path)
+bigtime_t interval_of(const TPref& prefs)
 {
-    std::error_code error;
-    auto time = std::filesystem::last_write_time(path, error);
-    return error ? std::filesystem::file_time_type {} : time;
+    return prefs.timerInterval > 0 ? prefs.timerInterval : kDefaultInterval;
+}
+
+std::string folder_of(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::string leaf_of(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
+bool names(const BMessage& message, const char* field, const std::string& name)
+{
+    const char* value = nullptr;
+    return message.FindString(field, &value) == B_OK && name == value;
 }
 
 } // namespace
 
-TVorlaneLyricsWin::TVorlaneLyricsWin(const TPref& prefs)
-    : BWindow(BRect(40, 40, 440, 300), "Lyrics", B_TITLED_WINDOW, 0), fPrefs(prefs),
+TVorlaneLyricsWin::TVorlaneLyricsWin(const TPref& prefs, const TLLT& texts)
+    : BWindow(BRect(40, 40, 440, 300), "", B_TITLED_WINDOW, 0), fPrefs(prefs), fTexts(texts),
       fView(new TVorlaneLyricsView(Bounds())),
-      fPlayer(std::make_unique<Orbeat_FrontEnd>(true, prefs.timerInterval))
+      fPlayer(std::make_unique<Orbeat_FrontEnd>(false, prefs.timerInterval)),
+      fWatcher(std::make_unique<TNodeMonitorHandler>(kMsgLyricsNodeChanged))
 {
     AddChild(fView);
+    AddHandler(fWatcher.get());
     fView->SetPrefs(prefs);
-    fView->SetNotice("No song is playing.");
+    SetLanguage(texts);
     fPlayer->Start();
     BMessage tick(kMsgTick);
-    fTimer = std::make_unique<BMessageRunner>(BMessenger(this), &tick,
-        prefs.timerInterval > 0 ? prefs.timerInterval : 25000);
+    fTimer = std::make_unique<BMessageRunner>(BMessenger(this), &tick, interval_of(prefs));
 }
 
-TVorlaneLyricsWin::~TVorlaneLyricsWin() = default;
+TVorlaneLyricsWin::~TVorlaneLyricsWin()
+{
+    fTimer.reset();
+    stop_watching(fWatcher.get(), this);
+    RemoveHandler(fWatcher.get());
+}
 
 void TVorlaneLyricsWin::SetPrefs(const TPref& prefs)
 {
+    bool reread = prefs.readEncoding != fPrefs.readEncoding;
+    if (interval_of(prefs) != interval_of(fPrefs))
+        fTimer->SetInterval(interval_of(prefs));
     fPrefs = prefs;
     fView->SetPrefs(prefs);
+    if (reread)
+        Reload();
+}
+
+void TVorlaneLyricsWin::SetLanguage(const TLLT& texts)
+{
+    fTexts = texts;
+    SetTitle(fTexts.Text("LyricsWin_Title"));
+    if (!fLyricsShown)
+        ShowNotice();
 }
 
 void TVorlaneLyricsWin::MessageReceived(BMessage* message)
 {
-    if (message->what == kMsgTick)
+    switch (message->what) {
+    case kMsgTick:
         Tick();
-    else
+        break;
+    case kMsgLyricsNodeChanged:
+        LyricsNodeChanged(*message);
+        break;
+    default:
         BWindow::MessageReceived(message);
+    }
 }
 
 bool TVorlaneLyricsWin::QuitRequested()
@@ -63,29 +112,93 @@ bool TVorlaneLyricsWin::QuitRequested()
     return false;
 }
 
+// Each tick takes the player's answer to the request of the tick before and asks
+// again, so an answer tells the position at about the time of that request.
 void TVorlaneLyricsWin::Tick()
 {
+    OrbeatInfo before = fPlayer->Info();
     fPlayer->UpdateInfo();
-    const std::string& song = fPlayer->CurrentPath();
-    if (song.empty())
-        return;
-    std::string lyrics = lyrics_fname(song.c_str());
-    if (lyrics != fLyricsPath || written_at(lyrics) != fLyricsTime)
-        Reload(lyrics);
-    fView->SetPosition(fPlayer->Info().position);
+    bigtime_t now = system_time();
+    const OrbeatInfo& info = fPlayer->Info();
+    if (info.position != before.position || info.state != before.state)
+        fAnswerTime = fRequestTime;
+    fRequestTime = now;
+    if (fPlayer->CurrentPath() != fSong) {
+        fSong = fPlayer->CurrentPath();
+        fLyricsPath = fSong.empty() ? std::string() : lyrics_fname(fSong.c_str());
+        Reload();
+    }
+    if (fLyricsShown)
+        fView->SetPosition(Position(now));
 }
 
-void TVorlaneLyricsWin::Reload(const std::string& lyricsPath)
+// The player's position carried forward to now while it plays, so that the
+// highlight moves on at the first tick after a tag, not a whole answer later.
+int32 TVorlaneLyricsWin::Position(bigtime_t now) const
 {
-    fLyricsPath = lyricsPath;
-    fLyricsTime = written_at(lyricsPath);
-    BEntry entry(lyricsPath.c_str());
+    const OrbeatInfo& info = fPlayer->Info();
+    if (info.state != kPlaying || fAnswerTime == 0)
+        return info.position;
+    return info.position + int32(std::min(now - fAnswerTime, kLongestCarry) / 1000);
+}
+
+void TVorlaneLyricsWin::Reload()
+{
+    Watch();
+    fLyricsShown = false;
+    BEntry entry(fLyricsPath.c_str());
     entry_ref ref;
     std::list<std::string> lines;
     int32 crType = 0, encoding = 0;
-    if (entry.GetRef(&ref) == B_OK
-        && load_lyrics(ref, &lines, &crType, &encoding, fPrefs.readEncoding))
+    if (!fSong.empty() && entry.GetRef(&ref) == B_OK
+        && load_lyrics(ref, &lines, &crType, &encoding, fPrefs.readEncoding)) {
         fView->SetLyrics(lines);
+        fView->SetPosition(Position(system_time()));
+        fLyricsShown = true;
+    } else {
+        ShowNotice();
+    }
+}
+
+void TVorlaneLyricsWin::ShowNotice()
+{
+    if (fSong.empty())
+        fView->SetNotice(fTexts.Text("Lyrics_No_Song"));
     else
-        fView->SetNotice("Cannot read the lyrics: " + lyricsPath);
+        // The file's name fits on the one line where a whole path may not.
+        fView->SetNotice(fTexts.Text("Lyrics_Cannot_Read") + leaf_of(fLyricsPath));
+}
+
+// The folder is watched for the file coming, going and being replaced (a safe
+// save renames a new file onto it), the file itself for being written in place.
+void TVorlaneLyricsWin::Watch()
+{
+    stop_watching(fWatcher.get(), this);
+    fLyricsNode = node_ref();
+    if (fLyricsPath.empty())
+        return;
+    node_ref folder;
+    if (BEntry(folder_of(fLyricsPath).c_str()).GetNodeRef(&folder) == B_OK)
+        watch_node(&folder, B_WATCH_DIRECTORY, fWatcher.get(), this);
+    if (BEntry(fLyricsPath.c_str(), false).GetNodeRef(&fLyricsNode) == B_OK)
+        watch_node(&fLyricsNode, B_WATCH_STAT, fWatcher.get(), this);
+}
+
+void TVorlaneLyricsWin::LyricsNodeChanged(const BMessage& message)
+{
+    if (fSong.empty())
+        return;
+    // A change in the folder may also make the other of the song's two lyrics
+    // names the one to show.
+    std::string now = lyrics_fname(fSong.c_str());
+    std::string leaf = leaf_of(fLyricsPath);
+    int64 node = 0;
+    bool ours = now != fLyricsPath || names(message, "name", leaf)
+        || names(message, "from name", leaf)
+        || (message.FindInt64("node", &node) == B_OK && fLyricsNode.node != 0
+            && ino_t(node) == fLyricsNode.node);
+    if (!ours)
+        return;
+    fLyricsPath = now;
+    Reload();
 }

@@ -1,38 +1,53 @@
 #pragma once
 
-#include <filesystem>
 #include <interface/Window.h>
 #include <memory>
+#include <storage/Node.h>
 #include <string>
 
+#include "framework/LLT.h"
 #include "plugin/core/Pref.h"
 
 class BMessageRunner;
 class Orbeat_FrontEnd;
+class TNodeMonitorHandler;
 class TVorlaneLyricsView;
 
 // The window that plays the lyrics back: at every timer tick ("MTmI") it asks
-// the host player for its position and song, finds the song's lyrics file as
-// the editor does, reads it again when the song or the file on disk changes,
-// and moves the highlight.
+// the host player for its position and song and moves the highlight. It finds
+// the song's lyrics file as the editor does and reads it when the song changes
+// and whenever the node monitor reports that the file was written, replaced,
+// created or removed.
 class TVorlaneLyricsWin : public BWindow {
 public:
-    explicit TVorlaneLyricsWin(const TPref& prefs);
+    TVorlaneLyricsWin(const TPref& prefs, const TLLT& texts);
     ~TVorlaneLyricsWin() override;
 
     void SetPrefs(const TPref& prefs);
+    // Relabels the window in the language of texts.
+    void SetLanguage(const TLLT& texts);
     void MessageReceived(BMessage* message) override;
     // Hides: the window lives until the add-on ends.
     bool QuitRequested() override;
 
 private:
     void Tick();
-    void Reload(const std::string& lyricsPath);
+    int32 Position(bigtime_t now) const;
+    void Reload();
+    void Watch();
+    void LyricsNodeChanged(const BMessage& message);
+    void ShowNotice();
 
     TPref fPrefs;
+    TLLT fTexts;
     TVorlaneLyricsView* fView;
     std::unique_ptr<Orbeat_FrontEnd> fPlayer;
     std::unique_ptr<BMessageRunner> fTimer;
+    std::unique_ptr<TNodeMonitorHandler> fWatcher;
+    std::string fSong;
     std::string fLyricsPath;
-    std::filesystem::file_time_type fLyricsTime {};
+    node_ref fLyricsNode;
+    bool fLyricsShown = false;
+    bigtime_t fRequestTime = 0; // when the last request for an answer went out
+    bigtime_t fAnswerTime = 0;  // when the request of the answer held went out
 };

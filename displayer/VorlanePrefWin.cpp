@@ -16,8 +16,8 @@
 #include <interface/TextControl.h>
 #include <string>
 
+#include "displayer/DisplayerLanguage.h"
 #include "displayer/VorlanePreviewView.h"
-#include "framework/LLT.h"
 
 namespace {
 
@@ -26,18 +26,19 @@ constexpr uint32 kMsgCancel = 'Dpcn';
 constexpr uint32 kMsgRevert = 'Dprv';
 constexpr uint32 kMsgSampleChanged = 'Dpsc';
 constexpr uint32 kMsgColorChosen = 'Dpcc';
+// The views' names, by which they are found; their labels come from the language.
 const char* const kColorNames[] = {"Current line", "Frame", "Current text", "Background", "Text"};
+const char* const kColorKeys[] = {"PrefWin_Color_0", "PrefWin_Color_1", "PrefWin_Color_2",
+    "PrefWin_Color_3", "PrefWin_Color_4"};
 const char* const kComponentNames[] = {"Red", "Green", "Blue"};
+const char* const kComponentKeys[] = {"PrefWin_Red", "PrefWin_Green", "PrefWin_Blue"};
 constexpr float kWidth = 440;
-constexpr float kHeight = 540;
+constexpr float kHeight = 600;
 constexpr float kRow = 28;
-constexpr const char* kSampleText = "歌詞の見本 Sample lyrics 0123";
 
-const std::map<std::string, int32> kEncodings = {
-    {"UTF-8", 0}, {"Shift-JIS", 1}, {"JIS", 2}};
-const std::map<std::string, int32> kReadEncodings = {
-    {"UTF-8", 0}, {"Shift-JIS", 1}, {"JIS", 2}, {"Detect", 4}};
-const std::map<std::string, int32> kLineEnds = {{"LF", 0}, {"CR-LF", 1}, {"CR", 2}};
+const std::vector<int32> kEncodings = {0, 1, 2};
+const std::vector<int32> kReadEncodings = {0, 1, 2, 4};
+const std::vector<int32> kLineEnds = {0, 1, 2};
 
 BRect row(int32 index, float left = 10, float right = kWidth - 10)
 {
@@ -103,25 +104,35 @@ rgb_color* color_of(TPref* prefs, int32 index)
 
 } // namespace
 
-TVorlanePrefWin::TVorlanePrefWin(BHandler* target, const std::string& languageFolder)
-    : BWindow(BRect(0, 0, kWidth, kHeight), "Preferences", B_TITLED_WINDOW,
-          B_NOT_RESIZABLE | B_NOT_ZOOMABLE),
-      fTarget(target), fLanguageFolder(languageFolder)
+
+TVorlanePrefWin::TVorlanePrefWin(BHandler* target,
+    const std::map<std::string, std::string>& languages, const TLLT& texts)
+    : BWindow(BRect(0, 0, kWidth, kHeight), "", B_TITLED_WINDOW, B_NOT_RESIZABLE | B_NOT_ZOOMABLE),
+      fTarget(target), fLanguages(languages), fTexts(texts)
 {
     Build();
+    SetLanguage(texts);
+}
+
+template <typename Control>
+Control* TVorlanePrefWin::Labelled(Control* control, const char* labelKey)
+{
+    fControls.emplace_back(control, labelKey);
+    return control;
 }
 
 BMenuField* TVorlanePrefWin::AddChoice(BView* parent, BRect frame, const char* name,
-    const char* label, const std::map<std::string, int32>& choices)
+    const char* labelKey, const char* itemKeyPrefix, const std::vector<int32>& values)
 {
     auto* menu = new BPopUpMenu(name);
-    for (const auto& [text, value] : choices) {
+    for (int32 value : values) {
         auto* message = new BMessage(kMsgSampleChanged);
         message->AddInt32("value", value);
-        menu->AddItem(new BMenuItem(text.c_str(), message));
+        menu->AddItem(new BMenuItem(std::to_string(value).c_str(), message));
     }
-    auto* field = new BMenuField(frame, name, label, menu);
+    auto* field = new BMenuField(frame, name, "", menu);
     parent->AddChild(field);
+    fChoices.push_back({field, labelKey, itemKeyPrefix});
     return field;
 }
 
@@ -131,74 +142,134 @@ void TVorlanePrefWin::Build()
     back->SetViewColor(216, 216, 216);
     AddChild(back);
 
-    tovali::get_lang_files(fLanguageFolder.c_str(), &fLanguages);
     auto* languages = new BPopUpMenu("Language");
-    for (const auto& [name, path] : fLanguages)
-        languages->AddItem(new BMenuItem(name.c_str(), new BMessage(kMsgSampleChanged)));
-    fLanguage = new BMenuField(row(0), "Language", "Language:", languages);
+    for (const auto& [name, file] : fLanguages) {
+        auto* message = new BMessage(kMsgSampleChanged);
+        message->AddString("file", file.c_str());
+        languages->AddItem(new BMenuItem(name.c_str(), message));
+    }
+    fLanguage = new BMenuField(row(0), "Language", "", languages);
     back->AddChild(fLanguage);
+    fChoices.push_back({fLanguage, "PrefWin_Language", nullptr});
 
     auto* families = new BPopUpMenu("FontFamily");
     font_family family;
     for (int32 i = 0; get_font_family(i, &family) == B_OK; i++)
         families->AddItem(new BMenuItem(family, new BMessage(kMsgSampleChanged)));
-    fFamily = new BMenuField(row(1, 10, 300), "FontFamily", "Font:", families);
+    fFamily = new BMenuField(row(1), "FontFamily", "", families);
     back->AddChild(fFamily);
-    fSize = new BTextControl(row(1, 310), "FontSize", "Size:", "", new BMessage(kMsgSampleChanged));
+    fChoices.push_back({fFamily, "PrefWin_Font", nullptr});
+    fSize = Labelled(new BTextControl(row(2), "FontSize", "", "",
+        new BMessage(kMsgSampleChanged)), "PrefWin_Size");
     back->AddChild(fSize);
-    fSample = new BStringView(row(2), "Sample", kSampleText);
+    fSample = new BStringView(row(3), "Sample", "");
     back->AddChild(fSample);
 
-    fAntiAlias = new BCheckBox(row(3), "AntiAlias", "Anti-aliasing", nullptr);
-    fFrame = new BCheckBox(row(4), "CurrentLineFrame", "Frame the current line", nullptr);
-    fStayOnTop = new BCheckBox(row(5), "StayOnTop", "Stay on top", nullptr);
-    fToolBar = new BCheckBox(row(6), "ToolBar", "Show the tool bar", nullptr);
+    fAntiAlias = Labelled(new BCheckBox(row(4), "AntiAlias", "", nullptr), "PrefWin_AntiAlias");
+    fFrame = Labelled(new BCheckBox(row(5), "CurrentLineFrame", "", nullptr), "PrefWin_Frame");
+    fStayOnTop = Labelled(new BCheckBox(row(6), "StayOnTop", "", nullptr), "PrefWin_StayOnTop");
+    fToolBar = Labelled(new BCheckBox(row(7), "ToolBar", "", nullptr), "PrefWin_ToolBar");
     for (BView* box : {(BView*)fAntiAlias, (BView*)fFrame, (BView*)fStayOnTop, (BView*)fToolBar})
         back->AddChild(box);
 
-    fReadEncoding = AddChoice(back, row(7), "ReadEncoding", "Reading encoding:", kReadEncodings);
-    fWriteEncoding = AddChoice(back, row(8), "WriteEncoding", "New document encoding:", kEncodings);
-    fLineEnd = AddChoice(back, row(9), "LineEnd", "New document line end:", kLineEnds);
-    fTimeOffset = new BTextControl(row(10), "TimeOffset", "Stamp offset (ms):", "", nullptr);
-    fInterval = new BTextControl(row(11), "Interval", "Timer interval (µs):", "", nullptr);
+    fReadEncoding = AddChoice(back, row(8), "ReadEncoding", "PrefWin_Read_Encoding",
+        "PrefWin_Encoding_", kReadEncodings);
+    fWriteEncoding = AddChoice(back, row(9), "WriteEncoding", "PrefWin_Write_Encoding",
+        "PrefWin_Encoding_", kEncodings);
+    fLineEnd = AddChoice(back, row(10), "LineEnd", "PrefWin_Line_End", "PrefWin_CR_Type_",
+        kLineEnds);
+    fTimeOffset = Labelled(new BTextControl(row(11), "TimeOffset", "", "", nullptr),
+        "PrefWin_Time_Offset");
+    fInterval = Labelled(new BTextControl(row(12), "Interval", "", "", nullptr),
+        "PrefWin_Interval");
     back->AddChild(fTimeOffset);
     back->AddChild(fInterval);
 
     BuildColors(back);
 
-    float top = kHeight - 34;
-    back->AddChild(new BButton(BRect(10, top, 90, top + 24), "Revert", "Revert",
-        new BMessage(kMsgRevert)));
-    back->AddChild(new BButton(BRect(kWidth - 180, top, kWidth - 100, top + 24), "Cancel",
-        "Cancel", new BMessage(kMsgCancel)));
-    auto* ok = new BButton(BRect(kWidth - 90, top, kWidth - 10, top + 24), "OK", "OK",
-        new BMessage(kMsgOK));
+    float buttons = kHeight - 34;
+    back->AddChild(Labelled(new BButton(BRect(10, buttons, 90, buttons + 24), "Revert", "",
+        new BMessage(kMsgRevert)), "Button_Revert"));
+    auto* lyrics = Labelled(new BButton(BRect(100, buttons, 230, buttons + 24), "LyricsDisplay",
+        "", new BMessage(kMsgShowLyrics)), "PrefWin_Button_Lyrics");
+    if (fTarget != nullptr)
+        lyrics->SetTarget(fTarget);
+    back->AddChild(lyrics);
+    back->AddChild(Labelled(new BButton(BRect(kWidth - 180, buttons, kWidth - 100, buttons + 24),
+        "Cancel", "", new BMessage(kMsgCancel)), "Button_Cancel"));
+    auto* ok = Labelled(new BButton(BRect(kWidth - 90, buttons, kWidth - 10, buttons + 24), "OK",
+        "", new BMessage(kMsgOK)), "Button_OK");
     back->AddChild(ok);
     SetDefaultButton(ok);
 }
 
 void TVorlanePrefWin::BuildColors(BView* parent)
 {
-    float width = (kWidth - 20) / 5;
+    // Three colours of the current line on one row, the two of the others below.
+    float width = (kWidth - 20) / 3;
     for (int32 i = 0; i < 5; i++) {
         auto* message = new BMessage(kMsgColorChosen);
         message->AddInt32("index", i);
-        fColorChoices[size_t(i)] = new BRadioButton(
-            row(12, 10 + i * width, 10 + (i + 1) * width - 4), kColorNames[i], kColorNames[i],
-            message);
+        int32 column = i < 3 ? i : i - 3;
+        fColorChoices[size_t(i)] = Labelled(new BRadioButton(
+            row(i < 3 ? 13 : 14, 10 + column * width, 10 + (column + 1) * width - 4),
+            kColorNames[i], "", message), kColorKeys[i]);
         parent->AddChild(fColorChoices[size_t(i)]);
     }
     width = (kWidth - 20) / 3;
     for (int32 i = 0; i < 3; i++) {
-        fComponents[size_t(i)] = new BTextControl(
-            row(13, 10 + i * width, 10 + (i + 1) * width - 8), kComponentNames[i],
-            kComponentNames[i], "", new BMessage(kMsgSampleChanged));
+        fComponents[size_t(i)] = Labelled(new BTextControl(
+            row(15, 10 + i * width, 10 + (i + 1) * width - 8), kComponentNames[i], "", "",
+            new BMessage(kMsgSampleChanged)), kComponentKeys[i]);
         parent->AddChild(fComponents[size_t(i)]);
     }
-    BRect preview = row(14);
+    BRect preview = row(16);
     preview.bottom = preview.top + 2 * kRow + 8;
     fPreview = new TVorlanePreviewView(preview);
     parent->AddChild(fPreview);
+}
+
+void TVorlanePrefWin::SetLanguage(const TLLT& texts)
+{
+    fTexts = texts;
+    SetTitle(fTexts.Text("PrefWin_Title"));
+    for (auto& [control, key] : fControls)
+        control->SetLabel(fTexts.Text(key));
+    for (const Choice& choice : fChoices) {
+        choice.field->SetLabel(fTexts.Text(choice.labelKey));
+        BMenu* menu = choice.field->Menu();
+        for (int32 i = 0; choice.itemKeyPrefix != nullptr && i < menu->CountItems(); i++) {
+            BMenuItem* item = menu->ItemAt(i);
+            int32 value = 0;
+            item->Message()->FindInt32("value", &value);
+            std::string key = choice.itemKeyPrefix + std::to_string(value);
+            item->SetLabel(fTexts.Text(key.c_str()));
+        }
+        // The field's face took the marked item's label when it was marked.
+        menu->SetLabelFromMarked(true);
+    }
+    AlignLabels();
+    fSample->SetText(fTexts.Text("PrefWin_Sample"));
+    fPreview->SetTexts(fTexts.Text("PrefWin_Preview_Line"), fTexts.Text("PrefWin_Preview_Current"));
+}
+
+// The fields of whole rows share one divider, right of their widest label; the
+// colour components each sit right of their own.
+void TVorlanePrefWin::AlignLabels()
+{
+    std::vector<BTextControl*> rows = {fSize, fTimeOffset, fInterval};
+    float divider = 0;
+    for (const Choice& choice : fChoices)
+        divider = std::max(divider, choice.field->StringWidth(choice.field->Label()));
+    for (BTextControl* control : rows)
+        divider = std::max(divider, control->StringWidth(control->Label()));
+    divider += 10;
+    for (const Choice& choice : fChoices)
+        choice.field->SetDivider(divider);
+    for (BTextControl* control : rows)
+        control->SetDivider(divider);
+    for (BTextControl* control : fComponents)
+        control->SetDivider(control->StringWidth(control->Label()) + 6);
 }
 
 void TVorlanePrefWin::CommitColor()
@@ -230,7 +301,7 @@ void TVorlanePrefWin::Open(const TPref& prefs, bool beside, BRect frame)
     if (beside)
         MoveTo(frame.right + 10, frame.top);
     else
-        MoveTo((screen.Width() - kWidth) / 2, (screen.Height() - kHeight) / 2);
+        MoveTo((screen.Width() - Bounds().Width()) / 2, (screen.Height() - Bounds().Height()) / 2);
     if (IsHidden())
         Show();
     Activate();
@@ -238,11 +309,17 @@ void TVorlanePrefWin::Open(const TPref& prefs, bool beside, BRect frame)
 
 void TVorlanePrefWin::ShowPrefs(const TPref& prefs)
 {
-    for (const auto& [name, path] : fLanguages) {
-        if (path == prefs.langFile || (!path.empty() && prefs.langFile.ends_with("/" + path))
-            || (!prefs.langFile.empty() && path.ends_with("/" + prefs.langFile)))
-            mark_item(fLanguage, name.c_str());
+    BMenu* languages = fLanguage->Menu();
+    std::string chosen = language_file_name(prefs.langFile);
+    for (int32 i = 0; i < languages->CountItems(); i++) {
+        const char* file = nullptr;
+        if (languages->ItemAt(i)->Message()->FindString("file", &file) == B_OK && chosen == file)
+            languages->ItemAt(i)->SetMarked(true);
     }
+    // A family that is not installed is still the stored choice; it is offered
+    // so that the field shows it and OK keeps it.
+    if (fFamily->Menu()->FindItem(prefs.fontFamily) == nullptr)
+        fFamily->Menu()->AddItem(new BMenuItem(prefs.fontFamily, new BMessage(kMsgSampleChanged)), 0);
     mark_item(fFamily, prefs.fontFamily);
     fSize->SetText(number_text(prefs.fontSize).c_str());
     fAntiAlias->SetValue(prefs.antiAlias ? B_CONTROL_ON : B_CONTROL_OFF);
@@ -265,11 +342,11 @@ TPref TVorlanePrefWin::EditedPrefs() const
     TPref colors = fEditing;
     for (int32 i = 0; i < 5; i++)
         *color_of(&edited, i) = *color_of(&colors, i);
-    if (BMenuItem* language = fLanguage->Menu()->FindMarked()) {
-        auto found = fLanguages.find(language->Label());
-        if (found != fLanguages.end())
-            edited.langFile = found->second;
-    }
+    const char* file = nullptr;
+    if (BMenuItem* language = fLanguage->Menu()->FindMarked();
+        language != nullptr && language->Message()->FindString("file", &file) == B_OK
+        && language_file_name(fShown.langFile) != file)
+        edited.langFile = file;
     if (BMenuItem* family = fFamily->Menu()->FindMarked())
         edited.SetFontFamily(family->Label());
     float size = typed_number(fSize, edited.fontSize);

@@ -13,6 +13,13 @@ void TVorlanePreviewView::SetPrefs(const TPref& prefs)
     Invalidate();
 }
 
+void TVorlanePreviewView::SetTexts(const std::string& line, const std::string& current)
+{
+    fLine = line;
+    fCurrent = current;
+    Invalidate();
+}
+
 void TVorlanePreviewView::Draw(BRect)
 {
     BRect bounds = Bounds();
@@ -22,7 +29,7 @@ void TVorlanePreviewView::Draw(BRect)
     BFont font = prefs_font(fPrefs);
     SetFont(&font);
     SetHighColor(fPrefs.lyricsColor);
-    DrawString("[00:12:34]Another line", BPoint(bounds.left + 6, half - 6));
+    DrawString(fLine.c_str(), BPoint(bounds.left + 6, half - 6));
     BRect current(bounds.left + 2, half + 2, bounds.right - 2, bounds.bottom - 2);
     SetHighColor(fPrefs.activeBackColor);
     FillRect(current);
@@ -31,5 +38,5 @@ void TVorlanePreviewView::Draw(BRect)
         StrokeRect(current);
     }
     SetHighColor(fPrefs.activeTextColor);
-    DrawString("[00:15:00]The current line", BPoint(current.left + 4, current.bottom - 6));
+    DrawString(fCurrent.c_str(), BPoint(current.left + 4, current.bottom - 6));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <interface/View.h>
+#include <string>
 
 #include "plugin/core/Pref.h"
 
@@ -11,8 +12,12 @@ public:
     explicit TVorlanePreviewView(BRect frame);
 
     void SetPrefs(const TPref& prefs);
+    // The texts of the ordinary and the current row.
+    void SetTexts(const std::string& line, const std::string& current);
     void Draw(BRect updateRect) override;
 
 private:
     TPref fPrefs;
+    std::string fLine;
+    std::string fCurrent;
 };

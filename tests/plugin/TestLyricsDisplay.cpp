@@ -8,6 +8,7 @@
 #include <harness/Harness.h>
 #include <interface/Window.h>
 
+#include "SiblingUser.h"
 #include "common/Eventually.h"
 #include "displayer/VorlaneLyricsView.h"
 #include "host/OrbeatApplication.h"
@@ -19,16 +20,6 @@ using test::RunningHost;
 namespace harness = kit::harness;
 
 namespace {
-
-BMessenger displayer_manager()
-{
-    thread_id thread = find_thread("VorlaneD Communication Manager");
-    for (int32 i = 0; BLooper* looper = be_app->LooperAt(i); i++) {
-        if (looper->Thread() == thread)
-            return BMessenger(looper);
-    }
-    return BMessenger();
-}
 
 TVorlaneLyricsView* lyrics_view(BWindow* window)
 {
@@ -48,23 +39,39 @@ bool shows_line(BWindow* window, int32 line)
     });
 }
 
+// The display is opened from the preferences window's button, as a user finds it.
+BWindow* open_display(RunningHost& host)
+{
+    BWindow* prefs = test::open_sibling_prefs(host);
+    if (prefs == nullptr)
+        return nullptr;
+    test::click_on(prefs, "LyricsDisplay");
+    return harness::find_window("Lyrics", 3000000);
+}
+
+// Writes the file as a safe save does: a new file beside it, renamed onto it.
+void replace_lyrics(const std::string& path, const std::string& text)
+{
+    std::string temporary = path + ".new";
+    std::ofstream(temporary, std::ios::binary | std::ios::trunc) << text;
+    std::filesystem::rename(temporary, path);
+}
+
 } // namespace
 
-TEST(LyricsDisplay, HighlightsThePassedLineFollowsSeeksAndRereadsTheFile)
+TEST(LyricsDisplay, HighlightsThePassedLineFollowsSeeksAndRereadsTheFileWhenItChanges)
 {
     std::string song = RunningHost::DemoSong();
     std::string lyrics = lyrics_fname(song.c_str());
     std::ofstream(lyrics) << "[00:00:00]first\nno tag here\n[00:04:00]second\n[00:08:00]third\n";
     RunningHost host({{song}, {test::displayer_addon()}, false});
-    ASSERT_TRUE(eventually([] { return displayer_manager().IsValid(); }));
-    displayer_manager().SendMessage(uint32('Dsly'));
-    BWindow* window = harness::find_window("Lyrics", 3000000);
+    BWindow* window = open_display(host);
     ASSERT_NE(window, nullptr);
 
     const struct {
         int32 position;
         int32 line;
-    } kSeeks[] = {{500, 0}, {5000, 2}, {9000, 3}, {3999, 0}};
+    } kSeeks[] = {{500, 0}, {3999, 0}, {4000, 2}, {5000, 2}, {9000, 3}, {3999, 0}};
     for (const auto& seek : kSeeks) {
         host.OnAppThread([&] { host.App()->GetPlayback().Seek(seek.position); });
         EXPECT_TRUE(shows_line(window, seek.line)) << seek.position;
@@ -73,12 +80,37 @@ TEST(LyricsDisplay, HighlightsThePassedLineFollowsSeeksAndRereadsTheFile)
     float middle = window->Bounds().Height() / 2;
     EXPECT_EQ(harness::pixel_at(window, BPoint(2, middle)), make_color(51, 51, 0));
 
-    // Saved again with other tags, the file is read again.
-    std::ofstream(lyrics, std::ios::trunc) << "[00:00:00]first\n[00:03:00]moved\n";
+    // Replaced as the editor saves it, the file is read again.
+    replace_lyrics(lyrics, "[00:00:00]first\n[00:03:00]moved\n");
     EXPECT_TRUE(shows_line(window, 1));
+    // Written in place, too.
+    std::ofstream(lyrics, std::ios::trunc) << "[00:00:00]first\n[00:01:00]a\n[00:02:00]b\n";
+    EXPECT_TRUE(shows_line(window, 2));
 
-    // A file that cannot be read leaves a notice and no highlight.
+    // A file that cannot be read leaves a notice and no highlight, and no alert.
     std::filesystem::remove(lyrics);
     EXPECT_TRUE(shows_line(window, -1));
     EXPECT_EQ(harness::find_alert(200000), nullptr);
+    // Once it is there again, it shows.
+    replace_lyrics(lyrics, "[00:00:00]back\n");
+    EXPECT_TRUE(shows_line(window, 0));
+}
+
+TEST(LyricsDisplay, FollowsTheHostToTheNextSong)
+{
+    std::string song = RunningHost::DemoSong();
+    std::ofstream(lyrics_fname(song.c_str())) << "[00:00:00]first\nno tag here\n";
+    std::string next = std::filesystem::path(song).parent_path() / "Next Song.wav";
+    std::filesystem::copy_file(song, next, std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(lyrics_fname(next.c_str())) << "[00:00:00]other\n[00:01:00]song\n";
+    RunningHost host({{song, next}, {test::displayer_addon()}, false});
+    BWindow* window = open_display(host);
+    ASSERT_NE(window, nullptr);
+    host.OnAppThread([&] { host.App()->GetPlayback().Seek(1500); });
+    EXPECT_TRUE(shows_line(window, 0));
+
+    ASSERT_EQ(harness::choose_menu_item(host.Window(), "Playback/Next"), B_OK);
+    ASSERT_EQ(harness::wait_for_idle(), B_OK);
+    host.OnAppThread([&] { host.App()->GetPlayback().Seek(1500); });
+    EXPECT_TRUE(shows_line(window, 1));
 }

@@ -5,17 +5,28 @@
 #include <gtest/gtest.h>
 #include <harness/ControlHarness.h>
 #include <harness/Harness.h>
+#include <algorithm>
 #include <interface/CheckBox.h>
+#include <interface/MenuField.h>
+#include <interface/ListView.h>
+#include <interface/MenuBar.h>
+#include <interface/MenuItem.h>
 #include <interface/TextControl.h>
 #include <interface/Window.h>
 #include <iterator>
 #include <storage/Image.h>
+#include <support/OS.h>
 
+#include "SiblingUser.h"
+#include "common/Eventually.h"
 #include "common/TempHome.h"
 #include "host/OrbeatApplication.h"
 #include "host/RunningHost.h"
+#include "lyrics/LyricsName.h"
 #include "plugin/core/Pref.h"
 
+using test::click_on;
+using test::retype;
 using test::RunningHost;
 namespace fs = std::filesystem;
 namespace harness = kit::harness;
@@ -66,41 +77,6 @@ TPref* editor_prefs(RunningHost& host)
     return *static_cast<TPref**>(location);
 }
 
-BWindow* open_prefs(RunningHost& host)
-{
-    host.OnAppThread([&] { host.App()->Plugins().Prefs(1); });
-    BWindow* window = harness::find_window("Preferences", 3000000);
-    harness::wait_for_idle();
-    return window;
-}
-
-BPoint middle_of(BView* view)
-{
-    BRect frame = view->Frame();
-    return BPoint((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
-}
-
-void click_on(BWindow* window, const char* name)
-{
-    BView* view = harness::find_view(window, name);
-    ASSERT_NE(view, nullptr) << name;
-    harness::click(window, middle_of(view));
-    harness::wait_for_idle();
-}
-
-void retype(BWindow* window, const char* name, const char* text)
-{
-    BView* view = harness::find_view(window, name);
-    ASSERT_NE(view, nullptr) << name;
-    harness::click(window, BPoint(view->Frame().right - 4, middle_of(view).y));
-    for (int i = 0; i < 12; i++) {
-        harness::press_key(window, B_BACKSPACE);
-        harness::press_key(window, B_DELETE);
-    }
-    harness::type_text(window, text);
-    harness::wait_for_idle();
-}
-
 } // namespace
 
 TEST(PrefWindow, OkStoresTheChangeKeepsForeignKeysAndTellsTheEditor)
@@ -109,7 +85,7 @@ TEST(PrefWindow, OkStoresTheChangeKeepsForeignKeysAndTellsTheEditor)
     RunningHost host({{}, {test::displayer_addon(), test::editor_addon()}, false});
     TPref* prefs = editor_prefs(host);
     ASSERT_NE(prefs, nullptr);
-    BWindow* window = open_prefs(host);
+    BWindow* window = test::open_sibling_prefs(host);
     ASSERT_NE(window, nullptr);
 
     retype(window, "TimeOffset", "250");
@@ -139,7 +115,7 @@ TEST(PrefWindow, CancelLeavesTheFileAsItWasAndRevertPutsTheShownValuesBack)
     RunningHost host({{}, {test::displayer_addon(), test::editor_addon()}, false});
     TPref* prefs = editor_prefs(host);
     ASSERT_NE(prefs, nullptr);
-    BWindow* window = open_prefs(host);
+    BWindow* window = test::open_sibling_prefs(host);
     ASSERT_NE(window, nullptr);
     auto* toolBar = dynamic_cast<BCheckBox*>(harness::find_view(window, "ToolBar"));
     ASSERT_NE(toolBar, nullptr);
@@ -157,7 +133,7 @@ TEST(PrefWindow, CancelLeavesTheFileAsItWasAndRevertPutsTheShownValuesBack)
     EXPECT_EQ(prefs->timeOffset, 40);
 
     // Opened again, it shows what is stored, not what was cancelled.
-    window = open_prefs(host);
+    window = test::open_sibling_prefs(host);
     auto* offset = dynamic_cast<BTextControl*>(harness::find_view(window, "TimeOffset"));
     ASSERT_NE(offset, nullptr);
     EXPECT_STREQ(offset->Text(), "40");
@@ -168,12 +144,12 @@ TEST(PrefWindow, AChosenColourShowsInThePreviewAndReachesTheEditor)
     RunningHost host({{}, {test::displayer_addon(), test::editor_addon()}, false});
     TPref* prefs = editor_prefs(host);
     ASSERT_NE(prefs, nullptr);
-    BWindow* window = open_prefs(host);
+    BWindow* window = test::open_sibling_prefs(host);
     ASSERT_NE(window, nullptr);
     BView* preview = harness::find_view(window, "Preview");
     ASSERT_NE(preview, nullptr);
     // A point of the ordinary row's background, left of its text.
-    BPoint background(preview->Frame().left + 2, preview->Frame().top + 2);
+    BPoint background = test::frame_in_window(preview).LeftTop() + BPoint(2, 2);
     EXPECT_EQ(harness::pixel_at(window, background), make_color(0, 0, 0));
 
     click_on(window, "Background");
@@ -191,4 +167,249 @@ TEST(PrefWindow, AChosenColourShowsInThePreviewAndReachesTheEditor)
     ASSERT_EQ(harness::wait_for_idle(), B_OK);
     EXPECT_EQ(prefs->backgroundColor, make_color(10, 20, 30));
     EXPECT_EQ(prefs->lyricsColor, make_color(255, 255, 255));
+}
+
+namespace {
+
+constexpr const char* kNewTitle = "New Lyrics - Vorlane Editor";
+
+std::vector<std::string> menu_titles(BWindow* window)
+{
+    std::vector<std::string> titles;
+    auto* bar = dynamic_cast<BMenuBar*>(harness::find_view(window, "MenuBar"));
+    if (bar == nullptr || !window->Lock())
+        return titles;
+    for (int32 i = 0; i < bar->CountItems(); i++)
+        titles.push_back(bar->ItemAt(i)->Label());
+    window->Unlock();
+    return titles;
+}
+
+std::string title_of(BWindow* window)
+{
+    if (!window->Lock())
+        return "";
+    std::string title = window->Title();
+    window->Unlock();
+    return title;
+}
+
+std::string stored_string(const char* key)
+{
+    BMessage stored = read_prefs_file();
+    const char* value = "?";
+    stored.FindString(key, &value);
+    return value;
+}
+
+std::string label_of(BWindow* window, const char* name)
+{
+    auto* control = dynamic_cast<BControl*>(harness::find_view(window, name));
+    if (control == nullptr || !window->Lock())
+        return "";
+    std::string label = control->Label();
+    window->Unlock();
+    return label;
+}
+
+void collect_labels(BView* view, std::vector<std::string>* labels)
+{
+    if (auto* control = dynamic_cast<BControl*>(view))
+        labels->push_back(control->Label());
+    else if (auto* field = dynamic_cast<BMenuField*>(view))
+        labels->push_back(field->Label());
+    for (int32 i = 0; i < view->CountChildren(); i++)
+        collect_labels(view->ChildAt(i), labels);
+}
+
+// Every label of the window's controls and fields.
+std::vector<std::string> labels_of(BWindow* window)
+{
+    std::vector<std::string> labels;
+    if (!window->Lock())
+        return labels;
+    for (int32 i = 0; i < window->CountChildren(); i++)
+        collect_labels(window->ChildAt(i), &labels);
+    window->Unlock();
+    return labels;
+}
+
+bool all_texts_found(BWindow* window)
+{
+    std::vector<std::string> labels = labels_of(window);
+    return !labels.empty()
+        && std::find(labels.begin(), labels.end(), "! ERROR !") == labels.end()
+        && std::find(labels.begin(), labels.end(), "") == labels.end();
+}
+
+} // namespace
+
+TEST(PrefWindow, ChoosingAnotherLanguageRelabelsItTheLyricsDisplayAndTheEditorsMenus)
+{
+    RunningHost host({{}, {test::displayer_addon(), test::editor_addon()}, false});
+    BWindow* editor = harness::find_window(kNewTitle, 5000000);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(menu_titles(editor).front(), "F) File");
+    BWindow* window = test::open_sibling_prefs(host);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(label_of(window, "Cancel"), "Cancel");
+    EXPECT_TRUE(all_texts_found(window));
+    click_on(window, "LyricsDisplay");
+    BWindow* lyrics = harness::find_window("Lyrics", 3000000);
+    ASSERT_NE(lyrics, nullptr);
+
+    // The built-in language is the editor's own built-in one.
+    test::choose_in_field(window, "Language", "日本語 (Japanese)");
+    click_on(window, "OK");
+    EXPECT_TRUE(test::eventually([&] { return menu_titles(editor).front() == "F) ファイル"; }))
+        << menu_titles(editor).front();
+    EXPECT_EQ(title_of(window), "環境設定");
+    EXPECT_EQ(label_of(window, "Cancel"), "キャンセル");
+    EXPECT_TRUE(all_texts_found(window));
+    EXPECT_EQ(title_of(lyrics), "歌詞");
+    EXPECT_EQ(stored_string("LLTF"), "");
+
+    // Opened again, it shows the choice; choosing English brings both back.
+    ASSERT_EQ(test::open_sibling_prefs(host, "環境設定"), window);
+    test::choose_in_field(window, "Language", "English");
+    click_on(window, "OK");
+    EXPECT_TRUE(test::eventually([&] { return menu_titles(editor).front() == "F) File"; }));
+    EXPECT_EQ(title_of(window), "Preferences");
+    EXPECT_EQ(title_of(lyrics), "Lyrics");
+    EXPECT_EQ(stored_string("LLTF"), "English.llt");
+}
+
+namespace {
+
+// The editor opens the playing song's lyrics by itself only at its first start,
+// so every test starts without the settings an earlier one left.
+std::string lyrics_beside_demo_song()
+{
+    fs::remove_all(test::temp_root() + "/config/TOVALI");
+    std::string lyrics = lyrics_fname(RunningHost::DemoSong().c_str());
+    std::ofstream(lyrics, std::ios::binary | std::ios::trunc) << "one\ntwo\n";
+    return lyrics;
+}
+
+// The editor beside the sibling, with the lyrics of the paused demo song open in
+// tag-input mode.
+constexpr const char* kLyricsTitle = "Orbeat Demo.txt - Vorlane Editor";
+
+class EditorBesideSibling : public ::testing::Test {
+protected:
+    EditorBesideSibling()
+        : lyrics(lyrics_beside_demo_song()),
+          host({{RunningHost::DemoSong()}, {test::displayer_addon(), test::editor_addon()}, false})
+    {
+    }
+
+    void SetUp() override
+    {
+        host.OnAppThread([&] { host.App()->GetPlayback().Seek(10000); });
+        // The editor opens the lyrics of the song the host plays by itself.
+        editor = harness::find_window(kLyricsTitle, 20000000);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(test::eventually([&] { return RowCount() == 2; }));
+    }
+
+    int32 RowCount()
+    {
+        harness::wait_for_idle();
+        auto* rows = dynamic_cast<BListView*>(harness::find_view(editor, "TagInputView"));
+        if (rows == nullptr || !editor->Lock())
+            return -1;
+        int32 count = rows->CountItems();
+        editor->Unlock();
+        return count;
+    }
+
+    // A point near the left end of a row of the tag-input view, in the window.
+    BPoint RowPoint(int32 row)
+    {
+        auto* rows = dynamic_cast<BListView*>(harness::find_view(editor, "TagInputView"));
+        if (rows == nullptr || !editor->Lock())
+            return BPoint(-1, -1);
+        BRect frame = rows->ConvertToScreen(rows->ItemFrame(row));
+        frame.OffsetBy(-editor->Frame().left, -editor->Frame().top);
+        editor->Unlock();
+        return BPoint(frame.left + 1, frame.top + 1);
+    }
+
+    void Stamp()
+    {
+        harness::press_key(editor, ' ');
+        ASSERT_EQ(harness::wait_for_idle(), B_OK);
+    }
+
+    std::string lyrics;
+    RunningHost host;
+    BWindow* editor = nullptr;
+};
+
+} // namespace
+
+TEST_F(EditorBesideSibling, TheStampOffsetChangesTheNextStampByThatAmount)
+{
+    Stamp();
+    BWindow* window = test::open_sibling_prefs(host);
+    ASSERT_NE(window, nullptr);
+    retype(window, "TimeOffset", "-1230");
+    click_on(window, "OK");
+    Stamp();
+    harness::press_key(editor, 's', B_COMMAND_KEY);
+    EXPECT_TRUE(test::eventually([&] {
+        return file_bytes(lyrics) == "[00:10:00]one\n[00:08:77]two\n";
+    })) << file_bytes(lyrics);
+}
+
+TEST_F(EditorBesideSibling, AChosenColourRepaintsTheEditorsRows)
+{
+    // The first row is the current one; the second is drawn on the background.
+    rgb_color current = harness::pixel_at(editor, RowPoint(0));
+    EXPECT_EQ(harness::pixel_at(editor, RowPoint(1)), make_color(0, 0, 0));
+    BWindow* window = test::open_sibling_prefs(host);
+    ASSERT_NE(window, nullptr);
+    click_on(window, "Background");
+    retype(window, "Red", "0");
+    retype(window, "Green", "64");
+    retype(window, "Blue", "128");
+    click_on(window, "OK");
+    EXPECT_TRUE(test::eventually([&] {
+        harness::wait_for_idle();
+        return harness::pixel_at(editor, RowPoint(1)) == make_color(0, 64, 128);
+    }));
+    EXPECT_EQ(harness::pixel_at(editor, RowPoint(0)), current);
+}
+
+namespace {
+
+// A copy of the sibling add-on whose English language file the test may edit.
+std::string private_sibling()
+{
+    fs::path built = fs::path(test::displayer_addon()).parent_path();
+    fs::path folder = test::temp_root() + "/sibling";
+    fs::create_directories(folder / "Language");
+    fs::copy_file(test::displayer_addon(), folder / "gen_VorlaneD.so",
+        fs::copy_options::overwrite_existing);
+    fs::copy_file(built / "Language/English.llt", folder / "Language/English.llt",
+        fs::copy_options::overwrite_existing);
+    return (folder / "gen_VorlaneD.so").string();
+}
+
+} // namespace
+
+TEST(PrefWindow, EditingTheLanguageFileInUseRelabelsTheWindow)
+{
+    std::string addOn = private_sibling();
+    RunningHost host({{}, {addOn}, false});
+    BWindow* window = test::open_sibling_prefs(host);
+    ASSERT_NE(window, nullptr);
+    fs::path language = fs::path(addOn).parent_path() / "Language/English.llt";
+    std::string text = file_bytes(language.string());
+    size_t title = text.find("PrefWin_Title = Preferences");
+    ASSERT_NE(title, std::string::npos);
+    text.replace(title, strlen("PrefWin_Title = Preferences"), "PrefWin_Title = Settings");
+    std::ofstream(language, std::ios::binary | std::ios::trunc) << text;
+    EXPECT_TRUE(test::eventually([&] { return title_of(window) == "Settings"; }))
+        << title_of(window);
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <interface/Rect.h>
+#include <string>
+
+class BView;
+class BWindow;
+
+namespace test {
+
+class RunningHost;
+
+// What a user does to the sibling add-on's windows, through the headless
+// display. Call without any window's lock.
+
+// Opens the sibling's preferences window from the host's Plug-ins menu and
+// waits for the window with that title.
+BWindow* open_sibling_prefs(RunningHost& host, const char* title = "Preferences");
+
+// The view's frame in its window's coordinates.
+BRect frame_in_window(BView* view);
+BPoint middle_of(BView* view);
+
+// Clicks the middle of the view with that name and waits until it is handled.
+void click_on(BWindow* window, const char* name);
+// Clicks into the text field with that name, deletes its text and types text.
+void retype(BWindow* window, const char* name, const char* text);
+// Opens the menu field with that name and clicks the item with that label.
+void choose_in_field(BWindow* window, const char* name, const std::string& label);
+
+} // namespace test
