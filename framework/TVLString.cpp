@@ -8,7 +8,7 @@ namespace tovali {
 
 int32 detect_cr_type(const char* text)
 {
-    TextDetector detector;
+    TextDetector detector(false);
     detector.Add(text, std::strlen(text));
     return detector.CRType();
 }

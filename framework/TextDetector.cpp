@@ -61,7 +61,7 @@ size_t TextDetector::Add(const char* bytes, size_t size)
         fEnded = true;
     }
     CountLineEnds(bytes, size);
-    if (!fEscape) {
+    if (fScanCharset && !fEscape) {
         const uint8* p = reinterpret_cast<const uint8*>(bytes);
         ScanCharset(p, p + size);
     }

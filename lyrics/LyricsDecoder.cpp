@@ -47,7 +47,7 @@ LyricsDecoder::LyricsDecoder(Reader reader, size_t size, size_t blockSize)
 void LyricsDecoder::Decode(int32 readEncoding, std::list<std::string>* lines, int32* crType,
     int32* encoding)
 {
-    tovali::TextDetector detector;
+    tovali::TextDetector detector(readEncoding == kEncodingDetect);
     ReadBlocks(&detector);
     *crType = detector.CRType();
     *encoding = readEncoding == kEncodingDetect ? encoding_of_charset(detector.Charset())
@@ -59,7 +59,7 @@ void LyricsDecoder::Decode(int32 readEncoding, std::list<std::string>* lines, in
         // A conversion that fails takes the bytes as they stand; the blocks it
         // let go are read again.
         lines->clear();
-        tovali::TextDetector again;
+        tovali::TextDetector again(false);
         ReadBlocks(&again);
     }
     SplitBlocks(*crType, lines);

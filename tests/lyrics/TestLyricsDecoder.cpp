@@ -65,7 +65,7 @@ const std::string kEdgeTexts[] = {
     "\xE6\xAD\x8C\xC3",                    // UTF-8 cut short by the end
     "\xFF\x80\x80\x80\x80\x80\x80\x80x",
     "\xC3\x1B$B2N\x1B(B",                  // an escape eaten as an announced byte
-    std::string("a\r\nb\0c\x1B\r\r\r", 12), // nothing after the zero byte counts
+    std::string("a\r\nb\0c\x1B\r\r\r", 10), // nothing after the zero byte counts
     std::string("\0abc", 4),
     "",
 };
