@@ -1,5 +1,6 @@
 #include "framework/TextDetector.h"
 
+#include <algorithm>
 #include <cstring>
 #include <textencoding/UTF8.h>
 
@@ -70,15 +71,20 @@ size_t TextDetector::Add(const char* bytes, size_t size)
 
 void TextDetector::CountLineEnds(const char* bytes, size_t size)
 {
-    // Counting over a known length lets the compiler vectorise the loop.
-    size_t lf = 0;
-    size_t cr = 0;
-    for (size_t i = 0; i < size; i++) {
-        lf += bytes[i] == kLF;
-        cr += bytes[i] == kCR;
+    // Byte-wide counters over runs of at most 255 bytes let the compiler count
+    // sixteen or more bytes a step; the runs' sums go into the totals.
+    constexpr size_t kRun = 255;
+    for (size_t at = 0; at < size; at += kRun) {
+        const size_t end = std::min(size, at + kRun);
+        uint8 lf = 0;
+        uint8 cr = 0;
+        for (size_t i = at; i < end; i++) {
+            lf += uint8(bytes[i] == kLF);
+            cr += uint8(bytes[i] == kCR);
+        }
+        fLineFeeds += lf;
+        fCarriageReturns += cr;
     }
-    fLineFeeds += lf;
-    fCarriageReturns += cr;
 }
 
 void TextDetector::ScanCharset(const uint8* p, const uint8* end)
