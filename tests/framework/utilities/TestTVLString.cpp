@@ -1,6 +1,7 @@
 #include "framework/TVLString.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -18,6 +19,21 @@ TEST(DetectCRType, CountsLineFeedsAgainstCarriageReturns)
     };
     for (const auto& [text, type] : cases)
         EXPECT_EQ(tovali::detect_cr_type(text), type) << text;
+}
+
+TEST(DetectCRType, CountsPastRunsOfLineEndsLongerThanAByteHolds)
+{
+    // Runs of line ends longer than 255 bytes, and totals that differ by one.
+    const std::string pairs = [] {
+        std::string text;
+        for (int i = 0; i < 700; i++)
+            text += "\r\n";
+        return text;
+    }();
+    EXPECT_EQ(tovali::detect_cr_type(pairs.c_str()), 1);
+    EXPECT_EQ(tovali::detect_cr_type((pairs + "\r").c_str()), 2);
+    EXPECT_EQ(tovali::detect_cr_type((pairs + "\n").c_str()), 0);
+    EXPECT_EQ(tovali::detect_cr_type((std::string(600, '\r') + std::string(599, '\n')).c_str()), 2);
 }
 
 TEST(DetectCRType, StopsAtTheFirstZeroByte)
