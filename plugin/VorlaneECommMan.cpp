@@ -4,6 +4,7 @@
 #include <app/Application.h>
 #include <app/Message.h>
 #include <interface/Window.h>
+#include <support/OS.h>
 
 #include "framework/IAPItem.h"
 #include "framework/InterAppPrefs.h"
@@ -65,7 +66,7 @@ void TVorlaneECommMan::DetachFromHost()
 {
     CloseWindow(&fAboutWin);
     CloseWindow(&fFineTagWin);
-    CloseWindow(&fMainWin);
+    CloseMainWindow();
     if (fIAPFilter != nullptr && be_app != nullptr && be_app->Lock()) {
         if (be_app->RemoveCommonFilter(fIAPFilter))
             delete fIAPFilter;
@@ -186,8 +187,25 @@ void TVorlaneECommMan::OpenMainWindow()
 {
     if (fMainWin == nullptr)
         fMainWin = NewMainWindow(gExitState->windowFrame);
-    if (fMainWin != nullptr)
-        appear(fMainWin);
+    if (fMainWin == nullptr)
+        return;
+    appear(fMainWin);
+    fMainWinMessenger = BMessenger(fMainWin);
+    fMainWinThread = fMainWin->Thread();
+}
+
+void TVorlaneECommMan::CloseMainWindow()
+{
+    if (fMainWinMessenger.LockTarget()) {
+        BLooper* window = nullptr;
+        fMainWinMessenger.Target(&window);
+        window->Quit();
+    }
+    status_t ignored;
+    if (fMainWinThread >= 0)
+        wait_for_thread(fMainWinThread, &ignored);
+    fMainWinThread = -1;
+    fMainWin = nullptr;
 }
 
 void TVorlaneECommMan::RefsReceived(BMessage* message)

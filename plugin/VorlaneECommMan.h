@@ -1,5 +1,6 @@
 #pragma once
 
+#include <app/Messenger.h>
 #include <interface/Rect.h>
 
 #include "plugin/CommMan.h"
@@ -44,6 +45,11 @@ private:
     void RefsReceived(BMessage* message);
     void CloseMainWindowRqtd();
     void MainWindowClosed();
+    // Closes the main window at the plug-in's end and waits for its thread, so
+    // that no window code runs once the add-on goes. The window may have quit
+    // on its own with its notice still queued here: it is reached through a
+    // messenger, never through the pointer.
+    void CloseMainWindow();
     void PrepareOpenAboutWindowRqtd();
     void OpenAboutWindowRqtd(BMessage* message);
     void CloseAboutWindowRqtd();
@@ -71,6 +77,8 @@ private:
     BWindow* fAboutWin = nullptr;
     BWindow* fFineTagWin = nullptr;
     TIAPFilter* fIAPFilter = nullptr;
+    BMessenger fMainWinMessenger;
+    thread_id fMainWinThread = -1;
 };
 
 // The window is shown when hidden, else brought forward.
