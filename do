@@ -11,6 +11,7 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
   gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good
   xclip
+  python3
 )
 
 install_missing() {

@@ -28,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 #include "Percentiles.h"
+#include "PrivateHome.h"
 
 #include "host/DemoSong.h"
 #include "host/OrbeatApplication.h"
@@ -49,13 +50,7 @@ void prepare_environment()
     if (siDone)
         return;
     siDone = true;
-    std::string root = std::filesystem::temp_directory_path() / "bench_host_XXXXXX";
-    std::vector<char> name(root.begin(), root.end());
-    name.push_back('\0');
-    root = mkdtemp(name.data());
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME"})
-        setenv(variable, root.c_str(), 1);
-    setenv("KIT_DISPLAY", "headless", 1);
+    std::string root = bench::use_private_home("bench_host");
     setenv("ORBEAT_AUDIO", "none", 1);
     demo_song::write(root);
 }

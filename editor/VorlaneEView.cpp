@@ -539,6 +539,10 @@ bool TVorlaneEView::SimpleData(BMessage* message)
     if (!message->WasDropped() || !message->IsSourceRemote()
         || message->FindRef("refs", &ref) != B_OK)
         return false;
+    // A dropped folder, or a file gone by the time the drop arrives, is no
+    // document: it neither asks to save the open one nor offers to create it.
+    if (!BEntry(&ref, true).IsFile())
+        return false;
     message->what = B_REFS_RECEIVED;
     Window()->PostMessage(message);
     return true;

@@ -5,13 +5,19 @@
 #include <app/Message.h>
 #include <interface/Window.h>
 #include <support/OS.h>
+#include <tracker/FilePanel.h>
 
 #include "framework/IAPItem.h"
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
 #include "framework/NodeMonitorHandler.h"
+#include "framework/TVLString.h"
+#include "framework/ui/Alerts.h"
 #include "framework/ui/ShowDocument.h"
-#include "framework/ui/Warning.h"
+#include "framework/ui/SimpleAboutView.h"
+#include "framework/ui/SimpleInputWin.h"
+#include "framework/ui/TVLAboutWin.h"
+#include "plugin/core/AppConstants.h"
 #include "plugin/core/AppPrivacy.h"
 #include "plugin/core/CommonPrefs.h"
 #include "plugin/core/EditorFile.h"
@@ -21,6 +27,7 @@
 #include "plugin/core/MessageCodes.h"
 #include "plugin/core/Pref.h"
 #include "plugin/VorlaneEWin.h"
+#include "plugin/VorlaneInfoView.h"
 #include "plugin/core/VorlaneShared.h"
 
 namespace {
@@ -160,22 +167,45 @@ BWindow* TVorlaneECommMan::NewMainWindow(BRect frame)
     return new TVorlaneEWin(frame, this);
 }
 
-BWindow* TVorlaneECommMan::NewAboutWindow(BRect, bool)
+BWindow* TVorlaneECommMan::NewAboutWindow(BRect frame, bool besideDialog)
 {
-    return nullptr;
+    auto* info = new TVorlaneInfoView(BRect(0, 0, 1, 1), vorlane_editor_fname());
+    auto* window = new TTVLAboutWin(frame, new TSimpleAboutView(frame, info));
+    window->SetPos(besideDialog, frame.LeftTop());
+    SetAboutAppInfo(window);
+    window->SetIAPRef(gIAP);
+    window->SetLLTRef(gLLT);
+    return window;
 }
 
-BWindow* TVorlaneECommMan::NewFineTimeTagWindow(BRect)
+TTVLAboutWin* TVorlaneECommMan::OpenAboutWin() const
 {
-    return nullptr;
+    return dynamic_cast<TTVLAboutWin*>(fAboutWin);
+}
+
+void TVorlaneECommMan::SetAboutAppInfo(TTVLAboutWin* window)
+{
+    std::string author = std::string(gCrightPrfx) + gLLT->Text("App_Author");
+    window->SetAppInfo(gAppName, gAppVer, author.c_str());
+}
+
+BWindow* TVorlaneECommMan::NewFineTimeTagWindow(BRect frame)
+{
+    auto* window = new TSimpleInputWin(frame, "");
+    window->SetPos(true, frame.LeftTop());
+    window->SetMessage(new BMessage(kMsgFineTimeTagInput));
+    return window;
 }
 
 void TVorlaneECommMan::ShowPrefWindowError()
 {
-    tovali::show_warning(gLLT->Text("Alert_Caption"),
-        std::string(gLLT->Text("Err_Cannot_Show_Pref_Win")) + "\n\n"
-            + gLLT->Text("Hint_Need_VorlaneD"),
-        gLLT->Text("Button_Understand"));
+    std::string format;
+    if (gIAP != nullptr)
+        gIAP->GetString("AccKeyFormat", &format);
+    std::string label = tovali::merge_accelerator_key(format, "U", gLLT->Text("Button_Understand"));
+    std::string text = std::string(gLLT->Text("Err_Cannot_Show_Pref_Win")) + "\n\n"
+        + gLLT->Text("Hint_Need_VorlaneD");
+    tovali::show_msg(gLLT->Text("Alert_Caption"), text.c_str(), label.c_str(), B_WARNING_ALERT);
 }
 
 void TVorlaneECommMan::OpenMainWindowRqtd()
@@ -265,7 +295,7 @@ void TVorlaneECommMan::PrepareOpenPrefWindowRqtd()
 void TVorlaneECommMan::MItemFineTimeTagClicked()
 {
     if (fFineTagWin != nullptr) {
-        appear(fFineTagWin);
+        AppearFineTagWin();
         return;
     }
     BRect frame;
@@ -273,8 +303,45 @@ void TVorlaneECommMan::MItemFineTimeTagClicked()
         return;
     frame.top += kBesideOffset;
     fFineTagWin = NewFineTimeTagWindow(frame);
-    if (fFineTagWin != nullptr)
+    if (fFineTagWin == nullptr)
+        return;
+    SetFineTagWinLabel();
+    AppearFineTagWin();
+}
+
+void TVorlaneECommMan::AppearFineTagWin()
+{
+    auto* dialog = dynamic_cast<TSimpleInputWin*>(fFineTagWin);
+    if (dialog == nullptr) {
         appear(fFineTagWin);
+        return;
+    }
+    // The main window may have been closed and opened anew since the dialog
+    // was made: the amount goes to the one open now.
+    if (dialog->Lock()) {
+        dialog->SetTarget(fMainWin);
+        dialog->Unlock();
+    }
+    dialog->Appear();
+}
+
+void TVorlaneECommMan::SetFineTagWinLabel()
+{
+    auto* dialog = dynamic_cast<TSimpleInputWin*>(fFineTagWin);
+    if (dialog == nullptr)
+        return;
+    std::string format;
+    if (gIAP != nullptr)
+        gIAP->GetString("AccKeyFormat", &format);
+    if (dialog->Lock()) {
+        dialog->SetTitle(gLLT->Text("Fine_Tag_Win_Title"));
+        dialog->Unlock();
+    }
+    dialog->SetDataLabel(
+        tovali::merge_accelerator_key(format, "D", gLLT->Text("StrView_Delta_Time")).c_str());
+    dialog->SetButtonLabel(B_CANCEL_BUTTON, gLLT->Text("Button_Cancel"));
+    dialog->SetButtonLabel(B_DEFAULT_BUTTON,
+        tovali::merge_accelerator_key(format, "G", gLLT->Text("Button_Go")).c_str());
 }
 
 void TVorlaneECommMan::CloseFineTimeTagWindowRqtd()
@@ -308,15 +375,24 @@ void TVorlaneECommMan::IAPChanged(BMessage* message)
 {
     if (gIAP != nullptr)
         gIAP->SetValue(*message);
-    // The About and fine-time-tag windows relabel here once they are part of the
-    // plug-in; a notice that names no item goes no further.
-    if (!message->HasString(kIAPSrcItem))
+    // A notice that names no item goes no further.
+    const char* item = nullptr;
+    if (message->FindString(kIAPSrcItem, &item) != B_OK)
         return;
+    std::string changed = item;
+    if (changed == "AccKeyFormat")
+        SetFineTagWinLabel();
+    if (changed == "ZenvioUserName" || changed == "ZenvioUserNumber") {
+        if (TTVLAboutWin* about = OpenAboutWin())
+            about->SetIAPRef(gIAP);
+    }
     PassToMainWindow(message);
 }
 
 void TVorlaneECommMan::ZenvioInfoChanged()
 {
+    if (TTVLAboutWin* about = OpenAboutWin())
+        about->Update();
 }
 
 void TVorlaneECommMan::NodeLanguageChanged()
@@ -330,6 +406,11 @@ void TVorlaneECommMan::LanguageChanged()
         return;
     std::string addOn = vorlane_editor_fname();
     load_language(addOn.c_str());
+    SetFineTagWinLabel();
+    if (TTVLAboutWin* about = OpenAboutWin()) {
+        SetAboutAppInfo(about);
+        about->SetLLTRef(gLLT);
+    }
     set_node_monitor_language(addOn, fNodeMonitorHandler);
 }
 

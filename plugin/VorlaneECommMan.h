@@ -8,6 +8,7 @@
 class BWindow;
 class TIAPFilter;
 class TNodeMonitorHandler;
+class TTVLAboutWin;
 
 // The editor's communication manager: opens, brings forward and closes the
 // editor's windows on the host's and the main window's requests, asks the
@@ -56,6 +57,11 @@ private:
     void PrepareOpenPrefWindowRqtd();
     void MItemFineTimeTagClicked();
     void CloseFineTimeTagWindowRqtd();
+    // Titles and labels of the fine-time-tag window in the current language
+    // and accelerator format; nothing for a window of another kind.
+    void SetFineTagWinLabel();
+    // Shows the fine-time-tag window aimed at the main window now open.
+    void AppearFineTagWin();
     void MItemTOVALICommonPrefClicked();
     void CloseTOVALICommonPrefWindowRqtd();
     void MItemHelpClicked();
@@ -69,6 +75,10 @@ private:
     void PrefNoticeReceived(BMessage* message, bool passOn);
     void PassToMainWindow(BMessage* message);
     bool MainWindowFrame(BRect* frame) const;
+    // The About window when it is open and is the maker's About window.
+    TTVLAboutWin* OpenAboutWin() const;
+    // The name, version and author line, the last in the current language.
+    static void SetAboutAppInfo(TTVLAboutWin* window);
     // "BesideDlg", and "WinFrame" when the main window is open to sit beside.
     void AddBesideFields(BMessage* message) const;
 

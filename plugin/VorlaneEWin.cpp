@@ -7,6 +7,7 @@
 #include <interface/MenuBar.h>
 #include <interface/MenuItem.h>
 #include <storage/Entry.h>
+#include <tracker/FilePanel.h>
 
 #include "editor/VorlaneEView.h"
 #include "framework/InterAppPrefs.h"
@@ -19,6 +20,7 @@
 #include "player/OrbeatLookup.h"
 #include "plugin/core/AppConstants.h"
 #include "plugin/CommMan.h"
+#include "plugin/CustomPanel.h"
 #include "plugin/core/CommonPrefs.h"
 #include "plugin/core/ExitState.h"
 #include "plugin/core/Language.h"
@@ -170,6 +172,15 @@ void TVorlaneEWin::MessageReceived(BMessage* message)
     case kMsgPlayerWindowMoved:
         OrbeatWindowMoved();
         break;
+    case kMsgOpen:
+        MItemOpenClicked();
+        break;
+    case kMsgSaveAs:
+        MItemSaveAsClicked(message);
+        break;
+    case B_CANCEL:
+        Cancel(message);
+        break;
     case kMsgDelAllHistory:
         MItemDelAllMRUFClicked();
         break;
@@ -195,6 +206,7 @@ void TVorlaneEWin::Quit()
         fCommMan->PostMessage(kMsgMainWindowClosed);
     gExitState->windowFrame = Frame();
     gExitState->mode = PushedMode();
+    StorePanelFolder();
     DetachFromPlayerWindow();
     TTVLWin::Quit();
 }
@@ -327,6 +339,8 @@ int32 TVorlaneEWin::SetLabels()
     DestroyMenu();
     CreateMenu();
     GenerateMenuMRUF();
+    SetOpenPanelLabel();
+    SetSavePanelLabel();
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <app/Messenger.h>
@@ -7,12 +8,14 @@
 #include "framework/MRUF.h"
 #include "framework/ui/TVLWin.h"
 
+class BFilePanel;
 class BMenu;
 class BMenuBar;
 class BMenuItem;
 class TCommMan;
 class TToolBar;
 class TToolButton;
+class TVorlaneESavePanel;
 class TVorlaneEView;
 class TWMFilter;
 
@@ -20,8 +23,8 @@ class TWMFilter;
 // view, which owns the document. The window passes document commands on to the
 // view, marks the current mode in the Mode menu and the tool bar, relabels
 // itself on a language or accelerator-format change, asks about unsaved changes
-// before it closes and records its frame and mode in the exit state when it
-// quits. It keeps the
+// before it closes and records its frame, mode and panel folder in the exit
+// state when it quits. Its open and save panels share one folder. It keeps the
 // history of opened files in its File menu and follows the player's window at
 // the offset the user gave it.
 class TVorlaneEWin : public TTVLWin {
@@ -70,6 +73,21 @@ private:
     void OrbeatWindowMoved();
     void PrefStayOnTopChanged();
 
+    // The open and save panels, made on first use and kept hidden between
+    // uses; both start where the other one was left.
+    void MItemOpenClicked();
+    void MItemSaveAsClicked(BMessage* message);
+    void Cancel(BMessage* message);
+    void SetOpenPanelFolder();
+    void SetSavePanelFolder();
+    void SetFilePanelFolder(BFilePanel* source, BFilePanel* target);
+    int32 SetOpenPanelLabel();
+    int32 SetSavePanelLabel();
+    void SetSavePanelFileName();
+    // The folder a panel showed last, into the exit state.
+    void StorePanelFolder();
+
+    std::unique_ptr<BFilePanel> fOpenPanel;
     BMenu* fHistoryMenu = nullptr;
     BMenuBar* fMenuBar;
     BMenuItem* fTagInputExtItem = nullptr;
@@ -77,6 +95,7 @@ private:
     BMenuItem* fFreeEditItem = nullptr;
     // This window's frame left-top minus the player window's.
     BPoint fOffsetToPlayer;
+    std::unique_ptr<TVorlaneESavePanel> fSavePanel;
     TVorlaneEView* fEditorView;
     TCommMan* fCommMan;
     TMRUF fHistory;

@@ -45,6 +45,7 @@ x_clients=(
   tests/kit/interface/X11TestSupport.h
   tests/kit/interface/X11TestSupport.cpp
   tests/kit/interface/text/TestX11TextView.cpp
+  tests/framework/ui/TestX11ToolTip.cpp
   bench/bench_interface_x11.cpp
 )
 

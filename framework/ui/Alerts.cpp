@@ -43,12 +43,11 @@ int32 show_alert(const char* caption, const char* text, const char* button0,
     return alert->Go();
 }
 
+// The one button answers to its letter as well as to Enter, since the labels
+// given here carry the user's accelerator letter first.
 int32 show_msg(const char* caption, const char* text, const char* label, alert_type type)
 {
-    std::string whole = alert_text(caption, text);
-    auto* alert = new BAlert(kAlertTitle, whole.c_str(), label != nullptr ? label : kDefaultLabel,
-        nullptr, nullptr, B_WIDTH_AS_USUAL, type);
-    alert->Go();
+    show_alert(caption, text, label != nullptr ? label : kDefaultLabel, nullptr, nullptr, -1, type);
     return 0;
 }
 

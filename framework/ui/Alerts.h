@@ -14,7 +14,9 @@ int32 show_alert(const char* caption, const char* text, const char* button0,
     const char* button1, const char* button2, int32 escapeIndex, alert_type type);
 
 // Tells the user: the caption, an empty line and the text, with one button
-// ("ＯＫ" when label is null). Waits until it is answered; returns 0.
+// ("ＯＫ" when label is null) that answers to Enter and, as the buttons of
+// show_alert do, to the first letter of its label. Waits until it is answered;
+// returns 0.
 int32 show_msg(const char* caption, const char* text, const char* label, alert_type type);
 
 } // namespace tovali

@@ -4,7 +4,7 @@
 #include <storage/Entry.h>
 #include <support/Errors.h>
 
-#include "framework/ui/Warning.h"
+#include "framework/ui/Alerts.h"
 
 namespace tovali {
 
@@ -16,7 +16,7 @@ status_t report(status_t result, const std::string& title, const std::string& pr
     const std::string& what)
 {
     if (result != B_OK)
-        show_warning(title, prefix + what, kUnderstand);
+        show_msg(title.c_str(), (prefix + what).c_str(), kUnderstand, B_WARNING_ALERT);
     return result;
 }
 

@@ -10,7 +10,7 @@
 #include "framework/LLT.h"
 #include "framework/NodeMonitorHandler.h"
 #include "framework/ui/ShowDocument.h"
-#include "framework/ui/Warning.h"
+#include "framework/ui/Alerts.h"
 #include "plugin/core/AppConstants.h"
 #include "plugin/core/AppPrivacy.h"
 #include "plugin/core/EditorFile.h"
@@ -81,8 +81,10 @@ bool load_language(const char* addOnPath)
         std::string path = addon_folder(addOn) + kLanguageFolder + "/" + last_component(gPref->langFile);
         gPref->langFile = path;
         if (!load_file(path, &table)) {
-            tovali::show_warning(std::string("* ") + gAppName + " *",
-                "Can't load language file:\n" + path, "U - Understand");
+            std::string caption = std::string("* ") + gAppName + " *";
+            std::string text = "Can't load language file:\n" + path;
+            tovali::show_alert(caption.c_str(), text.c_str(), "U - Understand", nullptr, nullptr,
+                -1, B_WARNING_ALERT);
             // A file that went away or was damaged while in use leaves the texts
             // loaded before in place.
             gAppPrivacy->UpdateLanguageInfos();

@@ -95,7 +95,7 @@ TEST(Alerts, ALabelThatStartsWithAWideCharacterHasNoShortcut)
     EXPECT_EQ(asking.Answer(), 0);
 }
 
-TEST(Alerts, AMessageHasOneButtonOkByDefault)
+TEST(Alerts, AMessageHasOneButtonOkByDefaultThatAnswersToItsLetter)
 {
     Asking asking([] { return tovali::show_msg("Caption", "Saved.", nullptr, B_INFO_ALERT); });
     BAlert* alert = find_alert();
@@ -105,6 +105,17 @@ TEST(Alerts, AMessageHasOneButtonOkByDefault)
     EXPECT_EQ(std::string(alert->Text()), "Caption\n\nSaved.");
     ASSERT_EQ(answer_alert(B_ENTER), B_OK);
     EXPECT_EQ(asking.Answer(), 0);
+    wait_until_gone(alert);
+
+    Asking warned([] {
+        return tovali::show_msg("Caption", "Not saved.", "U) Understood", B_WARNING_ALERT);
+    });
+    alert = find_alert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->Type(), B_WARNING_ALERT);
+    EXPECT_EQ(alert->Shortcut(0), 'u') << "the label's accelerator letter answers";
+    ASSERT_EQ(answer_alert('u'), B_OK);
+    EXPECT_EQ(warned.Answer(), 0);
 }
 
 } // namespace

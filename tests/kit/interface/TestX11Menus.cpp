@@ -55,6 +55,7 @@ TEST(X11Menus, AMenuOpensAsAPopUpOnAClickThroughTheServerAndChoosesAnItem)
     ASSERT_TRUE(server.IsRunning()) << "Xvfb did not start";
     ASSERT_STREQ(kit::harness::display_name(), "x11");
     Display* x = XOpenDisplay(server.DisplayName().c_str());
+    test::IgnoredWatcherErrors ignored(x);
     ASSERT_NE(x, nullptr);
 
     test::Inbox inbox;
@@ -118,6 +119,7 @@ TEST(X11Menus, AnAlertIsATransientDialogOfTheWindowThatAsks)
     kit::harness::XvfbServer server;
     ASSERT_TRUE(server.IsRunning()) << "Xvfb did not start";
     Display* x = XOpenDisplay(server.DisplayName().c_str());
+    test::IgnoredWatcherErrors ignored(x);
     ASSERT_NE(x, nullptr);
 
     // The window asks on its own thread, and goes on without waiting.

@@ -32,4 +32,23 @@ std::string window_name(Display* x, ::Window window)
     return found;
 }
 
+IgnoredWatcherErrors::IgnoredWatcherErrors(Display* watcher)
+{
+    sWatcher = watcher;
+    sPrevious = XSetErrorHandler(&IgnoredWatcherErrors::Handle);
+}
+
+IgnoredWatcherErrors::~IgnoredWatcherErrors()
+{
+    XSetErrorHandler(sPrevious);
+    sWatcher = nullptr;
+}
+
+int IgnoredWatcherErrors::Handle(Display* display, XErrorEvent* error)
+{
+    if (display == sWatcher || sPrevious == nullptr)
+        return 0;
+    return sPrevious(display, error);
+}
+
 } // namespace test

@@ -1,0 +1,106 @@
+#include <benchmark/benchmark.h>
+
+#include <list>
+#include <string>
+#include <app/Message.h>
+#include <harness/Harness.h>
+#include <interface/InterfaceDefs.h>
+#include <interface/Window.h>
+#include <support/OS.h>
+
+#include "Percentiles.h"
+#include "PrivateHome.h"
+#include "editor/VorlaneEView.h"
+#include "framework/InterAppPrefs.h"
+#include "framework/LLT.h"
+#include "plugin/core/CommonPrefs.h"
+#include "plugin/core/ExitState.h"
+#include "plugin/core/Language.h"
+#include "plugin/core/MessageCodes.h"
+#include "plugin/core/Pref.h"
+#include "plugin/core/VorlaneShared.h"
+
+// Space on a line in the middle of a 100 000-line document, in the editor view
+// of a shown window in tag-input mode, timed from the key to the frame that
+// shows the new tag. The view waits 20 ms between its two player refreshes by
+// design; the figures beyond that wait are the view's own cost (goal: p99 at
+// most 16.7 ms, one frame).
+namespace {
+
+constexpr int kLines = 100000;
+constexpr int kPresses = 60;
+constexpr double kPositionSettle = 0.020;
+
+// A private home, so that the view's player client never meets a player of
+// the user's, and the globals the view reads.
+bool prepare_environment()
+{
+    bench::use_private_home("bench_editor_view");
+    gPref = new TPref();
+    gLLT = new TLLT();
+    gLLT->Load(BUILT_IN_LANGUAGE);
+    gExitState = new TExitState();
+    gIAP = new_common_prefs();
+    return true;
+}
+
+std::list<std::string> document()
+{
+    std::list<std::string> lines;
+    for (int i = 0; i < kLines; i++)
+        lines.push_back(i % 10 == 9 ? "" : "きらきら光る　お空の星よ " + std::to_string(i));
+    return lines;
+}
+
+// Passes the tag-input view's status texts to the editor view, as the main
+// window does, so that every stamp also redraws the status bar.
+class EditorWindow : public BWindow {
+public:
+    EditorWindow() : BWindow(BRect(50, 50, 649, 549), "Editor view bench", B_TITLED_WINDOW, 0)
+    {
+        view = new TVorlaneEView(Bounds());
+        AddChild(view);
+    }
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what == kMsgStatusBarText)
+            PostMessage(message, view);
+        else
+            BWindow::MessageReceived(message);
+    }
+    TVorlaneEView* view;
+};
+
+void BM_SpaceInTheMiddle(benchmark::State& state)
+{
+    static const bool sPrepared = prepare_environment();
+    (void)sPrepared;
+    auto* window = new EditorWindow;
+    window->Show();
+    window->Lock();
+    TEditViewInterface* edit = window->view->CurrentEditView();
+    edit->SetLines(document());
+    edit->SetCurLine(kLines / 2);
+    window->Unlock();
+    kit::harness::wait_for_idle();
+    bench::Latencies beyondWait;
+    for (auto _ : state) {
+        int64 before = kit::harness::present_count(window);
+        bigtime_t start = system_time();
+        kit::harness::press_key(window, B_SPACE);
+        while (kit::harness::present_count(window) == before)
+            snooze(20);
+        double seconds = double(system_time() - start) / 1e6;
+        state.SetIterationTime(seconds);
+        beyondWait.Add(seconds - kPositionSettle);
+        state.PauseTiming();
+        kit::harness::wait_for_idle();
+        state.ResumeTiming();
+    }
+    beyondWait.Report(state, "beyond_wait_");
+    window->Lock();
+    window->Quit();
+}
+BENCHMARK(BM_SpaceInTheMiddle)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kPresses);
+
+} // namespace

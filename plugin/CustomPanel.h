@@ -1,0 +1,37 @@
+#pragma once
+
+#include <tracker/FilePanel.h>
+
+class BMenu;
+class BMenuField;
+
+// The save panel of the editor: the platform's save panel with a choice of
+// text encoding and of line end beside its name field. Both choices travel in
+// the panel's save message as "Encoding" and "CRType" (int32 each, the
+// numbering of the lyrics files: 0 UTF-8, 1 Shift-JIS, 2 JIS; 0 LF, 1 CR-LF,
+// 2 CR), so that the editor view gets folder, name, encoding and line end in
+// one request. Made once by the main window and kept hidden between uses.
+class TVorlaneESavePanel : public BFilePanel {
+public:
+    explicit TVorlaneESavePanel(BMessenger* target);
+    ~TVorlaneESavePanel() override = default;
+
+    // Marks the item at index; the others are unmarked. An index outside
+    // 0 to 2 marks the first item, the choice a new document starts with.
+    void SetEncoding(int32 index);
+    void SetCRType(int32 index);
+
+    // Adds the marked indices to what the user confirmed (-1 when none is
+    // marked), then sends it as the platform's panel does.
+    void SendMessage(const BMessenger* messenger, BMessage* message) override;
+
+private:
+    void CreateMenu();
+    BMenuField* AddChoice(BMenu* menu, const char* name, const char* keyPrefix);
+    void Mark(BMenu* menu, int32 index);
+
+    // The menus are views of the panel's window, read and marked under its
+    // lock.
+    BMenu* fCRTypeMenu = nullptr;
+    BMenu* fEncodingMenu = nullptr;
+};

@@ -1,0 +1,146 @@
+#include "EditorDriver.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <harness/ControlHarness.h>
+#include <harness/Harness.h>
+#include <interface/Menu.h>
+#include <interface/MenuBar.h>
+#include <interface/MenuField.h>
+#include <interface/MenuItem.h>
+#include <interface/MenuTracker.h>
+#include <interface/MenuWindow.h>
+#include <interface/StringView.h>
+#include <interface/TextControl.h>
+#include <interface/Window.h>
+
+#include "common/Eventually.h"
+
+namespace test {
+
+EditorDriver::EditorDriver(const char* title)
+    : window(kit::harness::find_window(title, 5000000))
+{
+    EXPECT_NE(window, nullptr) << title;
+    EXPECT_EQ(kit::harness::wait_for_idle(), B_OK);
+}
+
+std::string EditorDriver::Title() const
+{
+    if (!window->Lock())
+        return "";
+    std::string title = window->Title();
+    window->Unlock();
+    return title;
+}
+
+std::string EditorDriver::StatusBar() const
+{
+    EXPECT_EQ(kit::harness::wait_for_idle(), B_OK);
+    auto* bar = dynamic_cast<BStringView*>(kit::harness::find_view(window, "StatusBar"));
+    if (bar == nullptr || !window->Lock())
+        return "";
+    std::string text = bar->Text();
+    window->Unlock();
+    return text;
+}
+
+void EditorDriver::Drop(const std::string& path) const
+{
+    kit::harness::drop_refs(window, BPoint(100, 100), {path}, true);
+}
+
+void EditorDriver::Choose(const char* menuPath) const
+{
+    EXPECT_EQ(kit::harness::choose_menu_item(window, menuPath), B_OK) << menuPath;
+    EXPECT_EQ(kit::harness::wait_for_idle(), B_OK);
+}
+
+void EditorDriver::Key(int32 character, uint32 modifiers) const
+{
+    kit::harness::press_key(window, character, modifiers);
+    EXPECT_EQ(kit::harness::wait_for_idle(), B_OK);
+}
+
+bool EditorDriver::TitleBecomes(const std::string& title) const
+{
+    bool became = eventually([&] { return Title() == title; });
+    EXPECT_EQ(kit::harness::wait_for_idle(), B_OK);
+    return became;
+}
+
+BWindow* EditorDriver::ShownPanel(const char* title)
+{
+    BWindow* panel = nullptr;
+    bool shown = eventually([&] {
+        panel = kit::harness::find_window(title);
+        return panel != nullptr && !Hidden(panel);
+    });
+    EXPECT_EQ(kit::harness::wait_for_idle(), B_OK);
+    return shown ? panel : nullptr;
+}
+
+bool EditorDriver::Hidden(BWindow* window)
+{
+    if (!window->Lock())
+        return true;
+    bool hidden = window->IsHidden();
+    window->Unlock();
+    return hidden;
+}
+
+void EditorDriver::ChooseInField(BWindow* panel, const char* field, int32 index)
+{
+    auto* menuField = dynamic_cast<BMenuField*>(kit::harness::find_view(panel, field));
+    ASSERT_NE(menuField, nullptr) << field;
+    panel->Lock();
+    BPoint face = menuField->MenuBar()->ConvertToScreen(BPoint(10, 5)) - panel->Frame().LeftTop();
+    panel->Unlock();
+    kit::harness::click(panel, face);
+    ASSERT_EQ(kit::harness::wait_for_idle(), B_OK);
+    panel->Lock();
+    BMenu* menu = menuField->Menu();
+    BWindow* open = menuField->MenuBar()->Tracker()->WindowOf(menu);
+    BPoint item = open != nullptr ? menu->ItemAt(index)->Frame().LeftTop() + BPoint(10, 5) : BPoint();
+    panel->Unlock();
+    ASSERT_NE(open, nullptr) << field;
+    kit::harness::click(open, item);
+    ASSERT_EQ(kit::harness::wait_for_idle(), B_OK);
+}
+
+std::string EditorDriver::MarkedInField(BWindow* panel, const char* field)
+{
+    auto* menuField = dynamic_cast<BMenuField*>(kit::harness::find_view(panel, field));
+    if (menuField == nullptr || !panel->Lock())
+        return "(no field)";
+    BMenuItem* marked = menuField->Menu()->FindMarked();
+    std::string label = marked != nullptr ? marked->Label() : "(none)";
+    panel->Unlock();
+    return label;
+}
+
+std::string EditorDriver::TextOf(BWindow* window, const char* textControl)
+{
+    auto* control = dynamic_cast<BTextControl*>(kit::harness::find_view(window, textControl));
+    if (control == nullptr || !window->Lock())
+        return "(no text control)";
+    std::string text = control->Text();
+    window->Unlock();
+    return text;
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string write_file(const std::string& path, const std::string& bytes)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+} // namespace test
