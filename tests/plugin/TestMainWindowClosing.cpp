@@ -8,6 +8,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "EditorDriver.h"
 #include "common/Eventually.h"
 #include "common/TempHome.h"
 #include "host/RunningHost.h"
@@ -100,4 +101,29 @@ TEST(MainWindowClosing, AnUnchangedDocumentClosesWithoutAQuestion)
     harness::close_window(window);
     EXPECT_TRUE(eventually([] { return harness::find_window("New Lyrics - Vorlane Editor") == nullptr; }));
     EXPECT_EQ(harness::find_alert(0), nullptr);
+}
+
+TEST(MainWindowClosing, YesOnANewDocumentClosesOnlyOnceThePanelHasSavedIt)
+{
+    RunningHost host({{}, {test::editor_addon()}, false});
+    test::EditorDriver editor;
+    editor.Key('e', B_COMMAND_KEY);
+    harness::type_text(editor.window, "typed");
+    ASSERT_EQ(harness::wait_for_idle(), B_OK);
+
+    for (bool save : {false, true}) {
+        harness::press_key(editor.window, 'w', B_COMMAND_KEY);
+        ASSERT_NE(harness::find_alert(), nullptr);
+        ASSERT_EQ(harness::answer_alert('y'), B_OK);
+        BWindow* panel = test::EditorDriver::ShownPanel(test::EditorDriver::kSavePanelTitle);
+        ASSERT_NE(panel, nullptr);
+        if (save)
+            harness::type_text(panel, "closing.txt");
+        harness::press_key(panel, save ? B_ENTER : B_ESCAPE);
+        ASSERT_EQ(harness::wait_for_idle(), B_OK);
+        bool open = harness::find_window(test::EditorDriver::kNewTitle) != nullptr;
+        EXPECT_EQ(open, !save) << (save ? "saved" : "the panel was cancelled");
+    }
+    EXPECT_TRUE(eventually([] { return harness::find_window(test::EditorDriver::kNewTitle) == nullptr; }));
+    EXPECT_EQ(test::read_file(test::temp_root() + "/home/closing.txt"), "typed\n");
 }

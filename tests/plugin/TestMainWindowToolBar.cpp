@@ -21,6 +21,8 @@
 #include "EditorWindowSupport.h"
 #include "common/Eventually.h"
 #include "common/TempHome.h"
+#include "framework/IAPItemFlatToolBar.h"
+#include "framework/InterAppPrefs.h"
 #include "host/OrbeatApplication.h"
 #include "host/RunningHost.h"
 
@@ -374,4 +376,28 @@ TEST(MainWindowToolBar, ThePreferenceHidesAndShowsTheBarAndTheNextStartKeepsIt)
     Seen seen = look_at(window);
     EXPECT_FALSE(seen.toolBarShown) << "the window opens without the bar";
     EXPECT_EQ(seen.editorTop, seen.menuBarBottom + 1);
+}
+
+TEST(MainWindowToolBar, TheBarIsDrawnFlatOrRaisedAsAnotherApplicationOfTheMakerSets)
+{
+    RunningHost host({{}, {test::editor_addon()}, false});
+    BWindow* window = harness::find_window(kNewTitle, 5000000);
+    ASSERT_NE(window, nullptr);
+    const Button* save = find_button(look_at(window), "TBSave");
+    ASSERT_NE(save, nullptr);
+    BPoint corner = save->frame.LeftTop();
+    EXPECT_EQ(harness::pixel_at(window, corner), make_color(216, 216, 216)) << "flat at first";
+
+    tovali::TInterAppPrefs other;
+    other.SetAppSignatureRef("application/x-vnd.other-maker-app");
+    other.AddItem(new tovali::TIAPItemFlatToolBar);
+    for (bool flat : {false, true}) {
+        ASSERT_EQ(other.SetBool("FlatToolBar", flat), B_OK);
+        ASSERT_EQ(other.BroadcastChange("FlatToolBar"), B_OK);
+        rgb_color expected = flat ? make_color(216, 216, 216) : make_color(255, 255, 255);
+        EXPECT_TRUE(eventually([&] {
+            harness::wait_for_idle();
+            return harness::pixel_at(window, corner) == expected;
+        })) << (flat ? "flat" : "raised");
+    }
 }
