@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <harness/ControlHarness.h>
 #include <harness/Harness.h>
 #include <interface/Bitmap.h>
@@ -21,6 +22,7 @@
 #include "EditorWindowSupport.h"
 #include "common/Eventually.h"
 #include "common/TempHome.h"
+#include "framework/IAPItemAccKeyFormat.h"
 #include "framework/IAPItemFlatToolBar.h"
 #include "framework/InterAppPrefs.h"
 #include "host/OrbeatApplication.h"
@@ -370,12 +372,16 @@ TEST(MainWindowToolBar, ThePreferenceHidesAndShowsTheBarAndTheNextStartKeepsIt)
         toggle_in_preferences(window);
         EXPECT_FALSE(look_at(window).toolBarShown);
     }
-    RunningHost host({{}, {test::displayer_addon(), test::editor_addon()}, false});
-    BWindow* window = harness::find_window(kNewTitle, 5000000);
-    ASSERT_NE(window, nullptr);
-    Seen seen = look_at(window);
-    EXPECT_FALSE(seen.toolBarShown) << "the window opens without the bar";
-    EXPECT_EQ(seen.editorTop, seen.menuBarBottom + 1);
+    {
+        RunningHost host({{}, {test::displayer_addon(), test::editor_addon()}, false});
+        BWindow* window = harness::find_window(kNewTitle, 5000000);
+        ASSERT_NE(window, nullptr);
+        Seen seen = look_at(window);
+        EXPECT_FALSE(seen.toolBarShown) << "the window opens without the bar";
+        EXPECT_EQ(seen.editorTop, seen.menuBarBottom + 1);
+    }
+    // The tests of one run share a home: the next one starts with the bar.
+    fs::remove(test::temp_root() + "/config/TOVALI/Shared/VorlaneShared_Prefs.arc");
 }
 
 TEST(MainWindowToolBar, TheBarIsDrawnFlatOrRaisedAsAnotherApplicationOfTheMakerSets)
@@ -400,4 +406,74 @@ TEST(MainWindowToolBar, TheBarIsDrawnFlatOrRaisedAsAnotherApplicationOfTheMakerS
             return harness::pixel_at(window, corner) == expected;
         })) << (flat ? "flat" : "raised");
     }
+}
+
+TEST(MainWindowToolBar, ButtonsWhosePicturesCannotBeReadStillWork)
+{
+    // The add-on's pictures damaged: every PNG signature in the file blanked.
+    std::string addOn = private_editor();
+    std::string bytes;
+    {
+        std::ifstream in(addOn, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string signature("\x89PNG\r\n\x1a\n", 8);
+    int blanked = 0;
+    for (size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at)) {
+        bytes.replace(at, signature.size(), std::string(signature.size(), '\0'));
+        blanked++;
+    }
+    ASSERT_EQ(blanked, 9);
+    std::ofstream(addOn, std::ios::binary | std::ios::trunc) << bytes;
+
+    RunningHost host({{}, {addOn}, false});
+    BWindow* window = harness::find_window(kNewTitle, 5000000);
+    ASSERT_NE(window, nullptr);
+    Seen seen = look_at(window);
+    const Button* freeEdit = find_button(seen, "TBFreeEditMode");
+    ASSERT_NE(freeEdit, nullptr);
+    EXPECT_EQ(freeEdit->frame.Width(), 21);
+    EXPECT_EQ(coloured_pixels(picture_at(window, *freeEdit)), 0) << "no picture is drawn";
+    click_button(window, "TBFreeEditMode");
+    seen = look_at(window);
+    EXPECT_EQ(pushed(seen), "TBFreeEditMode");
+    EXPECT_EQ(seen.markedMode, "E) Edit Freely");
+}
+
+TEST(MainWindowToolBar, AnotherAcceleratorFormatRelabelsTheMenusAndLeavesTheBar)
+{
+    RunningHost host({{}, {test::editor_addon()}, false});
+    BWindow* window = harness::find_window(kNewTitle, 5000000);
+    ASSERT_NE(window, nullptr);
+    auto menu_titles = [&] {
+        EXPECT_EQ(harness::wait_for_idle(), B_OK);
+        std::vector<std::string> titles;
+        auto* bar = dynamic_cast<BMenuBar*>(harness::find_view(window, "MenuBar"));
+        if (bar == nullptr || !window->Lock())
+            return titles;
+        for (int32 i = 0; i < bar->CountItems(); i++)
+            titles.push_back(bar->ItemAt(i)->Label());
+        window->Unlock();
+        return titles;
+    };
+    tovali::TInterAppPrefs other;
+    other.SetAppSignatureRef("application/x-vnd.other-maker-app");
+    other.AddItem(new tovali::TIAPItemAccKeyFormat);
+    struct Case {
+        const char* format;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {"", {"File", "Edit", "Mode", "Tools", "Help"}},
+        {"a - ", {"F - File", "E - Edit", "M - Mode", "T - Tools", "H - Help"}},
+        // Back to the default, which the tests after this one expect.
+        {"a) ", {"F) File", "E) Edit", "M) Mode", "T) Tools", "H) Help"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(other.SetString("AccKeyFormat", c.format), B_OK);
+        ASSERT_EQ(other.BroadcastChange("AccKeyFormat"), B_OK);
+        EXPECT_TRUE(eventually([&] { return menu_titles() == c.titles; })) << "\"" << c.format << "\"";
+    }
+    Seen seen = look_at(window);
+    EXPECT_EQ(seen.buttons.size(), 13u);
+    EXPECT_EQ(pushed(seen), "TBTagInputExtMode") << "the bar keeps its pushed button";
 }
