@@ -2,11 +2,11 @@
 
 #include <app/AppDefs.h>
 #include <app/Message.h>
-#include <support/Autolock.h>
 #include <interface/Menu.h>
 #include <interface/MenuBar.h>
 #include <interface/MenuItem.h>
 #include <storage/Entry.h>
+#include <support/Autolock.h>
 #include <tracker/FilePanel.h>
 
 #include "editor/VorlaneEView.h"

@@ -15,6 +15,7 @@
 #include <interface/StringView.h>
 #include <interface/Window.h>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -86,13 +87,13 @@ Seen look_at(BWindow* window)
     return seen;
 }
 
-const Button* find_button(const Seen& seen, const std::string& name)
+std::optional<Button> find_button(const Seen& seen, const std::string& name)
 {
     for (const Button& button : seen.buttons) {
         if (button.name == name)
-            return &button;
+            return button;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 BPoint centre(BRect rect)
@@ -102,8 +103,8 @@ BPoint centre(BRect rect)
 
 void click_button(BWindow* window, const char* name)
 {
-    const Button* button = find_button(look_at(window), name);
-    ASSERT_NE(button, nullptr) << name;
+    std::optional<Button> button = find_button(look_at(window), name);
+    ASSERT_TRUE(button) << name;
     harness::click(window, centre(button->frame));
 }
 
@@ -314,9 +315,9 @@ TEST(MainWindowToolBar, TipsSpeakTheCurrentLanguageAndFollowAChange)
     BWindow* window = harness::find_window(kNewTitle, 5000000);
     ASSERT_NE(window, nullptr);
     Seen seen = look_at(window);
-    const Button* save = find_button(seen, "TBSave");
-    const Button* help = find_button(seen, "TBHelp");
-    ASSERT_TRUE(save != nullptr && help != nullptr);
+    std::optional<Button> save = find_button(seen, "TBSave");
+    std::optional<Button> help = find_button(seen, "TBHelp");
+    ASSERT_TRUE(save && help);
     BPoint onSave = centre(save->frame), onHelp = centre(help->frame);
     BPoint away(onSave.x, seen.editorTop + 40);
 
@@ -389,8 +390,8 @@ TEST(MainWindowToolBar, TheBarIsDrawnFlatOrRaisedAsAnotherApplicationOfTheMakerS
     RunningHost host({{}, {test::editor_addon()}, false});
     BWindow* window = harness::find_window(kNewTitle, 5000000);
     ASSERT_NE(window, nullptr);
-    const Button* save = find_button(look_at(window), "TBSave");
-    ASSERT_NE(save, nullptr);
+    std::optional<Button> save = find_button(look_at(window), "TBSave");
+    ASSERT_TRUE(save);
     BPoint corner = save->frame.LeftTop();
     EXPECT_EQ(harness::pixel_at(window, corner), make_color(216, 216, 216)) << "flat at first";
 
@@ -430,8 +431,8 @@ TEST(MainWindowToolBar, ButtonsWhosePicturesCannotBeReadStillWork)
     BWindow* window = harness::find_window(kNewTitle, 5000000);
     ASSERT_NE(window, nullptr);
     Seen seen = look_at(window);
-    const Button* freeEdit = find_button(seen, "TBFreeEditMode");
-    ASSERT_NE(freeEdit, nullptr);
+    std::optional<Button> freeEdit = find_button(seen, "TBFreeEditMode");
+    ASSERT_TRUE(freeEdit);
     EXPECT_EQ(freeEdit->frame.Width(), 21);
     EXPECT_EQ(coloured_pixels(picture_at(window, *freeEdit)), 0) << "no picture is drawn";
     click_button(window, "TBFreeEditMode");
