@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The one entry point: ./do run | ./do test [asan|tsan] [LABEL] | ./do bench | ./do fuzz [SECONDS [keep]]
+# The one entry point: ./do run [--xvfb] | ./do test [asan|tsan] [LABEL] | ./do bench | ./do fuzz [SECONDS [keep]]
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpango1.0-dev libx11-dev libxtst-dev xvfb x11-apps
+  xauth
   fonts-ipafont-gothic xdg-utils binutils clang libclang-rt-14-dev
   libpng-dev
   libgstreamer1.0-dev
@@ -74,13 +75,30 @@ run_tests() {
   ctest "${args[@]}"
 }
 
+# Starts the host player with the demo song playing and the add-ons of the build.
+# Its windows need a desktop; "--xvfb" runs it on a virtual one instead.
 run_program() {
   if [ ! -f host/CMakeLists.txt ]; then
     echo "The stand-in host player does not exist yet: there is nothing to run."
     exit 1
   fi
+  local xvfb=""
+  if [ "${1:-}" = --xvfb ]; then
+    xvfb=yes
+    shift
+  elif [ -z "${DISPLAY:-}" ]; then
+    echo "./do run shows the player and the editor in windows, so it needs a desktop,"
+    echo "and DISPLAY is not set. Run it from a graphical session, or on a virtual"
+    echo "desktop that nobody sees (for a quick check that it starts):"
+    echo "  ./do run --xvfb"
+    exit 1
+  fi
   configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  exec build/host/orbeat --demo
+  if [ -n "$xvfb" ]; then
+    echo "Running on a virtual desktop; Ctrl+C ends it."
+    exec xvfb-run -a -s "-screen 0 1280x800x24" build/host/orbeat --demo "$@"
+  fi
+  exec build/host/orbeat --demo "$@"
 }
 
 run_bench() {
@@ -139,5 +157,5 @@ case "$command" in
   run) install_missing; run_program "$@" ;;
   bench) install_missing; run_bench "$@" ;;
   fuzz) install_missing; run_fuzz "$@" ;;
-  *) echo "usage: ./do run | ./do test [asan|tsan] [LABEL] | ./do bench | ./do fuzz [SECONDS [keep]]"; exit 2 ;;
+  *) echo "usage: ./do run [--xvfb] | ./do test [asan|tsan] [LABEL] | ./do bench | ./do fuzz [SECONDS [keep]]"; exit 2 ;;
 esac

@@ -91,6 +91,25 @@ const SjisFile& million_line_file()
     return file;
 }
 
+const SjisFile& million_long_line_file()
+{
+    static const SjisFile file([] {
+        // A tag, eighteen kanji and kana, and four half-width katakana: 53 bytes.
+        const std::string line = "[01:23:45]"
+                                 "\xE5\xA4\x9C\xE7\xA9\xBA\xE3\x81\xAB\xE6\xB5\xAE\xE3\x81\x8B"
+                                 "\xE3\x81\xB6\xE6\x98\x9F\xE3\x82\x92\xE6\x95\xB0\xE3\x81\x88"
+                                 "\xE3\x81\xA6\xE5\x90\x9B\xE3\x81\xAE\xE5\x90\x8D\xE5\x89\x8D"
+                                 "\xE3\x82\x92\xE5\x91\xBC\xE3\x81\xB6 "
+                                 "\xEF\xBE\x8A\xEF\xBE\x9D\xEF\xBD\xB6\xEF\xBD\xB8\r\n";
+        std::string utf8;
+        utf8.reserve(line.size() * 1000000);
+        for (int count = 0; count < 1000000; count++)
+            utf8 += line;
+        return iconv_whole("CP932", "UTF-8", utf8);
+    }());
+    return file;
+}
+
 std::list<std::string> load(const SjisFile& file)
 {
     std::list<std::string> lines;

@@ -31,8 +31,10 @@ const std::string& sjis_text();
 const SjisFile& sjis_file();
 // About 300 bytes: a short song's lyrics.
 const SjisFile& short_file();
-// A million lines.
+// A million lines of 37 bytes, and a million of 53 bytes (a sung line of
+// eighteen kanji and kana).
 const SjisFile& million_line_file();
+const SjisFile& million_long_line_file();
 
 // load_lyrics of file, detecting its encoding.
 std::list<std::string> load(const SjisFile& file);

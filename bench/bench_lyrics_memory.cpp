@@ -8,7 +8,7 @@
 #include <new>
 
 // The heap a load of a million lines holds at its peak and when done, as
-// multiples of the file's size. Every allocation of this program is counted (the
+// multiples of the file's size and of the finished list. Every allocation of this program is counted (the
 // functions below), which is why it is a program of its own: the counting would
 // slow the timed benchmarks.
 namespace {
@@ -28,16 +28,28 @@ std::pair<size_t, size_t> load_memory(const bench::SjisFile& file)
     return {sPeak - before, sLive - before};
 }
 
-// Peak memory while loading a million lines, as a multiple of the file's size,
-// beside what the finished list alone keeps.
-void BM_LoadMillionLinesMemory(benchmark::State& state)
+// Peak memory while loading a file, as a multiple of the file's size and of what
+// the finished list alone keeps, beside that list as a multiple of the file.
+void report_load_memory(benchmark::State& state, const bench::SjisFile& file)
 {
-    const bench::SjisFile& file = bench::million_line_file();
     std::pair<size_t, size_t> memory;
     for (auto _ : state)
         memory = load_memory(file);
     state.counters["peak_per_file"] = double(memory.first) / double(file.Size());
     state.counters["list_per_file"] = double(memory.second) / double(file.Size());
+    state.counters["peak_per_list"] = double(memory.first) / double(memory.second);
+}
+
+// A million of the benchmark's short lines (37 bytes each).
+void BM_LoadMillionLinesMemory(benchmark::State& state)
+{
+    report_load_memory(state, bench::million_line_file());
+}
+
+// A million lines as long as a sung line of lyrics often is.
+void BM_LoadMillionLongLinesMemory(benchmark::State& state)
+{
+    report_load_memory(state, bench::million_long_line_file());
 }
 
 } // namespace
@@ -85,3 +97,4 @@ void operator delete[](void* block, size_t) noexcept
 }
 
 BENCHMARK(BM_LoadMillionLinesMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LoadMillionLongLinesMemory)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -8,8 +8,10 @@
 extern char** environ;
 
 // A fresh process that loads the add-on and its languages, beside one that loads
-// a library with nothing in it: a process of the platform's (which loads the
-// platform layer and the libraries it draws with) and the least process there is.
+// a library with nothing in it. The add-on always runs inside a host, which links
+// the platform layer, so the baseline that counts is a process of the platform's
+// (it loads the platform layer and the libraries it draws with); the least
+// process there is, which links nothing, is printed beside it.
 namespace {
 
 bool run_child(const char* program, const char* mode, const char* library)

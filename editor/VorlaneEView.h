@@ -64,6 +64,9 @@ public:
     void SendAddHistoryRqtd();
     void SendRemoveHistoryRqtd(const entry_ref& ref);
 
+    // Whether the player client has heard from the player which song plays.
+    bool KnowsPlayingSong() const { return !fFrontEnd.CurrentPath().empty(); }
+
     // The edit view now shown, through its interface.
     TEditViewInterface* CurrentEditView() const { return fCurEditIntf; }
 

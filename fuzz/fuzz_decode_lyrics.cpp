@@ -1,12 +1,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "lyrics/LyricsDecoder.h"
 #include "lyrics/LyricsReader.h"
 #include "lyrics/LyricsWriter.h"
 
 // The whole reading path of a lyrics file's bytes: detection or a fixed encoding
-// (the first byte chooses), line ends, conversion and splitting; then writing the
-// lines back in the encoding that was found.
+// (the first byte chooses), line ends, conversion and splitting, which must give
+// the same lines when the bytes come in blocks of a few bytes (the first byte
+// chooses how many); then writing the lines back in the encoding that was found.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
@@ -25,6 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (line.find('\n') != std::string::npos || line.find('\0') != std::string::npos)
             std::abort();
     }
+
+    std::list<std::string> inBlocks;
+    int32 blockCRType = -1;
+    int32 blockEncoding = -1;
+    LyricsDecoder decoder(memory_reader(bytes), bytes.size(), 1 + data[0] / 5 % 13);
+    decoder.Decode(readEncoding, &inBlocks, &blockCRType, &blockEncoding);
+    if (inBlocks != lines || blockCRType != crType || blockEncoding != encoding)
+        std::abort();
     encode_lyrics(lines, crType, encoding);
     return 0;
 }

@@ -53,10 +53,15 @@ bool is_player_command(uint32 what)
     }
 }
 
+// Right of the place where add-on windows open by default (the upper left
+// corner of the screen), so that the player and an add-on's window stand side
+// by side on a first start.
+const BRect kFrame(420, 24, 859, 383);
+
 } // namespace
 
 OrbeatWindow::OrbeatWindow()
-    : BWindow(BRect(40, 40, 479, 399), "Orbeat", B_TITLED_WINDOW, 0)
+    : BWindow(kFrame, "Orbeat", B_TITLED_WINDOW, 0)
 {
     BuildMenus();
     float top = fMenuBar->Frame().bottom + kMargin;

@@ -75,9 +75,3 @@ bool convert_whole_from_utf8(uint32 conversion, std::string_view text, std::stri
 {
     return convert_whole_into(&convert_from_utf8, conversion, text, out);
 }
-
-bool convert_pieces_to_utf8(uint32 conversion, std::string_view text,
-    const std::function<void(std::string_view)>& sink)
-{
-    return convert_whole(&convert_to_utf8, conversion, text, sink);
-}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <support/SupportDefs.h>
@@ -14,8 +13,3 @@ constexpr char kLyricsSubstitute = 0x1A;
 
 bool convert_whole_to_utf8(uint32 conversion, std::string_view text, std::string* out);
 bool convert_whole_from_utf8(uint32 conversion, std::string_view text, std::string* out);
-
-// The conversion to UTF-8 handed over piece by piece as each is converted, so
-// that the whole converted text is never held at once.
-bool convert_pieces_to_utf8(uint32 conversion, std::string_view text,
-    const std::function<void(std::string_view)>& sink);

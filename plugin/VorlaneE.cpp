@@ -40,10 +40,13 @@ TVorlaneE::TVorlaneE(PluginConstructorStruct*)
     gExitState = new TExitState();
     gIAP = new_common_prefs();
     gPref = new TPref();
+    bool firstRun = !exit_state_saved(kEditorFolder, kExitStateFile);
     load_global(kEditorFolder, kExitStateFile);
     gLLT = new TLLT();
     load_language(vorlane_editor_fname().c_str());
     fCommMan = new TVorlaneECommMan();
+    if (firstRun)
+        fCommMan->OpenPlayingLyricsInFirstWindow();
     fCommMan->Run();
 }
 

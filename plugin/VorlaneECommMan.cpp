@@ -3,10 +3,12 @@
 #include <app/AppDefs.h>
 #include <app/Application.h>
 #include <app/Message.h>
+#include <app/MessageRunner.h>
 #include <interface/Window.h>
 #include <support/OS.h>
 #include <tracker/FilePanel.h>
 
+#include "editor/VorlaneEView.h"
 #include "framework/IAPItem.h"
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
@@ -36,6 +38,10 @@ namespace {
 constexpr const char* kAuthorWebPage = "https://example.org/tovali/";
 // Dialogs opened beside the main window sit this far below its top.
 constexpr float kBesideOffset = 20;
+// How often and how long a first main window waits to learn the song now playing.
+constexpr uint32 kMsgPollPlayingSong = 'Fopl';
+constexpr bigtime_t kPlayingSongPollInterval = 100000;
+constexpr int32 kPlayingSongPolls = 50;
 
 } // namespace
 
@@ -87,6 +93,9 @@ void TVorlaneECommMan::MessageReceived(BMessage* message)
     switch (message->what) {
     case kMsgOpenMainWindow:
         OpenMainWindowRqtd();
+        break;
+    case kMsgPollPlayingSong:
+        PlayingSongPolled();
         break;
     case B_REFS_RECEIVED:
         RefsReceived(message);
@@ -222,6 +231,8 @@ void TVorlaneECommMan::OpenMainWindow()
     appear(fMainWin);
     fMainWinMessenger = BMessenger(fMainWin);
     fMainWinThread = fMainWin->Thread();
+    if (fOpenPlayingLyrics)
+        WaitForPlayingSong();
 }
 
 void TVorlaneECommMan::CloseMainWindow()
@@ -236,6 +247,35 @@ void TVorlaneECommMan::CloseMainWindow()
         wait_for_thread(fMainWinThread, &ignored);
     fMainWinThread = -1;
     fMainWin = nullptr;
+}
+
+// The player client of the new window learns the song now playing only after
+// its first exchanges with the player, so the window is asked to open that
+// song's lyrics once it knows the song, or not at all when no song plays.
+void TVorlaneECommMan::WaitForPlayingSong()
+{
+    fOpenPlayingLyrics = false;
+    BMessage poll(kMsgPollPlayingSong);
+    fPlayingSongPoll = std::make_unique<BMessageRunner>(BMessenger(this), &poll,
+        kPlayingSongPollInterval, kPlayingSongPolls);
+}
+
+void TVorlaneECommMan::PlayingSongPolled()
+{
+    auto* window = dynamic_cast<TVorlaneEWin*>(fMainWin);
+    if (window == nullptr) {
+        fPlayingSongPoll.reset();
+        return;
+    }
+    // A window busy with the user (an alert) is asked again at the next poll.
+    if (window->LockWithTimeout(0) != B_OK)
+        return;
+    TVorlaneEView* view = window->EditorView();
+    if (view->KnowsPlayingSong()) {
+        window->PostMessage(kMsgOpenCurLyrics, view);
+        fPlayingSongPoll.reset();
+    }
+    window->Unlock();
 }
 
 void TVorlaneECommMan::RefsReceived(BMessage* message)

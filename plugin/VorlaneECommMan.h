@@ -2,9 +2,11 @@
 
 #include <app/Messenger.h>
 #include <interface/Rect.h>
+#include <memory>
 
 #include "plugin/CommMan.h"
 
+class BMessageRunner;
 class BWindow;
 class TIAPFilter;
 class TNodeMonitorHandler;
@@ -26,6 +28,10 @@ public:
     // filter off the host application, so that nothing of the add-on is left
     // running in the host once it is unloaded.
     void DetachFromHost();
+    // Called before Run for a user who has never closed the editor: the first
+    // main window then opens the lyrics of the song now playing, so that the
+    // editor starts on something to time.
+    void OpenPlayingLyricsInFirstWindow() { fOpenPlayingLyrics = true; }
 
     BWindow* MainWindow() const { return fMainWin; }
     BWindow* AboutWindow() const { return fAboutWin; }
@@ -43,6 +49,8 @@ protected:
 private:
     void OpenMainWindowRqtd();
     void OpenMainWindow();
+    void WaitForPlayingSong();
+    void PlayingSongPolled();
     void RefsReceived(BMessage* message);
     void CloseMainWindowRqtd();
     void MainWindowClosed();
@@ -89,6 +97,8 @@ private:
     TIAPFilter* fIAPFilter = nullptr;
     BMessenger fMainWinMessenger;
     thread_id fMainWinThread = -1;
+    bool fOpenPlayingLyrics = false;
+    std::unique_ptr<BMessageRunner> fPlayingSongPoll;
 };
 
 // The window is shown when hidden, else brought forward.

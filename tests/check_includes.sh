@@ -46,6 +46,7 @@ x_clients=(
   tests/kit/interface/X11TestSupport.cpp
   tests/kit/interface/text/TestX11TextView.cpp
   tests/framework/ui/TestX11ToolTip.cpp
+  tests/plugin/TestX11EditorWalk.cpp
   bench/bench_interface_x11.cpp
 )
 

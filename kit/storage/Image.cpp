@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <climits>
 #include <fcntl.h>
 #include <link.h>
 #include <map>
@@ -63,24 +64,92 @@ struct LoadedImage {
     uintptr_t base;
 };
 
+// Finds the files of the images of one walk. Most images lie in a few folders,
+// so each folder is resolved once and each file is then followed through links
+// within its folder: a look or two per image, where resolving every path whole
+// would look at every part of it.
+class ImageFiles {
+public:
+    // The canonical path of path's file and its status; false when there is none.
+    bool Resolve(const char* path, std::string* resolved, struct stat* status)
+    {
+        const char* slash = std::strrchr(path, '/');
+        if (path[0] != '/' || !IsFileName(slash + 1))
+            return ResolveWhole(path, resolved, status);
+        const std::string& folder = Folder(std::string(path, size_t(slash - path)));
+        if (folder.empty())
+            return false;
+        std::string leaf = slash + 1;
+        for (int hop = 0; hop < kMostHops; hop++) {
+            std::string candidate = (folder == "/" ? "" : folder) + "/" + leaf;
+            if (lstat(candidate.c_str(), status) != 0)
+                return false;
+            if (!S_ISLNK(status->st_mode)) {
+                *resolved = candidate;
+                return true;
+            }
+            char target[PATH_MAX];
+            ssize_t length = readlink(candidate.c_str(), target, sizeof target - 1);
+            if (length <= 0)
+                return false;
+            leaf.assign(target, size_t(length));
+            if (!IsFileName(leaf.c_str()))
+                return ResolveWhole(candidate.c_str(), resolved, status);
+        }
+        return false;
+    }
+
+private:
+    // As many links as the system follows in one path.
+    static constexpr int kMostHops = 40;
+
+    // A name within a folder, which no link resolution can take elsewhere.
+    static bool IsFileName(const char* name)
+    {
+        return name[0] != '\0' && std::strchr(name, '/') == nullptr && std::strcmp(name, ".") != 0
+            && std::strcmp(name, "..") != 0;
+    }
+
+    static bool ResolveWhole(const char* path, std::string* resolved, struct stat* status)
+    {
+        *resolved = canonical(path);
+        return !resolved->empty() && stat(resolved->c_str(), status) == 0;
+    }
+
+    const std::string& Folder(const std::string& folder)
+    {
+        auto found = fFolders.find(folder);
+        if (found == fFolders.end())
+            found = fFolders.emplace(folder, canonical(folder.empty() ? "/" : folder.c_str())).first;
+        return found->second;
+    }
+
+    std::map<std::string, std::string> fFolders;
+};
+
+struct Collection {
+    std::vector<LoadedImage> images;
+    ImageFiles files;
+};
+
 int collect(struct dl_phdr_info* phdr, size_t, void* data)
 {
-    auto* images = static_cast<std::vector<LoadedImage>*>(data);
+    auto* collection = static_cast<Collection*>(data);
+    std::vector<LoadedImage>* images = &collection->images;
     bool program = images->empty() && phdr->dlpi_name[0] == '\0';
-    std::string path = canonical(program ? "/proc/self/exe" : phdr->dlpi_name);
+    std::string path;
+    struct stat st;
     // Images without a file of their own (the kernel's vDSO) are left out.
-    if (path.empty() || path.size() >= sizeof(image_info::name))
+    if (!collection->files.Resolve(program ? "/proc/self/exe" : phdr->dlpi_name, &path, &st)
+        || path.size() >= sizeof(image_info::name))
         return 0;
     LoadedImage image = {};
     image_info& info = image.info;
     image.base = phdr->dlpi_addr;
     info.type = program ? B_APP_IMAGE : B_LIBRARY_IMAGE;
     std::memcpy(info.name, path.c_str(), path.size() + 1);
-    struct stat st;
-    if (stat(info.name, &st) == 0) {
-        info.device = st.st_dev;
-        info.node = st.st_ino;
-    }
+    info.device = st.st_dev;
+    info.node = st.st_ino;
     for (int i = 0; i < phdr->dlpi_phnum; i++) {
         const ElfW(Phdr)& segment = phdr->dlpi_phdr[i];
         if (segment.p_type != PT_LOAD)
@@ -126,19 +195,21 @@ struct ImageCache {
     LoadCounters counters;
     std::vector<LoadedImage> images;
 
-    std::vector<LoadedImage> Current()
+    // Collects the images again when the loaded set has changed; the caller holds
+    // lock. Callers copy out only the image they ask for, since each image's
+    // information is large.
+    void Refresh()
     {
         // The counters are read before collecting: a change in between only makes
         // the next call collect again.
         LoadCounters now;
         dl_iterate_phdr(read_counters, &now);
-        std::lock_guard<std::mutex> guard(lock);
         if (!now.known || !(now == counters)) {
-            images.clear();
-            dl_iterate_phdr(collect, &images);
+            Collection collection;
+            dl_iterate_phdr(collect, &collection);
+            images = std::move(collection.images);
             counters = now;
         }
-        return images;
     }
 };
 
@@ -148,18 +219,41 @@ ImageCache& image_cache()
     return *siCache;
 }
 
-// Every image of this process, with its id.
-std::vector<LoadedImage> loaded_images()
+// The information of an image with its id, and its type when it is an add-on.
+void label(const LoadedImage& image, image_info* info)
 {
-    std::vector<LoadedImage> images = image_cache().Current();
+    *info = image.info;
     Registry& r = registry();
     std::lock_guard<std::mutex> guard(r.lock);
-    for (LoadedImage& image : images) {
-        image.info.id = r.IdFor(image.base);
-        if (r.addOns.count(image.info.id) != 0)
-            image.info.type = B_ADD_ON_IMAGE;
+    info->id = r.IdFor(image.base);
+    if (r.addOns.count(info->id) != 0)
+        info->type = B_ADD_ON_IMAGE;
+}
+
+// The image at index in the process's list of images; false past its end.
+bool image_at(size_t index, image_info* info)
+{
+    ImageCache& cache = image_cache();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    cache.Refresh();
+    if (index >= cache.images.size())
+        return false;
+    label(cache.images[index], info);
+    return true;
+}
+
+// The image with the id; ids are given in the order of the list.
+bool image_with_id(image_id id, image_info* info)
+{
+    ImageCache& cache = image_cache();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    cache.Refresh();
+    for (const LoadedImage& image : cache.images) {
+        label(image, info);
+        if (info->id == id)
+            return true;
     }
-    return images;
+    return false;
 }
 
 bool is_elf_file(const char* path)
@@ -206,10 +300,8 @@ status_t get_next_image_info(team_id team, int32* cookie, image_info* info)
         return B_BAD_VALUE;
     if (team != 0 && team != team_id(getpid()))
         return B_BAD_TEAM_ID;
-    std::vector<LoadedImage> images = loaded_images();
-    if (size_t(*cookie) >= images.size())
+    if (!image_at(size_t(*cookie), info))
         return B_BAD_VALUE;
-    *info = images[size_t(*cookie)].info;
     ++*cookie;
     return B_OK;
 }
@@ -218,13 +310,11 @@ status_t get_image_info(image_id image, image_info* info)
 {
     if (info == nullptr)
         return B_BAD_VALUE;
-    for (const LoadedImage& loaded : loaded_images()) {
-        if (loaded.info.id == image) {
-            *info = loaded.info;
-            return B_OK;
-        }
-    }
-    return B_BAD_IMAGE_ID;
+    image_info found;
+    if (!image_with_id(image, &found))
+        return B_BAD_IMAGE_ID;
+    *info = found;
+    return B_OK;
 }
 
 image_id load_add_on(const char* path)

@@ -39,6 +39,12 @@ bool load_global(const char* folder, const char* file)
     return exitState && prefs;
 }
 
+bool exit_state_saved(const char* folder, const char* file)
+{
+    BEntry entry;
+    return tovali::get_entry(file, &entry, tovali::BASE_DIR_SETTINGS, folder) && entry.Exists();
+}
+
 bool save_exit_state(const char* folder, const char* file)
 {
     if (skip_settings() || gExitState == nullptr)

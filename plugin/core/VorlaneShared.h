@@ -18,6 +18,10 @@ constexpr const char* kSharedPrefsFile = "VorlaneShared_Prefs.arc";
 // loads succeeded.
 bool load_global(const char* folder, const char* file);
 
+// Whether an exit state was ever saved in file in folder: false for a user
+// meeting the plug-in for the first time.
+bool exit_state_saved(const char* folder, const char* file);
+
 // Saves gExitState to file in folder under the maker's settings folder; with the
 // four modifier keys held it saves nothing and returns false.
 bool save_exit_state(const char* folder, const char* file);

@@ -315,8 +315,11 @@ TEST_F(VorlaneEViewTest, TheSaveQuestionIsAnsweredByKey)
     EXPECT_TRUE(test::eventually([&] { return Lines() == lines({"changed"}); }));
     EXPECT_EQ(Read(b), "two\r\n");
     EXPECT_STREQ(Locked([&] { return window->Title(); }), "a.lrc - Vorlane Editor");
-    EXPECT_EQ(Locked([&] { return window->sent; }),
-        (std::vector<uint32>{kMsgAddHistory, kMsgAddHistory, kMsgAddHistory}));
+    // The history request of the last opening follows its lines.
+    EXPECT_TRUE(test::eventually([&] {
+        return Locked([&] { return window->sent; })
+            == std::vector<uint32>{kMsgAddHistory, kMsgAddHistory, kMsgAddHistory};
+    }));
 }
 
 TEST_F(VorlaneEViewTest, AFailedSaveShowsTheErrorAndKeepsTheDocument)

@@ -1,0 +1,149 @@
+#include "lyrics/LyricsDecoder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <textencoding/UTF8.h>
+
+#include "framework/TextDetector.h"
+#include "lyrics/LineSplitter.h"
+#include "lyrics/LyricsInfo.h"
+#include "lyrics/LyricsText.h"
+#include "lyrics/WholeConversion.h"
+
+namespace {
+
+// Room before each block's bytes for the few bytes of a character that the
+// conversion of the block before left cut off at its end.
+constexpr size_t kHeadroom = 16;
+// Room per source byte: single-byte katakana grow to three UTF-8 bytes, and JIS
+// adds escape sequences around every change of character set.
+constexpr size_t kGrowth = 3;
+constexpr size_t kSlack = 16;
+// Blocks stay small enough for the conversion's 32-bit lengths.
+constexpr size_t kLargestBlock = size_t(1) << 28;
+
+int32 encoding_of_charset(uint32 charset)
+{
+    switch (charset) {
+        case B_JIS_CONVERSION:
+            return kEncodingJIS;
+        case B_SJIS_CONVERSION:
+            return kEncodingShiftJIS;
+        default:
+            return kEncodingUTF8;
+    }
+}
+
+} // namespace
+
+LyricsDecoder::LyricsDecoder(Reader reader, size_t size, size_t blockSize)
+    : fReader(std::move(reader)),
+      fSize(size),
+      fBlockSize(std::clamp<size_t>(blockSize, 1, kLargestBlock))
+{
+}
+
+void LyricsDecoder::Decode(int32 readEncoding, std::list<std::string>* lines, int32* crType,
+    int32* encoding)
+{
+    tovali::TextDetector detector(readEncoding == kEncodingDetect);
+    ReadBlocks(&detector);
+    *crType = detector.CRType();
+    *encoding = readEncoding == kEncodingDetect ? encoding_of_charset(detector.Charset())
+                                                : readEncoding;
+    lines->clear();
+    if (*encoding != kEncodingUTF8) {
+        if (ConvertBlocks(cvt_enum_ec_to_bconv(*encoding), *crType, lines))
+            return;
+        // A conversion that fails takes the bytes as they stand; the blocks it
+        // let go are read again.
+        lines->clear();
+        tovali::TextDetector again(false);
+        ReadBlocks(&again);
+    }
+    SplitBlocks(*crType, lines);
+}
+
+void LyricsDecoder::ReadBlocks(tovali::TextDetector* detector)
+{
+    fBlocks.clear();
+    for (size_t position = 0; position < fSize && !detector->Ended();) {
+        const size_t wanted = std::min(fBlockSize, fSize - position);
+        Block block{std::unique_ptr<char[]>(new char[kHeadroom + wanted]), kHeadroom, 0};
+        const ssize_t got = fReader(off_t(position), block.Data(), wanted);
+        if (got <= 0)
+            break;
+        block.size = detector->Add(block.Data(), size_t(got));
+        position += size_t(got);
+        if (block.size > 0)
+            fBlocks.push_back(std::move(block));
+        if (size_t(got) < wanted)
+            break;
+    }
+}
+
+bool LyricsDecoder::ConvertBlocks(uint32 conversion, int32 crType, std::list<std::string>* lines)
+{
+    size_t largest = 0;
+    for (const Block& block : fBlocks)
+        largest = std::max(largest, block.size);
+    const size_t roomSize = (largest + kHeadroom) * kGrowth + kSlack;
+    std::unique_ptr<char[]> room(new char[roomSize]);
+    LineSplitter splitter(lines);
+    std::string carry;
+    int32 state = 0;
+    for (Block& block : fBlocks) {
+        block.size = normalize_line_ends_in_place(block.Data(), block.size, crType);
+        if (carry.size() > block.headroom) {
+            std::unique_ptr<char[]> joined(new char[carry.size() + block.size]);
+            std::memcpy(joined.get() + carry.size(), block.Data(), block.size);
+            block = Block{std::move(joined), carry.size(), block.size};
+        }
+        char* source = block.Data() - carry.size();
+        std::memcpy(source, carry.data(), carry.size());
+        size_t left = carry.size() + block.size;
+        while (left > 0) {
+            int32 sourceLength = int32(left);
+            int32 roomLength = int32(roomSize);
+            if (convert_to_utf8(conversion, source, &sourceLength, room.get(), &roomLength, &state,
+                    kLyricsSubstitute) != B_OK)
+                return false;
+            splitter.Add(std::string_view(room.get(), size_t(std::max(roomLength, int32(0)))));
+            if (sourceLength <= 0)
+                break;
+            source += sourceLength;
+            left -= std::min(size_t(sourceLength), left);
+        }
+        // What is left is a character cut off by the end of the block; it goes
+        // in front of the next block's bytes.
+        carry.assign(source, left);
+        block.storage.reset();
+    }
+    // A character still incomplete where the text ends becomes one substitute.
+    if (!carry.empty())
+        splitter.Add(std::string_view(&kLyricsSubstitute, 1));
+    splitter.Finish();
+    return true;
+}
+
+void LyricsDecoder::SplitBlocks(int32 crType, std::list<std::string>* lines)
+{
+    LineSplitter splitter(lines);
+    for (Block& block : fBlocks) {
+        block.size = normalize_line_ends_in_place(block.Data(), block.size, crType);
+        splitter.Add(std::string_view(block.Data(), block.size));
+        block.storage.reset();
+    }
+    splitter.Finish();
+}
+
+LyricsDecoder::Reader memory_reader(const std::string& bytes)
+{
+    return [&bytes](off_t position, char* buffer, size_t size) -> ssize_t {
+        const size_t at = std::min(size_t(position), bytes.size());
+        const size_t count = std::min(size, bytes.size() - at);
+        std::memcpy(buffer, bytes.data() + at, count);
+        return ssize_t(count);
+    };
+}

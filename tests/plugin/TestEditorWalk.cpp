@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+#include <harness/ControlHarness.h>
+#include <harness/Harness.h>
+#include <interface/Menu.h>
+#include <interface/MenuBar.h>
+#include <interface/MenuField.h>
+#include <interface/MenuItem.h>
+#include <interface/Window.h>
+
+#include "EditorWalk.h"
+#include "common/Eventually.h"
+#include "host/RunningHost.h"
+
+using test::eventually;
+using test::RunningHost;
+namespace harness = kit::harness;
+namespace walk = test::walk;
+
+namespace {
+
+// The player reports its position once per request; a stamp may use a report
+// a few refreshes of the editor old on a busy machine.
+constexpr int32 kStampSlackMs = 300;
+
+RunningHost::Options options(const std::string& song, const std::string& editor)
+{
+    return {{song}, {test::displayer_addon(), editor}, true};
+}
+
+bool beside(BRect editor, BRect player)
+{
+    return editor.right < player.left && editor.top < player.bottom && player.top < editor.bottom;
+}
+
+// Presses Space on the current line while the song plays; the position before
+// and after the press.
+std::pair<int32, int32> stamp(RunningHost& host, BWindow* editor)
+{
+    int32 before = walk::position(host);
+    harness::press_key(editor, ' ');
+    EXPECT_EQ(harness::wait_for_idle(), B_OK);
+    return {before, walk::position(host)};
+}
+
+std::string without_tag(const std::string& line)
+{
+    size_t end = line.find(']');
+    return line.starts_with("[") && end != std::string::npos ? line.substr(end + 1) : line;
+}
+
+// Chooses an item of a pop-up menu field as the user does: a click on the
+// field, then on the item in the menu that opens.
+void choose_in_field(BWindow* window, const char* field, const char* label)
+{
+    auto* menuField = dynamic_cast<BMenuField*>(harness::find_view(window, field));
+    ASSERT_NE(menuField, nullptr) << field;
+    window->Lock();
+    BPoint face = menuField->Frame().LeftTop() + menuField->MenuBar()->Frame().LeftTop()
+        + BPoint(10, 5);
+    BMenu* menu = menuField->Menu();
+    BMenuItem* item = menu->FindItem(label);
+    std::string title = menu->Name();
+    window->Unlock();
+    ASSERT_NE(item, nullptr) << label;
+    harness::click(window, face);
+    BWindow* open = harness::find_window(title.c_str(), 3000000);
+    ASSERT_NE(open, nullptr);
+    ASSERT_EQ(harness::wait_for_idle(), B_OK);
+    open->Lock();
+    BPoint where = item->Frame().LeftTop() + BPoint(10, 5);
+    open->Unlock();
+    harness::click(open, where);
+    ASSERT_EQ(harness::wait_for_idle(), B_OK);
+}
+
+} // namespace
+
+// A user's first session: the editor opens beside the player on the lyrics of
+// the song that plays, the user stamps three lines, nudges one, saves, and the
+// file keeps its encoding, its line ends and every line not touched. The next
+// session starts where the first ended; the language changes through the
+// Displayer's preferences; the editor follows the player's window.
+TEST(EditorWalk, TimeASongSaveItAndComeBack)
+{
+    std::string song = walk::write_song();
+    std::string editorAddOn = walk::private_editor();
+    walk::choose_language_file(editorAddOn, "English.llt");
+    const std::vector<std::string>& original = walk::lyrics_lines();
+    BRect lastFrame;
+    {
+        RunningHost host(options(song, editorAddOn));
+        BWindow* editor = harness::find_window(walk::kEditorTitle, 10000000);
+        ASSERT_NE(editor, nullptr) << "the lyrics of the playing song did not open";
+        walk::Seen seen = walk::look_at(editor);
+        EXPECT_TRUE(beside(seen.frame, host.Window()->Frame()));
+        EXPECT_EQ(seen.markedMode, "T) To the Hundredth [xx:xx:xx]");
+        EXPECT_NE(seen.status.find("[Ext] SJIS <CRLF>"), std::string::npos) << seen.status;
+        ASSERT_EQ(seen.Lines(), original);
+
+        std::vector<std::pair<int32, int32>> pressed;
+        for (int i = 0; i < 3; i++) {
+            pressed.push_back(stamp(host, editor));
+            snooze(200000);
+        }
+        std::vector<std::string> stamped = walk::look_at(editor).Lines();
+        ASSERT_EQ(stamped.size(), original.size());
+        for (int i = 0; i < 3; i++) {
+            int32 tag = walk::extended_tag_ms(stamped[i]);
+            EXPECT_GE(tag, pressed[i].first - kStampSlackMs) << stamped[i];
+            EXPECT_LE(tag, pressed[i].second + kStampSlackMs) << stamped[i];
+            EXPECT_EQ(without_tag(stamped[i]), without_tag(original[i]));
+        }
+
+        harness::press_key(editor, B_UP_ARROW);
+        harness::press_key(editor, '+');
+        std::vector<std::string> nudged = walk::look_at(editor).Lines();
+        EXPECT_EQ(walk::extended_tag_ms(nudged[2]), walk::extended_tag_ms(stamped[2]) + 10);
+
+        harness::press_key(editor, 's', B_COMMAND_KEY);
+        ASSERT_EQ(harness::wait_for_idle(), B_OK);
+        std::vector<std::string> expected = original;
+        for (int i = 0; i < 3; i++)
+            expected[i] = nudged[i];
+        EXPECT_EQ(walk::file_bytes(walk::lyrics_path()), walk::lyrics_bytes(expected));
+        seen = walk::look_at(editor);
+        ASSERT_FALSE(seen.history.empty());
+        EXPECT_NE(seen.history[0].find("Walk Song.txt"), std::string::npos) << seen.history[0];
+
+        // The user puts the editor below the player, then moves the player.
+        harness::drag_window(editor, BPoint(430, 420));
+        BPoint player = host.Window()->Frame().LeftTop();
+        harness::move_window(host.Window(), player + BPoint(-300, 10));
+        EXPECT_TRUE(eventually([&] {
+            return walk::look_at(editor).frame.LeftTop() == BPoint(130, 430);
+        })) << walk::look_at(editor).frame.LeftTop().x << ","
+            << walk::look_at(editor).frame.LeftTop().y;
+        harness::press_key(editor, 'd', B_COMMAND_KEY);
+        EXPECT_EQ(walk::look_at(editor).markedMode, "D) Down to the Second [xx:xx]");
+        lastFrame = walk::look_at(editor).frame;
+        // Closing the player's window quits the player with its add-ons.
+        harness::close_window(host.Window());
+        ASSERT_TRUE(eventually([] { return harness::find_window(walk::kEditorTitle) == nullptr; }));
+    }
+
+    RunningHost host(options(song, editorAddOn));
+    // The second start shows a new document where and how the first ended.
+    BWindow* editor = harness::find_window(walk::kNewTitle, 10000000);
+    ASSERT_NE(editor, nullptr);
+    walk::Seen seen = walk::look_at(editor);
+    EXPECT_EQ(seen.frame, lastFrame);
+    EXPECT_EQ(seen.markedMode, "D) Down to the Second [xx:xx]");
+    ASSERT_FALSE(seen.history.empty());
+    EXPECT_NE(seen.history[0].find("Walk Song.txt"), std::string::npos) << seen.history[0];
+
+    // The preferences window is the Displayer's; its language choice reaches
+    // the editor as a notice.
+    harness::press_key(editor, 'p', B_COMMAND_KEY);
+    BWindow* prefs = harness::find_window("Preferences", 5000000);
+    ASSERT_NE(prefs, nullptr);
+    ASSERT_EQ(harness::wait_for_idle(), B_OK);
+    choose_in_field(prefs, "Language", "日本語");
+    harness::click(prefs, harness::find_view(prefs, "OK")->Frame().LeftTop() + BPoint(5, 5));
+    EXPECT_TRUE(eventually([&] {
+        seen = walk::look_at(editor);
+        return !seen.menus.empty() && seen.menus[0] == "F) ファイル";
+    })) << (seen.menus.empty() ? "" : seen.menus[0]);
+    EXPECT_EQ(seen.menus,
+        (std::vector<std::string>{"F) ファイル", "E) 編集", "M) モード", "T) ツール", "H) ヘルプ"}));
+    EXPECT_NE(seen.status.find("スペースでタイムタグを打つ"), std::string::npos) << seen.status;
+}

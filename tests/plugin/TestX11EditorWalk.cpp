@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <app/Application.h>
+#include <filesystem>
+#include <harness/Harness.h>
+#include <harness/XvfbServer.h>
+#include <iostream>
+#include <map>
+#include <png.h>
+#include <interface/ListView.h>
+#include <interface/TextView.h>
+#include <interface/Window.h>
+
+#include "EditorWalk.h"
+#include "common/Eventually.h"
+#include "editor/EditViewInterface.h"
+#include "editor/VorlaneEView.h"
+#include "host/RunningHost.h"
+#include "kit/interface/X11TestSupport.h"
+#include "plugin/VorlaneEWin.h"
+
+using test::eventually;
+using test::RunningHost;
+namespace walk = test::walk;
+
+namespace {
+
+// What the X server shows of the screen, read back by a client of its own.
+class ScreenShot {
+public:
+    explicit ScreenShot(Display* x)
+    {
+        XWindowAttributes root;
+        XGetWindowAttributes(x, DefaultRootWindow(x), &root);
+        fImage = XGetImage(x, DefaultRootWindow(x), 0, 0, root.width, root.height, AllPlanes,
+            ZPixmap);
+    }
+    ~ScreenShot()
+    {
+        if (fImage != nullptr)
+            XDestroyImage(fImage);
+    }
+    ScreenShot(const ScreenShot&) = delete;
+    ScreenShot& operator=(const ScreenShot&) = delete;
+
+    bool IsValid() const { return fImage != nullptr; }
+    uint32 At(int32 x, int32 y) const { return uint32(XGetPixel(fImage, x, y)) & 0xffffff; }
+
+    // The pixels of a band of the screen that differ from the band's most
+    // common colour: what is drawn on its background.
+    int32 DrawnIn(BRect band) const
+    {
+        std::map<uint32, int32> counts;
+        for (int32 y = int32(band.top); y <= int32(band.bottom); y++)
+            for (int32 x = int32(band.left); x <= int32(band.right); x++)
+                counts[At(x, y)]++;
+        int32 most = 0, all = 0;
+        for (const auto& [colour, count] : counts) {
+            most = std::max(most, count);
+            all += count;
+        }
+        return all - most;
+    }
+
+    // Writes the part of the screen inside frame as a PNG file.
+    bool Save(BRect frame, const std::string& path) const
+    {
+        int32 width = frame.IntegerWidth() + 1, height = frame.IntegerHeight() + 1;
+        std::vector<png_byte> rgb(size_t(width) * size_t(height) * 3);
+        for (int32 y = 0; y < height; y++)
+            for (int32 x = 0; x < width; x++) {
+                uint32 pixel = At(int32(frame.left) + x, int32(frame.top) + y);
+                png_byte* out = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
+                out[0] = png_byte(pixel >> 16);
+                out[1] = png_byte(pixel >> 8);
+                out[2] = png_byte(pixel);
+            }
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = png_uint_32(width);
+        image.height = png_uint_32(height);
+        image.format = PNG_FORMAT_RGB;
+        bool written = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+        png_image_free(&image);
+        return written;
+    }
+
+private:
+    XImage* fImage = nullptr;
+};
+
+// The user's hands on the server's keyboard and pointer.
+class Hands {
+public:
+    explicit Hands(Display* x) : fX(x) {}
+
+    void Key(KeySym sym, bool shift = false, bool control = false)
+    {
+        if (control)
+            Press(XK_Control_L, True);
+        if (shift)
+            Press(XK_Shift_L, True);
+        Press(sym, True);
+        Press(sym, False);
+        if (shift)
+            Press(XK_Shift_L, False);
+        if (control)
+            Press(XK_Control_L, False);
+        XSync(fX, False);
+    }
+
+    void Click(BPoint screen)
+    {
+        XTestFakeMotionEvent(fX, -1, int(screen.x), int(screen.y), CurrentTime);
+        XTestFakeButtonEvent(fX, 1, True, CurrentTime);
+        XTestFakeButtonEvent(fX, 1, False, CurrentTime);
+        XSync(fX, False);
+    }
+
+private:
+    void Press(KeySym sym, Bool down)
+    {
+        XTestFakeKeyEvent(fX, XKeysymToKeycode(fX, sym), down, CurrentTime);
+    }
+
+    Display* fX;
+};
+
+// The window with that title, looked up once the server shows it: the
+// application's list of windows is read while no window is being made.
+BWindow* shown_window(Display* x, const char* title)
+{
+    if (!eventually([&] { return test::top_level_named(x, title) != 0; }, std::chrono::seconds(10)))
+        return nullptr;
+    for (int32 i = 0; be_app->WindowAt(i) != nullptr; i++) {
+        BWindow* window = be_app->WindowAt(i);
+        if (window->Lock()) {
+            bool named = title == std::string(window->Title());
+            window->Unlock();
+            if (named)
+                return window;
+        }
+    }
+    return nullptr;
+}
+
+// Where the editor shows its menu bar and its first lines, on the screen.
+struct EditorPlaces {
+    BRect window;
+    BRect menuBar;
+    BRect firstLines;
+    // The last line, Japanese text without a tag.
+    BRect lastLine;
+};
+
+// The band of one line of either edit view, in the view's coordinates.
+BRect line_band(BView* lines, int32 index)
+{
+    if (auto* list = dynamic_cast<BListView*>(lines))
+        return list->ItemFrame(index);
+    auto* text = dynamic_cast<BTextView*>(lines);
+    float top = text->TextRect().top + text->TextHeight(0, index - 1);
+    return BRect(0, top, lines->Bounds().right, top + text->LineHeight(index));
+}
+
+EditorPlaces places_of(BWindow* editor)
+{
+    EditorPlaces places;
+    auto* window = dynamic_cast<TVorlaneEWin*>(editor);
+    if (window == nullptr || !editor->Lock())
+        return places;
+    places.window = editor->Frame();
+    BView* bar = editor->FindView("MenuBar");
+    places.menuBar = bar->ConvertToScreen(bar->Bounds());
+    auto* lines = dynamic_cast<BView*>(window->EditorView()->CurrentEditView());
+    BRect shown = lines->ConvertToScreen(lines->Bounds());
+    places.firstLines = BRect(shown.left, shown.top, shown.right - 2, shown.top + 40);
+    places.lastLine = lines->ConvertToScreen(line_band(lines, 5));
+    places.lastLine.right = places.lastLine.left + 150;
+    editor->Unlock();
+    return places;
+}
+
+// Where the server shows a top-level window's left-top corner.
+BPoint on_screen(Display* x, ::Window window)
+{
+    int left = 0, top = 0;
+    ::Window child;
+    XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &left, &top, &child);
+    return BPoint(left, top);
+}
+
+std::string artefact_folder()
+{
+    std::string folder = TEST_ARTEFACT_DIR;
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+} // namespace
+
+// The walk of a first session on a real X server: the editor opens beside the
+// player on the playing song's Shift-JIS lyrics, stamps and saves through keys
+// the server delivers, and shows its menus and Japanese lines in every mode.
+TEST(X11EditorWalk, StampAndSaveThroughTheServerAndShowEveryMode)
+{
+    kit::harness::XvfbServer server;
+    ASSERT_TRUE(server.IsRunning()) << "Xvfb did not start";
+    ASSERT_STREQ(kit::harness::display_name(), "x11");
+    Display* x = XOpenDisplay(server.DisplayName().c_str());
+    ASSERT_NE(x, nullptr);
+    test::IgnoredWatcherErrors ignored(x);
+    Hands hands(x);
+
+    std::string song = walk::write_song();
+    std::string editorAddOn = walk::private_editor();
+    RunningHost host({{song}, {test::displayer_addon(), editorAddOn}, true});
+    BWindow* editor = shown_window(x, walk::kEditorTitle);
+    ASSERT_NE(editor, nullptr) << "the lyrics of the playing song did not open";
+    EditorPlaces places = places_of(editor);
+    EXPECT_LT(places.window.right, host.Window()->Frame().left);
+
+    // A click on the first line gives the editor the keyboard.
+    hands.Click(places.firstLines.LeftTop() + BPoint(20, 4));
+    for (int i = 0; i < 3; i++) {
+        int32 before = walk::extended_tag_ms(walk::lyrics_lines()[i]);
+        hands.Key(XK_space);
+        ASSERT_TRUE(eventually([&] {
+            int32 tag = walk::extended_tag_ms(walk::look_at(editor).Lines()[i]);
+            return tag > 0 && tag != before;
+        })) << "line " << i << " was not stamped";
+        snooze(200000);
+    }
+    int32 stamped = walk::extended_tag_ms(walk::look_at(editor).Lines()[2]);
+    hands.Key(XK_Up);
+    hands.Key(XK_plus, true);
+    ASSERT_TRUE(eventually([&] {
+        return walk::extended_tag_ms(walk::look_at(editor).Lines()[2]) == stamped + 10;
+    }));
+    std::string expected = walk::lyrics_bytes(walk::look_at(editor).Lines());
+    hands.Key(XK_s, false, true);
+    EXPECT_TRUE(eventually([&] { return walk::file_bytes(walk::lyrics_path()) == expected; }));
+
+    const struct {
+        KeySym shortcut;
+        const char* name;
+        const char* marked;
+    } kModes[] = {
+        {XK_t, "tag-input-extended", "T) To the Hundredth [xx:xx:xx]"},
+        {XK_d, "tag-input-standard", "D) Down to the Second [xx:xx]"},
+        {XK_e, "free-edit", "E) Edit Freely"},
+    };
+    std::string folder = artefact_folder();
+    std::cout << "Screenshots of the editor in each mode: " << folder << std::endl;
+    for (const auto& mode : kModes) {
+        hands.Key(mode.shortcut, false, true);
+        ASSERT_TRUE(eventually([&] { return walk::look_at(editor).markedMode == mode.marked; }));
+        places = places_of(editor);
+        // The frame reaches the server after the window has drawn it.
+        snooze(300000);
+        ScreenShot shot(x);
+        ASSERT_TRUE(shot.IsValid());
+        EXPECT_TRUE(shot.Save(places.window, folder + "/editor-" + mode.name + ".png"));
+        EXPECT_GT(shot.DrawnIn(places.menuBar), 150) << mode.name << ": no menu titles";
+        EXPECT_GT(shot.DrawnIn(places.firstLines), 400) << mode.name << ": no lyrics";
+        EXPECT_GT(shot.DrawnIn(places.lastLine), 100) << mode.name << ": no Japanese line";
+    }
+
+    // The player's window moved on the server, as a window manager would move
+    // it, takes the editor along.
+    ::Window player = test::top_level_named(x, "Orbeat - Walk Song");
+    ASSERT_NE(player, 0u);
+    BPoint before = places_of(editor).window.LeftTop();
+    BPoint playerBefore = host.Window()->Frame().LeftTop();
+    XMoveWindow(x, player, int(playerBefore.x) + 60, int(playerBefore.y) + 200);
+    XSync(x, False);
+    EXPECT_TRUE(eventually([&] {
+        return places_of(editor).window.LeftTop() == before + BPoint(60, 200)
+            && on_screen(x, test::top_level_named(x, walk::kEditorTitle))
+            == before + BPoint(60, 200);
+    }));
+    XCloseDisplay(x);
+}
