@@ -224,8 +224,12 @@ void TVorlaneECommMan::OpenMainWindowRqtd()
 
 void TVorlaneECommMan::OpenMainWindow()
 {
-    if (fMainWin == nullptr)
+    if (fMainWin == nullptr) {
+        // A window that closed itself may still be going away on its thread:
+        // the new one is made once the old one has gone.
+        WaitForMainWindowThread();
         fMainWin = NewMainWindow(gExitState->windowFrame);
+    }
     if (fMainWin == nullptr)
         return;
     appear(fMainWin);
@@ -242,11 +246,16 @@ void TVorlaneECommMan::CloseMainWindow()
         fMainWinMessenger.Target(&window);
         window->Quit();
     }
+    WaitForMainWindowThread();
+    fMainWin = nullptr;
+}
+
+void TVorlaneECommMan::WaitForMainWindowThread()
+{
     status_t ignored;
     if (fMainWinThread >= 0)
         wait_for_thread(fMainWinThread, &ignored);
     fMainWinThread = -1;
-    fMainWin = nullptr;
 }
 
 // The player client of the new window learns the song now playing only after

@@ -59,6 +59,7 @@ private:
     // on its own with its notice still queued here: it is reached through a
     // messenger, never through the pointer.
     void CloseMainWindow();
+    void WaitForMainWindowThread();
     void PrepareOpenAboutWindowRqtd();
     void OpenAboutWindowRqtd(BMessage* message);
     void CloseAboutWindowRqtd();
