@@ -28,8 +28,9 @@ std::vector<OpenWindow> windows()
 {
     std::vector<OpenWindow> found;
     for (const kit::LooperCoreRef& core : kit::looper_registry::all()) {
+        BWindow* window = core->window.load();
         BLooper* looper = core->looper.load();
-        if (BWindow* window = looper != nullptr ? looper->AsWindow(kit::kit_key()) : nullptr)
+        if (window != nullptr && looper != nullptr)
             found.push_back({looper, window});
     }
     return found;

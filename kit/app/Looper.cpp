@@ -364,6 +364,7 @@ status_t BLooper::ThreadEntry(void* looper)
     self->Loop();
     // The thread ends the looper it ran: observers first, while it is intact.
     self->NotifyQuit();
+    self->fCore->window = nullptr;
     delete self;
     return B_OK;
 }

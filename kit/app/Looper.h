@@ -11,7 +11,6 @@
 
 class BMessage;
 class BMessageQueue;
-class BWindow;
 
 namespace kit {
 struct LooperCore;
@@ -84,9 +83,6 @@ public:
     BList* CommonFilterList() const { return fCommonFilters; }
 
     // For the kit only.
-    // A window answers itself, so that the application can list its windows
-    // without knowing the interface kit.
-    virtual BWindow* AsWindow(kit::KitKey) { return nullptr; }
     // Windows choose the handler of input messages (the focus view, the view
     // under the pointer) before filters see them; null keeps the usual target.
     virtual BHandler* InputTarget(kit::KitKey, BMessage*) { return nullptr; }

@@ -109,6 +109,7 @@ void BWindow::Init(BRect frame, const char* title, uint32 flags, uint32 workspac
         ? 1u << kit::display().CurrentWorkspace()
         : workspace;
     fLink = std::make_unique<kit::WindowLink>(this, Core(kit::kit_key()), frame, workspaces);
+    Core(kit::kit_key())->window = this;
     fTopView = new BView(Bounds(), "top view", B_FOLLOW_ALL, 0);
     fTopView->SetViewColor(B_TRANSPARENT_COLOR);
     fTopView->AttachTree(this);
@@ -117,6 +118,7 @@ void BWindow::Init(BRect frame, const char* title, uint32 flags, uint32 workspac
 
 BWindow::~BWindow()
 {
+    Core(kit::kit_key())->window = nullptr;
     // Quit stopped the display's reports already; the native window goes first
     // all the same, so that nothing of the display outlives what it shows.
     fLink.reset();

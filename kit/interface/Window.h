@@ -88,7 +88,6 @@ public:
     bool QuitRequested() override;
     void DispatchMessage(BMessage* message, BHandler* handler) override;
     void MessageReceived(BMessage* message) override;
-    BWindow* AsWindow(kit::KitKey) override { return this; }
 
     void AddChild(BView* child, BView* before = nullptr);
     bool RemoveChild(BView* child);

@@ -9,6 +9,7 @@
 #include "app/MessageQueue.h"
 
 class BLooper;
+class BWindow;
 
 namespace kit {
 
@@ -25,6 +26,10 @@ struct LooperCore {
     BMessageQueue queue;
     LooperLock lock;
     std::atomic<BLooper*> looper;
+    // The looper as a window, null for other loopers. Lists of windows read it
+    // rather than asking the looper, whose destructors may be running on its
+    // own thread meanwhile; it turns null before they start.
+    std::atomic<BWindow*> window{nullptr};
     port_id port = -1;
     std::atomic<thread_id> thread{-1};
     // Messages taken out of the queue and not yet dispatched.
