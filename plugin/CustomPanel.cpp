@@ -1,12 +1,10 @@
 #include "plugin/CustomPanel.h"
 
-#include <algorithm>
 #include <string>
 #include <app/Message.h>
-#include <interface/MenuField.h>
+#include <interface/Menu.h>
+#include <interface/MenuBar.h>
 #include <interface/MenuItem.h>
-#include <interface/PopUpMenu.h>
-#include <interface/TextControl.h>
 #include <interface/Window.h>
 #include <support/Autolock.h>
 
@@ -16,9 +14,6 @@
 namespace {
 
 constexpr int32 kChoices = 3;
-constexpr float kSpacing = 8;
-// The name field keeps at least this much room when the window is narrowed.
-constexpr float kMinNameWidth = 120;
 
 } // namespace
 
@@ -32,54 +27,27 @@ void TVorlaneESavePanel::CreateMenu()
 {
     BAutolock lock(Window());
     BView* background = lock.IsLocked() ? Window()->ChildAt(0) : nullptr;
-    auto* name = dynamic_cast<BTextControl*>(
-        background != nullptr ? background->FindView("text view") : nullptr);
-    if (name == nullptr)
+    auto* menuBar = dynamic_cast<BMenuBar*>(
+        background != nullptr ? background->FindView("MenuBar") : nullptr);
+    if (menuBar == nullptr)
         return;
-    fEncodingMenu = new BPopUpMenu("Encoding");
-    fCRTypeMenu = new BPopUpMenu("Return Code");
-    BMenuField* encoding = AddChoice(fEncodingMenu, "EncodingField", "MItem_Encoding_");
-    BMenuField* crType = AddChoice(fCRTypeMenu, "ReturnCodeField", "MItem_CR_Type_");
-    background->AddChild(encoding);
-    background->AddChild(crType);
-
-    // The window widens by the two fields, and the name field gives them its
-    // right end: the fields sit between the name and the buttons.
-    float width = 0, height = 0;
-    encoding->GetPreferredSize(&width, nullptr);
-    float encodingWidth = width;
-    crType->GetPreferredSize(&width, nullptr);
-    float crTypeWidth = width;
-    float room = encodingWidth + crTypeWidth + 2 * kSpacing;
-    Window()->ResizeBy(room, 0);
-    name->ResizeBy(-room, 0);
-    BRect field = name->Frame();
-    height = field.Height();
-    encoding->MoveTo(field.right + kSpacing, field.top);
-    encoding->ResizeTo(encodingWidth, height);
-    crType->MoveTo(field.right + 2 * kSpacing + encodingWidth, field.top);
-    crType->ResizeTo(crTypeWidth, height);
-
-    float minWidth, maxWidth, minHeight, maxHeight;
-    Window()->GetSizeLimits(&minWidth, &maxWidth, &minHeight, &maxHeight);
-    float fixed = Window()->Bounds().Width() - field.Width();
-    Window()->SetSizeLimits(std::max(minWidth, fixed + kMinNameWidth), maxWidth, minHeight,
-        maxHeight);
+    fEncodingMenu = NewChoiceMenu("Encoding", "MItem_Encoding_");
+    menuBar->AddItem(fEncodingMenu);
+    fCRTypeMenu = NewChoiceMenu("Return Code", "MItem_CR_Type_");
+    menuBar->AddItem(fCRTypeMenu);
     Mark(fEncodingMenu, 0);
     Mark(fCRTypeMenu, 0);
 }
 
-BMenuField* TVorlaneESavePanel::AddChoice(BMenu* menu, const char* name, const char* keyPrefix)
+BMenu* TVorlaneESavePanel::NewChoiceMenu(const char* name, const char* keyPrefix)
 {
+    auto* menu = new BMenu(name);
     for (int32 i = 0; i < kChoices; i++) {
         std::string key = keyPrefix + std::to_string(i);
         menu->AddItem(new BMenuItem(gLLT->Text(key.c_str()), nullptr));
     }
     menu->SetRadioMode(true);
-    auto* field = new BMenuField(BRect(0, 0, 10, 10), name, "", menu,
-        B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
-    field->SetDivider(0);
-    return field;
+    return menu;
 }
 
 void TVorlaneESavePanel::SetEncoding(int32 index)

@@ -3,14 +3,13 @@
 #include <tracker/FilePanel.h>
 
 class BMenu;
-class BMenuField;
 
 // The save panel of the editor: the platform's save panel with a choice of
-// text encoding and of line end beside its name field. Both choices travel in
-// the panel's save message as "Encoding" and "CRType" (int32 each, the
-// numbering of the lyrics files: 0 UTF-8, 1 Shift-JIS, 2 JIS; 0 LF, 1 CR-LF,
-// 2 CR), so that the editor view gets folder, name, encoding and line end in
-// one request. Made once by the main window and kept hidden between uses.
+// text encoding and of line end, the radio menus "Encoding" and "Return Code"
+// of its menu bar. Both choices travel in the panel's save message as
+// "Encoding" and "CRType" (int32 each, the numbering of the lyrics files:
+// 0 UTF-8, 1 Shift-JIS, 2 JIS; 0 LF, 1 CR-LF, 2 CR), so that the editor view
+// gets folder, name, encoding and line end in one request. Made once by the main window and kept hidden between uses.
 class TVorlaneESavePanel : public BFilePanel {
 public:
     explicit TVorlaneESavePanel(BMessenger* target);
@@ -27,7 +26,7 @@ public:
 
 private:
     void CreateMenu();
-    BMenuField* AddChoice(BMenu* menu, const char* name, const char* keyPrefix);
+    static BMenu* NewChoiceMenu(const char* name, const char* keyPrefix);
     void Mark(BMenu* menu, int32 index);
 
     // The menus are views of the panel's window, read and marked under its

@@ -19,23 +19,6 @@ namespace {
 
 std::atomic<bool> sApplicationExists{false};
 
-struct OpenWindow {
-    BLooper* looper;
-    BWindow* window;
-};
-
-std::vector<OpenWindow> windows()
-{
-    std::vector<OpenWindow> found;
-    for (const kit::LooperCoreRef& core : kit::looper_registry::all()) {
-        BWindow* window = core->window.load();
-        BLooper* looper = core->looper.load();
-        if (window != nullptr && looper != nullptr)
-            found.push_back({looper, window});
-    }
-    return found;
-}
-
 } // namespace
 
 BApplication::BApplication(const char* signature) : BApplication(signature, nullptr) {}
@@ -89,19 +72,21 @@ thread_id BApplication::Run()
 
 bool BApplication::QuitRequested()
 {
-    std::vector<OpenWindow> open = windows();
-    for (const OpenWindow& entry : open) {
-        BLooper* window = entry.looper;
-        if (!window->Lock())
+    // Windows are locked through their address, which fails for one gone meanwhile.
+    std::vector<BLooper*> open;
+    for (const kit::LooperCoreRef& core : kit::looper_registry::windows())
+        open.push_back(core->looper.load());
+    for (BLooper* window : open) {
+        if (window == nullptr || !window->Lock())
             continue;
         bool agrees = window->QuitRequested();
         window->Unlock();
         if (!agrees)
             return false;
     }
-    for (const OpenWindow& entry : open) {
-        if (entry.looper->Lock())
-            entry.looper->Quit();
+    for (BLooper* window : open) {
+        if (window != nullptr && window->Lock())
+            window->Quit();
     }
     return true;
 }
@@ -159,15 +144,12 @@ BLooper* BApplication::LooperAt(int32 index) const
 
 int32 BApplication::CountWindows() const
 {
-    return int32(windows().size());
+    return kit::looper_registry::count_windows();
 }
 
 BWindow* BApplication::WindowAt(int32 index) const
 {
-    std::vector<OpenWindow> open = windows();
-    if (index < 0 || size_t(index) >= open.size())
-        return nullptr;
-    return open[index].window;
+    return kit::looper_registry::window_at(index);
 }
 
 status_t BApplication::GetAppInfo(app_info* info) const

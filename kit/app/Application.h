@@ -30,7 +30,13 @@ public:
     virtual void AboutRequested();
     void DispatchMessage(BMessage* message, BHandler* handler) override;
 
-    // Every looper of the process in creation order, this one included.
+    // Every looper of the process in creation order, this one included, and
+    // the windows among them. A window handed out by WindowAt stays alive for
+    // the calling thread, which may read it unlocked (its Title and Name, as a
+    // walk over the windows does), until that thread asks for another one,
+    // finishes handling its current message, quits a looper from outside, or
+    // ends; the window's deletion waits for that, for a second at most. Only
+    // one is held at a time: to keep using a window for longer, lock it.
     int32 CountLoopers() const;
     BLooper* LooperAt(int32 index) const;
     int32 CountWindows() const;

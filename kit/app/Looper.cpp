@@ -76,6 +76,7 @@ BLooper::BLooper(const char* name, int32 priority, int32 portCapacity)
 
 BLooper::~BLooper()
 {
+    kit::looper_registry::leave(fCore.get());
     NotifyQuit();
     fCore->lock.Kill();
     fCore->looper = nullptr;
@@ -221,6 +222,7 @@ thread_id BLooper::Run()
 void BLooper::Quit()
 {
     if (!fRunning && !fLoopOnCaller) {
+        kit::looper_registry::leave(fCore.get());
         NotifyQuit();
         delete this;
         return;
@@ -250,6 +252,8 @@ void BLooper::QuitFromOtherThread()
     // From here on the looper may be deleted at any moment: only locals are used.
     core->lock.ReleaseAll();
     if (ownThread) {
+        // The looper waits for its holders as it goes; this thread must not be one.
+        kit::looper_registry::release_held();
         status_t ignored;
         wait_for_thread(thread, &ignored);
     }
@@ -362,9 +366,10 @@ status_t BLooper::ThreadEntry(void* looper)
 {
     BLooper* self = static_cast<BLooper*>(looper);
     self->Loop();
-    // The thread ends the looper it ran: observers first, while it is intact.
+    // The thread ends the looper it ran: once nobody holds it, observers
+    // first, while it is intact.
+    kit::looper_registry::leave(self->fCore.get());
     self->NotifyQuit();
-    self->fCore->window = nullptr;
     delete self;
     return B_OK;
 }
@@ -395,6 +400,7 @@ void BLooper::DispatchBatch(std::deque<std::unique_ptr<BMessage>>& batch)
             Deliver(std::move(message));
         message.reset();
         fCore->lock.Release();
+        kit::looper_registry::release_held();
         fCore->batch = int32(batch.size());
         kit::idle_done(1);
     }

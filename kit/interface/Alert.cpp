@@ -14,6 +14,7 @@
 #include <interface/Invoker.h>
 #include <interface/Screen.h>
 #include <interface/StylePainter.h>
+#include <interface/TextView.h>
 
 namespace kit {
 
@@ -67,56 +68,11 @@ constexpr float kButtonGap = 8;
 
 namespace {
 
-// Splits the text at its line breaks and wraps each line to the width, at
-// spaces where it can and between characters where it must (Japanese text has
-// no spaces).
-std::vector<std::string> wrap_text(const BView& view, const std::string& text, float width)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        std::string paragraph = text.substr(start, end == std::string::npos ? end : end - start);
-        std::string line;
-        size_t lastSpace = std::string::npos;
-        for (size_t i = 0; i < paragraph.size();) {
-            size_t length = 1;
-            while (i + length < paragraph.size() && (uint8(paragraph[i + length]) & 0xc0) == 0x80)
-                length++;
-            std::string next = line + paragraph.substr(i, length);
-            if (!line.empty() && view.StringWidth(next.c_str()) > width) {
-                if (lastSpace != std::string::npos && paragraph[i] != ' ') {
-                    lines.push_back(line.substr(0, lastSpace));
-                    line = line.substr(lastSpace + 1);
-                } else {
-                    lines.push_back(line);
-                    line.clear();
-                }
-                lastSpace = std::string::npos;
-                if (paragraph[i] == ' ') {
-                    i += length;
-                    continue;
-                }
-                next = line + paragraph.substr(i, length);
-            }
-            if (paragraph[i] == ' ')
-                lastSpace = line.size();
-            line = next;
-            i += length;
-        }
-        lines.push_back(line);
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return lines;
-}
-
+// The alert's face behind its text and buttons: the icon of its type.
 class AlertView : public BView {
 public:
-    AlertView(BRect frame, alert_type type, std::vector<std::string> lines)
-        : BView(frame, "alert view", B_FOLLOW_ALL, B_WILL_DRAW), fType(type),
-          fLines(std::move(lines))
+    AlertView(BRect frame, alert_type type)
+        : BView(frame, "alert view", B_FOLLOW_ALL, B_WILL_DRAW), fType(type)
     {
         SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
     }
@@ -125,13 +81,6 @@ public:
     {
         StylePainter::AlertIcon(*this, BRect(kMargin, kMargin, kMargin + kIconSize - 1,
             kMargin + kIconSize - 1), fType);
-        float lineHeight = StylePainter::LineHeight(*this);
-        float left = TextLeft(fType);
-        for (size_t i = 0; i < fLines.size(); i++) {
-            float top = kMargin + float(i) * lineHeight;
-            StylePainter::Label(*this, BRect(left, top, Bounds().right - kMargin,
-                top + lineHeight - 1), fLines[i].c_str(), B_ALIGN_LEFT, true);
-        }
     }
 
     static float TextLeft(alert_type type)
@@ -141,8 +90,29 @@ public:
 
 private:
     alert_type fType;
-    std::vector<std::string> fLines;
 };
+
+// The alert's text: read-only, selectable, wrapped to the width given, at
+// spaces where it can and between characters where it must (Japanese text has
+// no spaces).
+BTextView* make_text_view(const char* text, float left, float width)
+{
+    BRect frame(left, kMargin, left + width - 1, kMargin + 1);
+    auto* view = new BTextView(frame, "alert text", BRect(0, 0, width - 1, 1),
+        B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW);
+    view->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+    view->SetLowColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+    rgb_color color = ui_color(B_PANEL_TEXT_COLOR);
+    view->SetFontAndColor(be_plain_font, B_FONT_ALL, &color);
+    view->SetWordWrap(true);
+    view->SetText(text);
+    view->MakeEditable(false);
+    view->MakeSelectable(true);
+    float height = view->TextHeight(0, view->CountLines() - 1);
+    view->ResizeTo(width - 1, height - 1);
+    view->SetTextRect(BRect(0, 0, width - 1, height - 1));
+    return view;
+}
 
 } // namespace
 
@@ -152,11 +122,11 @@ BAlert::BAlert(const char* title, const char* text, const char* button0, const c
     const char* button2, button_width width, alert_type type)
     : BWindow(BRect(0, 0, 309, 99), title, B_MODAL_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
           B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE),
-      fText(text != nullptr ? text : ""), fType(type),
+      fType(type),
       fAnswer(std::make_shared<kit::AlertAnswer>())
 {
     const char* labels[3] = {button0, button1, button2};
-    Build(fText.c_str(), labels, width);
+    Build(text != nullptr ? text : "", labels, width);
 }
 
 BAlert::~BAlert()
@@ -167,8 +137,6 @@ BAlert::~BAlert()
 
 void BAlert::Build(const char* text, const char* labels[3], button_width widthMode)
 {
-    // Measures text in the font the alert's view draws with.
-    BView probe(BRect(0, 0, 1, 1), "probe", B_FOLLOW_NONE, 0);
     std::vector<BButton*> buttons;
     float widest = 0;
     for (int32 i = 0; i < 3 && labels[i] != nullptr; i++) {
@@ -195,8 +163,8 @@ void BAlert::Build(const char* text, const char* labels[3], button_width widthMo
     }
     float textLeft = kit::AlertView::TextLeft(fType);
     float width = std::max(310.0f, buttonsWidth + textLeft);
-    std::vector<std::string> lines = kit::wrap_text(probe, text, width - textLeft - kit::kMargin);
-    float textHeight = float(lines.size()) * kit::StylePainter::LineHeight(probe);
+    fTextView = kit::make_text_view(text, textLeft, width - textLeft - kit::kMargin);
+    float textHeight = fTextView->Bounds().Height() + 1;
     float height = kit::kMargin + std::max(textHeight, fType == B_EMPTY_ALERT ? 0 : kit::kIconSize) + kit::kMargin
         + buttonHeight + kit::kMargin;
     BRect screen = BScreen().Frame();
@@ -206,8 +174,9 @@ void BAlert::Build(const char* text, const char* labels[3], button_width widthMo
     MoveTo(frame.LeftTop());
     ResizeTo(frame.Width(), frame.Height());
 
-    auto* view = new kit::AlertView(Bounds(), fType, std::move(lines));
+    auto* view = new kit::AlertView(Bounds(), fType);
     AddChild(view);
+    view->AddChild(fTextView);
     float right = Bounds().right - kit::kMargin;
     for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
         BButton* button = *it;
@@ -219,6 +188,11 @@ void BAlert::Build(const char* text, const char* labels[3], button_width widthMo
     }
     if (!buttons.empty())
         buttons.back()->MakeDefault(true);
+}
+
+const char* BAlert::Text() const
+{
+    return fTextView->Text();
 }
 
 void BAlert::SetShortcut(int32 index, char key)

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <memory>
-#include <string>
 #include <interface/InterfaceDefs.h>
 #include <interface/Window.h>
 
 class BButton;
 class BInvoker;
+class BTextView;
 
 namespace kit {
 struct AlertAnswer;
@@ -30,7 +30,10 @@ public:
     BButton* ButtonAt(int32 index) const;
     int32 CountButtons() const { return fButtonCount; }
     alert_type Type() const { return fType; }
-    const char* Text() const { return fText.c_str(); }
+    const char* Text() const;
+    // The text as the alert shows it: read-only and selectable, so that the
+    // user can copy it, and the caller can read it or restyle it before Go.
+    BTextView* TextView() const { return fTextView; }
 
     // Shows the alert and waits for the answer: the index of the button. The
     // calling thread waits; when it is a window's, that window goes on
@@ -49,8 +52,8 @@ private:
     void Answer(int32 index);
     int32 EscapeIndex() const;
 
-    std::string fText;
     alert_type fType;
+    BTextView* fTextView = nullptr;
     BButton* fButtons[3] = {nullptr, nullptr, nullptr};
     char fShortcuts[3] = {0, 0, 0};
     int32 fButtonCount = 0;

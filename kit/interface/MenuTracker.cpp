@@ -65,10 +65,10 @@ void MenuTracker::SwitchBarTitle(int32 index, bool byKeyboard)
     OpenLevel(menu, leftTop, byKeyboard);
 }
 
-void MenuTracker::OpenPopUp(BMenu* menu, BPoint screenWhere, bool pointerHeld)
+void MenuTracker::OpenPopUp(BMenu* menu, BPoint screenWhere, bool openAnyway)
 {
     Close(nullptr);
-    fSticky = !pointerHeld;
+    fSticky = openAnyway;
     fDragged = false;
     fPressedAt = screenWhere;
     OpenLevel(menu, screenWhere, false);
@@ -310,14 +310,19 @@ void MenuTracker::Pointer(uint32 kind, BPoint screen, uint32 buttons)
         Close(nullptr);
         return;
     }
-    // A release.
+    // A release. A pop-up that is not sticky closes on one that chooses nothing.
+    bool popUpCloses = fBar == nullptr && !fSticky;
     if (level >= 0) {
         Level& at = fLevels[size_t(level)];
         BPoint local(screen.x - at.frame.left, screen.y - at.frame.top);
-        Activate(at.menu->ItemAt(at.menu->ItemIndexAt(local)), false);
+        BMenuItem* item = at.menu->ItemAt(at.menu->ItemIndexAt(local));
+        if (popUpCloses && !selectable(item))
+            Close(nullptr);
+        else
+            Activate(item, false);
         return;
     }
-    if (title < 0 && !fSticky && fDragged) {
+    if (popUpCloses || (title < 0 && !fSticky && fDragged)) {
         Close(nullptr);
         return;
     }
@@ -341,6 +346,10 @@ bool MenuTracker::PointerInOwner(BMessage* message, BWindow* owner)
 
 void MenuTracker::MessageReceived(BMessage* message)
 {
+    if (message->what == B_KEY_DOWN) {
+        KeyDown(message);
+        return;
+    }
     if (message->what != kMenuPointer) {
         BHandler::MessageReceived(message);
         return;

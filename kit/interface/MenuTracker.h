@@ -19,7 +19,8 @@ class MenuWindow;
 // menus, so it reads them on their own thread; each open menu shows as a
 // MenuWindow that reports the pointer back here. Pointer: press-drag-release
 // and click-click both choose; a press outside every menu closes them all.
-// Keys (sent here by the window while menus are open): Up and Down in a menu,
+// Keys (sent here by the window while menus are open, or posted here by the
+// window a pop-up was opened from): Up and Down in a menu,
 // Left and Right across the bar and in and out of sub-menus, Enter or Space
 // chooses, Escape closes, a letter chooses the first item that starts with it.
 class MenuTracker : public BHandler {
@@ -31,7 +32,9 @@ public:
     bool IsOpen() const { return !fLevels.empty(); }
     // Opens the menu of the bar's title; byKeyboard lights its first item.
     void OpenFromBar(int32 index, bool byKeyboard, bool pointerHeld, BPoint screenWhere = BPoint());
-    void OpenPopUp(BMenu* menu, BPoint screenWhere, bool pointerHeld);
+    // A pop-up opened anyway stays open when the pointer is released without
+    // a choice; otherwise that release closes it.
+    void OpenPopUp(BMenu* menu, BPoint screenWhere, bool openAnyway);
     // Closes every open menu; the chosen item (or null) is invoked after.
     void Close(BMenuItem* chosen);
 

@@ -4,6 +4,7 @@
 #include <app/Message.h>
 #include <interface/StylePainter.h>
 #include <interface/View.h>
+#include "support/private/KitKeyMaker.h"
 
 namespace kit {
 
@@ -65,6 +66,7 @@ MenuWindow::MenuWindow(BRect frame, const char* title, std::vector<MenuRowSnapsh
       fTracker(tracker)
 {
     AddChild(new MenuRowsView(Bounds(), std::move(rows)));
+    GrabPointerWhileShown(kit_key());
 }
 
 void MenuWindow::DispatchMessage(BMessage* message, BHandler* handler)

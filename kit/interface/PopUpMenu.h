@@ -1,6 +1,9 @@
 #pragma once
 
 #include <interface/Menu.h>
+#include <support/OS.h>
+
+class BWindow;
 
 // A menu that pops up at a point: by itself through Go, or as the menu of a
 // menu field. By default it is a radio menu whose holder shows the marked
@@ -18,6 +21,10 @@ public:
     // user chooses an item or closes it. Returns the chosen item, or null. With
     // deliversMessage the item also sends its message. Asynchronously it
     // returns null at once, and the chosen item's message goes out when chosen.
+    // With openAnyway the menu stays open when the pointer is released without
+    // a choice; without it such a release closes it. Opened on a window's
+    // thread, the menu takes that window's keys and pointer while it is open,
+    // and the window goes on drawing while its thread waits.
     BMenuItem* Go(BPoint where, bool deliversMessage = false, bool openAnyway = false,
         bool async = false);
 
@@ -25,5 +32,7 @@ public:
     bool AsyncAutoDestruct() const { return fAutoDestruct; }
 
 private:
+    static void WaitForChoice(sem_id done, BWindow* owner, bool onLooper);
+
     bool fAutoDestruct = false;
 };

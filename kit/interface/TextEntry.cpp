@@ -135,16 +135,9 @@ void TextEntry::InsertText(const char* text, int32 length, int32 offset,
     std::replace(line.begin(), line.end(), '\n', ' ');
     std::replace(line.begin(), line.end(), '\r', ' ');
     BTextView::InsertText(line.c_str(), int32(line.size()), offset, runs);
-    Changed();
 }
 
-void TextEntry::DeleteText(int32 fromOffset, int32 toOffset)
-{
-    BTextView::DeleteText(fromOffset, toOffset);
-    Changed();
-}
-
-void TextEntry::Changed()
+void TextEntry::TextEdited(KitKey)
 {
     if (auto* control = dynamic_cast<BTextControl*>(Parent()))
         control->TextChanged();

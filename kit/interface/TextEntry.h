@@ -30,11 +30,9 @@ public:
 protected:
     void InsertText(const char* text, int32 length, int32 offset,
         const text_run_array* runs) override;
-    void DeleteText(int32 fromOffset, int32 toOffset) override;
+    void TextEdited(KitKey) override;
 
 private:
-    void Changed();
-
     bool fClicked = false;
 };
 

@@ -15,6 +15,7 @@
 #include <interface/text/TextLayout.h>
 #include <interface/text/TextUndo.h>
 #include <support/TypeConstants.h>
+#include "support/private/KitKeyMaker.h"
 
 namespace {
 
@@ -120,10 +121,29 @@ void BTextView::Init(const BFont* font, const rgb_color* color)
 
 // The text itself. Every change comes through these two.
 
+// The changes made while one lives are one edit, told once as the last ends.
+class BTextView::EditGroup {
+public:
+    explicit EditGroup(BTextView& view) : fView(view) { fView.fEditDepth++; }
+    ~EditGroup()
+    {
+        if (--fView.fEditDepth > 0 || !fView.fEdited)
+            return;
+        fView.fEdited = false;
+        fView.TextEdited(kit::kit_key());
+    }
+    EditGroup(const EditGroup&) = delete;
+    EditGroup& operator=(const EditGroup&) = delete;
+
+private:
+    BTextView& fView;
+};
+
 void BTextView::InsertText(const char* text, int32 length, int32 offset, const text_run_array* runs)
 {
     if (text == nullptr || length <= 0)
         return;
+    EditGroup edit(*this);
     bool wasEmpty = fBuffer->Length() == 0;
     offset = fBuffer->CharStart(offset);
     int32 paragraph = fBuffer->ParagraphOf(offset);
@@ -145,6 +165,7 @@ void BTextView::InsertText(const char* text, int32 length, int32 offset, const t
     else
         InvalidateRange(offset, offset + length);
     TextChanged();
+    fEdited = true;
 }
 
 void BTextView::DeleteText(int32 fromOffset, int32 toOffset)
@@ -152,6 +173,7 @@ void BTextView::DeleteText(int32 fromOffset, int32 toOffset)
     int32 from = fBuffer->CharStart(fromOffset), to = fBuffer->CharEnd(toOffset);
     if (to <= from)
         return;
+    EditGroup edit(*this);
     int32 first = fBuffer->ParagraphOf(from), last = fBuffer->ParagraphOf(to);
     int32 rowsBefore = fLayout->CountRows();
     bool wholeRows = last != first;
@@ -170,6 +192,7 @@ void BTextView::DeleteText(int32 fromOffset, int32 toOffset)
     if (fLayout->CountRows() != rowsBefore)
         InvalidateRange(from, fBuffer->Length());
     TextChanged();
+    fEdited = true;
 }
 
 void BTextView::Replace(int32 from, int32 to, const char* text, int32 length, kit::UndoKind kind)
@@ -178,6 +201,7 @@ void BTextView::Replace(int32 from, int32 to, const char* text, int32 length, ki
     to = std::max(from, fBuffer->CharEnd(to));
     kit::TextChange change{from, fBuffer->Text().substr(size_t(from), size_t(to - from)),
         std::string(text, size_t(length))};
+    EditGroup edit(*this);
     if (to > from)
         DeleteText(from, to);
     if (length > 0)
@@ -195,6 +219,7 @@ void BTextView::SetText(const char* text, const text_run_array* runs)
 void BTextView::SetText(const char* text, int32 length, const text_run_array* runs)
 {
     fUndo->Reset();
+    EditGroup edit(*this);
     if (fBuffer->Length() > 0)
         DeleteText(0, fBuffer->Length());
     if (text != nullptr && length > 0)
@@ -478,6 +503,7 @@ void BTextView::Undo(BClipboard*)
     if (!fEditable || !fUndo->CanUndo())
         return;
     kit::TextChange change = fUndo->Revert();
+    EditGroup edit(*this);
     int32 removedEnd = change.offset + int32(change.removed.size());
     if (removedEnd > change.offset)
         DeleteText(change.offset, removedEnd);

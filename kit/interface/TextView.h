@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <interface/View.h>
+#include <support/KitKey.h>
 
 class BClipboard;
 class BMessageRunner;
@@ -140,8 +141,14 @@ protected:
     // layout and the selection; a subclass that overrides them calls these.
     virtual void InsertText(const char* text, int32 length, int32 offset, const text_run_array* runs);
     virtual void DeleteText(int32 fromOffset, int32 toOffset);
+    // For the kit's own views: called once after each edit of the text, an
+    // edit that replaces text (typing over a selection, SetText, Undo) being
+    // one edit.
+    virtual void TextEdited(kit::KitKey) {}
 
 private:
+    class EditGroup;
+
     enum class Granularity { Character, Word, Line };
 
     void Init(const BFont* font, const rgb_color* color);
@@ -191,4 +198,7 @@ private:
 
     bool fCaretShown = false;
     std::unique_ptr<BMessageRunner> fBlinkRunner;
+
+    int32 fEditDepth = 0;
+    bool fEdited = false;
 };

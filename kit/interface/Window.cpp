@@ -4,12 +4,14 @@
 #include <cctype>
 #include <cstring>
 #include <app/AppDefs.h>
+#include "app/private/Idle.h"
 #include "app/private/LooperRegistry.h"
 #include <app/Message.h>
 #include <interface/Button.h>
 #include <interface/InterfaceDefs.h>
 #include <interface/MenuBar.h>
 #include <interface/MenuTracker.h>
+#include <interface/MenuWindow.h>
 #include <interface/View.h>
 #include <interface/display/DisplayBackend.h>
 #include <interface/private/DropDelivery.h>
@@ -109,16 +111,18 @@ void BWindow::Init(BRect frame, const char* title, uint32 flags, uint32 workspac
         ? 1u << kit::display().CurrentWorkspace()
         : workspace;
     fLink = std::make_unique<kit::WindowLink>(this, Core(kit::kit_key()), frame, workspaces);
-    Core(kit::kit_key())->window = this;
     fTopView = new BView(Bounds(), "top view", B_FOLLOW_ALL, 0);
     fTopView->SetViewColor(B_TRANSPARENT_COLOR);
     fTopView->AttachTree(this);
     fLink->Open(fTitle.Get(), style_of(*this));
+    Core(kit::kit_key())->window = this;
 }
 
 BWindow::~BWindow()
 {
-    Core(kit::kit_key())->window = nullptr;
+    // A window deleted without quitting still waits for the threads that
+    // read it from the window list.
+    kit::looper_registry::leave(Core(kit::kit_key()).get());
     // Quit stopped the display's reports already; the native window goes first
     // all the same, so that nothing of the display outlives what it shows.
     fLink.reset();
@@ -145,7 +149,15 @@ uint32 BWindow::Workspaces() const
 
 void BWindow::ApplyStyle()
 {
-    fLink->Native().SetStyle(style_of(*this));
+    kit::WindowStyle style = style_of(*this);
+    style.grabsPointer = fGrabsPointer;
+    fLink->Native().SetStyle(style);
+}
+
+void BWindow::GrabPointerWhileShown(kit::KitKey)
+{
+    fGrabsPointer = true;
+    ApplyStyle();
 }
 
 void BWindow::Quit()
@@ -627,6 +639,12 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
     case B_ZOOM:
         Zoom(Frame().LeftTop(), Frame().Width(), Frame().Height());
         return;
+    case kit::kPopUpClosed: {
+        int32 serial = 0;
+        message->FindInt32("serial", &serial);
+        EndPopUpInput(uint32(serial));
+        return;
+    }
     case B_QUIT_REQUESTED:
         if (handler == this || handler == nullptr) {
             if (QuitRequested())
@@ -704,6 +722,8 @@ bool BWindow::SendEditingShortcut(uint32 key, uint32 held)
 
 void BWindow::DispatchKey(BMessage* message, BHandler* target)
 {
+    if (ForwardToPopUp(message))
+        return;
     if (message->what == B_KEY_DOWN && fMenuTracker != nullptr && fMenuTracker->KeyDown(message))
         return;
     if (message->what == B_KEY_DOWN && HandleShortcut(message, target))
@@ -729,6 +749,69 @@ void BWindow::DispatchKey(BMessage* message, BHandler* target)
         view->KeyUp(bytes, length);
 }
 
+uint32 BWindow::StartPopUpInput(const BMessenger& tracker)
+{
+    fPopUpInput = tracker;
+    return ++fPopUpSerial;
+}
+
+void BWindow::EndPopUpInput(uint32 serial)
+{
+    if (serial == fPopUpSerial)
+        fPopUpInput = BMessenger();
+}
+
+bool BWindow::ForwardToPopUp(BMessage* message)
+{
+    if (!fPopUpInput.IsValid())
+        return false;
+    switch (message->what) {
+    case B_KEY_DOWN:
+        fPopUpInput.SendMessage(message, static_cast<BHandler*>(nullptr), 0);
+        return true;
+    case B_MOUSE_DOWN:
+    case B_MOUSE_UP:
+    case B_MOUSE_MOVED: {
+        int32 buttons = 0;
+        message->FindInt32("buttons", &buttons);
+        BMessage report(kit::kMenuPointer);
+        report.AddInt32("kind", int32(message->what));
+        report.AddPoint("where", WherePoint(message) + Frame().LeftTop());
+        report.AddInt32("buttons", buttons);
+        fPopUpInput.SendMessage(&report, static_cast<BHandler*>(nullptr), 0);
+        return true;
+    }
+    default:
+        // Key releases and the wheel mean nothing to an open menu.
+        return is_pointer_message(message->what) || message->what == B_KEY_UP
+            || message->what == B_UNMAPPED_KEY_DOWN || message->what == B_UNMAPPED_KEY_UP;
+    }
+}
+
+void BWindow::ForwardWaitingInputToPopUp()
+{
+    for (int32 i = 0;;) {
+        BMessage* waiting = WaitingMessage(kit::kit_key(), i);
+        if (waiting == nullptr)
+            return;
+        bool input = waiting->what == B_KEY_DOWN || waiting->what == B_KEY_UP
+            || waiting->what == B_UNMAPPED_KEY_DOWN || waiting->what == B_UNMAPPED_KEY_UP
+            || is_pointer_message(waiting->what);
+        if (!input) {
+            i++;
+            continue;
+        }
+        // The input counts as busy until the pop-up has it.
+        kit::idle_add(1);
+        std::unique_ptr<BMessage> taken(TakeWaitingMessage(kit::kit_key(), waiting));
+        if (taken == nullptr)
+            i++;
+        else
+            ForwardToPopUp(taken.get());
+        kit::idle_done(1);
+    }
+}
+
 bool BWindow::PressDefaultButton(BMessage* message, BHandler* target)
 {
     // Enter presses the default button, unless the focus is a button of its own.
@@ -747,6 +830,8 @@ bool BWindow::PressDefaultButton(BMessage* message, BHandler* target)
 
 void BWindow::DispatchPointer(BMessage* message, BHandler* target)
 {
+    if (ForwardToPopUp(message))
+        return;
     if (fMenuTracker != nullptr && fMenuTracker->PointerInOwner(message, this))
         return;
     BView* view = dynamic_cast<BView*>(target);

@@ -121,7 +121,8 @@ public:
     BRect Bounds() const;
 
     void SetTitle(const char* title);
-    // Safe to read from any thread, also while the window retitles.
+    // Safe to read from any thread, also while the window retitles, and while
+    // it quits when the reader got it from the application's WindowAt.
     const char* Title() const { return fTitle.Get(); }
     status_t SetLook(window_look look);
     window_look Look() const { return fLook; }
@@ -138,6 +139,9 @@ public:
     // The menu bar that F10 and Alt+letter open: the first one attached.
     void SetKeyMenuBar(BMenuBar* bar) { fKeyMenuBar = bar; }
     BMenuBar* KeyMenuBar() const { return fKeyMenuBar; }
+    // For the kit's menus: while shown, the window also gets the presses made
+    // outside the program's windows.
+    void GrabPointerWhileShown(kit::KitKey);
 
     // Shortcuts: Command plus the key sends the message to the target (the
     // window when null). The window owns the message. Without one of its own,
@@ -172,6 +176,7 @@ private:
     friend class kit::WindowLink;
     friend class kit::MenuTracker;
     friend class BAlert;
+    friend class BPopUpMenu;
 
     struct Shortcut {
         uint32 key;
@@ -196,6 +201,16 @@ private:
     // The menus open from this window, which take its keys and pointer first.
     void SetMenuTracker(kit::MenuTracker* tracker) { fMenuTracker = tracker; }
     kit::MenuTracker* MenuTracker() const { return fMenuTracker; }
+    // While a pop-up menu opened from this window is open, the window's keys
+    // and pointer go to the pop-up's tracker. Returns the number that the
+    // pop-up's closing notice carries, so that a late notice of an earlier
+    // pop-up leaves a later one alone.
+    uint32 StartPopUpInput(const BMessenger& tracker);
+    void EndPopUpInput(uint32 serial);
+    bool ForwardToPopUp(BMessage* message);
+    // For a pop-up that this window's own thread waits for: hands the input
+    // waiting in the queue to it.
+    void ForwardWaitingInputToPopUp();
 
     void Init(BRect frame, const char* title, uint32 flags, uint32 workspace);
     void ApplyStyle();
@@ -231,6 +246,9 @@ private:
     BMessenger fDragReplyTo;
     BMenuBar* fKeyMenuBar = nullptr;
     kit::MenuTracker* fMenuTracker = nullptr;
+    bool fGrabsPointer = false;
+    BMessenger fPopUpInput;
+    uint32 fPopUpSerial = 0;
     std::vector<Shortcut> fShortcuts;
 
     // Read by other threads (the harness looks for shown windows) without the lock.

@@ -7,10 +7,7 @@
 #include <harness/Harness.h>
 #include <interface/Menu.h>
 #include <interface/MenuBar.h>
-#include <interface/MenuField.h>
 #include <interface/MenuItem.h>
-#include <interface/MenuTracker.h>
-#include <interface/MenuWindow.h>
 #include <interface/StringView.h>
 #include <interface/TextControl.h>
 #include <interface/Window.h>
@@ -90,34 +87,36 @@ bool EditorDriver::Hidden(BWindow* window)
     return hidden;
 }
 
-void EditorDriver::ChooseInField(BWindow* panel, const char* field, int32 index)
+void EditorDriver::ChooseInMenu(BWindow* panel, const char* menu, int32 index)
 {
-    auto* menuField = dynamic_cast<BMenuField*>(kit::harness::find_view(panel, field));
-    ASSERT_NE(menuField, nullptr) << field;
-    panel->Lock();
-    BPoint face = menuField->MenuBar()->ConvertToScreen(BPoint(10, 5)) - panel->Frame().LeftTop();
-    panel->Unlock();
-    kit::harness::click(panel, face);
-    ASSERT_EQ(kit::harness::wait_for_idle(), B_OK);
-    panel->Lock();
-    BMenu* menu = menuField->Menu();
-    BWindow* open = menuField->MenuBar()->Tracker()->WindowOf(menu);
-    BPoint item = open != nullptr ? menu->ItemAt(index)->Frame().LeftTop() + BPoint(10, 5) : BPoint();
-    panel->Unlock();
-    ASSERT_NE(open, nullptr) << field;
-    kit::harness::click(open, item);
+    std::string label;
+    if (panel->Lock()) {
+        BMenuItem* item = MenuOf(panel, menu) != nullptr ? MenuOf(panel, menu)->ItemAt(index) : nullptr;
+        label = item != nullptr ? item->Label() : "";
+        panel->Unlock();
+    }
+    ASSERT_FALSE(label.empty()) << menu << " " << index;
+    ASSERT_EQ(kit::harness::choose_menu_item(panel, (std::string(menu) + "/" + label).c_str()), B_OK)
+        << menu << "/" << label;
     ASSERT_EQ(kit::harness::wait_for_idle(), B_OK);
 }
 
-std::string EditorDriver::MarkedInField(BWindow* panel, const char* field)
+std::string EditorDriver::MarkedInMenu(BWindow* panel, const char* menu)
 {
-    auto* menuField = dynamic_cast<BMenuField*>(kit::harness::find_view(panel, field));
-    if (menuField == nullptr || !panel->Lock())
-        return "(no field)";
-    BMenuItem* marked = menuField->Menu()->FindMarked();
-    std::string label = marked != nullptr ? marked->Label() : "(none)";
+    if (!panel->Lock())
+        return "(no window)";
+    BMenu* choices = MenuOf(panel, menu);
+    BMenuItem* marked = choices != nullptr ? choices->FindMarked() : nullptr;
+    std::string label = choices == nullptr ? "(no menu)" : marked != nullptr ? marked->Label() : "(none)";
     panel->Unlock();
     return label;
+}
+
+BMenu* EditorDriver::MenuOf(BWindow* panel, const char* menu)
+{
+    BMenuBar* bar = panel->KeyMenuBar();
+    BMenuItem* item = bar != nullptr ? bar->FindItem(menu) : nullptr;
+    return item != nullptr ? item->Submenu() : nullptr;
 }
 
 std::string EditorDriver::TextOf(BWindow* window, const char* textControl)

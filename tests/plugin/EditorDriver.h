@@ -3,6 +3,8 @@
 #include <string>
 #include <support/SupportDefs.h>
 
+class BMenu;
+
 class BWindow;
 
 namespace test {
@@ -32,13 +34,16 @@ struct EditorDriver {
     // show.
     static BWindow* ShownPanel(const char* title);
     static bool Hidden(BWindow* window);
-    // Opens the pop-up menu of the save panel's field by a click and clicks
-    // its item at index.
-    static void ChooseInField(BWindow* panel, const char* field, int32 index);
-    static std::string MarkedInField(BWindow* panel, const char* field);
+    // Chooses the item at index of the save panel's menu by clicks on its
+    // menu bar; the label of the menu's marked item.
+    static void ChooseInMenu(BWindow* panel, const char* menu, int32 index);
+    static std::string MarkedInMenu(BWindow* panel, const char* menu);
     static std::string TextOf(BWindow* window, const char* textControl);
 
     BWindow* window;
+
+private:
+    static BMenu* MenuOf(BWindow* panel, const char* menu);
 };
 
 std::string read_file(const std::string& path);

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <harness/ControlHarness.h>
@@ -8,6 +9,8 @@
 #include <storage/Entry.h>
 
 #include "EditorDriver.h"
+#include "EditorWalk.h"
+#include "common/Eventually.h"
 #include "common/TempHome.h"
 #include "host/RunningHost.h"
 #include "lyrics/LyricsInfo.h"
@@ -152,4 +155,37 @@ TEST_F(EditorInHost, DropsOpenTheFirstFileAndNothingOfAFolderOrAVanishedFile)
     editor.Key('s', B_COMMAND_KEY);
     EXPECT_EQ(read_file(first), "changed first\n");
     EXPECT_EQ(read_file(second), "second\n");
+}
+
+TEST(EditorLanguage, TheFineShiftDialogAndThePanelsTakeAnEditedLanguageFile)
+{
+    std::string addOn = test::walk::private_editor();
+    test::walk::choose_language_file(addOn, "English.llt");
+    RunningHost host({{}, {addOn}, false});
+    EditorDriver editor;
+    editor.Choose("E) Edit/F) Fine-Shift All Time Tags...");
+    BWindow* dialog = EditorDriver::ShownPanel("Fine-Shift All Time Tags");
+    ASSERT_NE(dialog, nullptr);
+    press_key(dialog, B_ESCAPE);
+    editor.Choose("F) File/A) As Another File...");
+    BWindow* save = EditorDriver::ShownPanel(EditorDriver::kSavePanelTitle);
+    ASSERT_NE(save, nullptr);
+    press_key(save, B_ESCAPE);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+
+    std::filesystem::path language = std::filesystem::path(addOn).parent_path() / "Language/English.llt";
+    std::string text = read_file(language.string());
+    for (auto [from, to] : {std::pair{"Fine_Tag_Win_Title = Fine-Shift All Time Tags",
+                                "Fine_Tag_Win_Title = Shift Every Tag"},
+             std::pair{"Button_Go = Go", "Button_Go = Go Ahead"},
+             std::pair{"Save_Panel_Title = Save Lyrics File", "Save_Panel_Title = Keep Lyrics"}}) {
+        size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, std::strlen(from), to);
+    }
+    write_file(language.string(), text);
+    EXPECT_TRUE(test::eventually([&] { return kit::harness::find_window("Shift Every Tag") == dialog; }));
+    EXPECT_TRUE(test::eventually([&] { return kit::harness::find_window("Keep Lyrics") == save; }));
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_NE(kit::harness::find_view(dialog, "G) Go Ahead"), nullptr);
 }

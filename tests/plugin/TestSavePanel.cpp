@@ -51,14 +51,14 @@ protected:
     SavePanel() : host({{}, {test::editor_addon()}, false}) {}
 
     // Saves the document under name through the panel, with the encoding and
-    // line end chosen in its fields.
+    // line end chosen in its menus.
     void SaveAs(const std::string& name, int encoding, int lineEnd)
     {
         editor.Choose("F) File/A) As Another File...");
         BWindow* panel = EditorDriver::ShownPanel(EditorDriver::kSavePanelTitle);
         ASSERT_NE(panel, nullptr);
-        EditorDriver::ChooseInField(panel, "EncodingField", encoding);
-        EditorDriver::ChooseInField(panel, "ReturnCodeField", lineEnd);
+        EditorDriver::ChooseInMenu(panel, "Encoding", encoding);
+        EditorDriver::ChooseInMenu(panel, "Return Code", lineEnd);
         // The name field holds the document's name, all of it selected.
         type_text(panel, name.c_str());
         press_key(panel, B_ENTER);
@@ -87,9 +87,9 @@ TEST_F(SavePanel, SavesInEachEncodingAndLineEndByteForByte)
             BWindow* panel = EditorDriver::ShownPanel(EditorDriver::kSavePanelTitle);
             ASSERT_NE(panel, nullptr);
             // The panel starts from the document's own encoding and line end.
-            EXPECT_EQ(EditorDriver::MarkedInField(panel, "EncodingField"),
+            EXPECT_EQ(EditorDriver::MarkedInMenu(panel, "Encoding"),
                 kEncodingLabels[shownEncoding]);
-            EXPECT_EQ(EditorDriver::MarkedInField(panel, "ReturnCodeField"),
+            EXPECT_EQ(EditorDriver::MarkedInMenu(panel, "Return Code"),
                 kLineEndLabels[shownLineEnd]);
             // The name field offers the document's own name.
             EXPECT_EQ(EditorDriver::TextOf(panel, "text view"), editor.Title().substr(0,

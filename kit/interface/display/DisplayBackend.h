@@ -18,6 +18,9 @@ struct WindowStyle {
     bool takesFocus = true;
     bool fixedWidth = false;
     bool fixedHeight = false;
+    // A menu: while it shows, the pointer's presses outside the program's
+    // windows come to it too (with points outside it), so that they close it.
+    bool grabsPointer = false;
     // One bit per workspace the window is on.
     uint32 workspaces = 0xffffffff;
 };

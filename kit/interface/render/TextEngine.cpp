@@ -90,8 +90,15 @@ PangoLayout* TextEngine::MakeLayout(const BFont& font, const char* text, int32 l
     pango_layout_set_font_description(layout, description);
     pango_font_description_free(description);
     pango_layout_set_single_paragraph_mode(layout, TRUE);
-    if (text != nullptr)
+    if (text != nullptr && g_utf8_validate(text, length, nullptr)) {
         pango_layout_set_text(layout, text, length);
+    } else if (text != nullptr) {
+        // Bytes that are no UTF-8 (a damaged file's) show as U+FFFD, one mark
+        // a byte, as the text view shows them.
+        gchar* valid = g_utf8_make_valid(text, length);
+        pango_layout_set_text(layout, valid, -1);
+        g_free(valid);
+    }
     return layout;
 }
 

@@ -5,9 +5,11 @@
 #include <thread>
 #include <app/Message.h>
 #include <interface/Alert.h>
+#include <interface/Bitmap.h>
 #include <interface/Button.h>
 #include <interface/Invoker.h>
 #include <interface/Screen.h>
+#include <interface/TextView.h>
 #include <harness/ControlHarness.h>
 
 #include "ControlTestSupport.h"
@@ -150,4 +152,62 @@ TEST(Alert, TheWindowFitsItsTextAndIsCentredOnTheScreen)
         alert->Lock();
         alert->Quit();
     }
+}
+
+namespace {
+
+// How many pixels of the window inside the rectangle are strongly red.
+int32 red_pixels(BWindow* window, BRect area)
+{
+    std::unique_ptr<BBitmap> image = window_bitmap(window);
+    int32 red = 0;
+    for (int32 y = int32(area.top); y <= int32(area.bottom); y++) {
+        for (int32 x = int32(area.left); x <= int32(area.right); x++) {
+            rgb_color pixel = image->PixelAt(x, y);
+            red += pixel.red > 180 && pixel.green < 90 && pixel.blue < 90;
+        }
+    }
+    return red;
+}
+
+} // namespace
+
+TEST(Alert, ItsTextIsAReadOnlySelectableTextViewThatTheCallerMayRestyle)
+{
+    Inbox inbox;
+    auto* alert = new BAlert("Title", "Cannot load the lyrics", "OK");
+    BTextView* text = alert->TextView();
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text->Text(), "Cannot load the lyrics");
+    EXPECT_FALSE(text->IsEditable());
+    EXPECT_TRUE(text->IsSelectable());
+    rgb_color red = {230, 0, 0, 255};
+    text->SetFontAndColor(be_plain_font, B_FONT_ALL, &red);
+    ASSERT_EQ(alert->Go(new BInvoker(new BMessage('answ'), inbox.Looper())), B_OK);
+    ASSERT_EQ(find_alert(), alert);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+
+    alert->Lock();
+    BRect area = text->ConvertToParent(text->Bounds());
+    area = text->Parent()->ConvertToParent(area);
+    alert->Unlock();
+    EXPECT_GT(red_pixels(alert, area), 20) << "the text shows in the caller's colour";
+
+    // The user selects a word with the pointer and types over it: nothing changes.
+    BPoint word = area.LeftTop() + BPoint(8, 6);
+    click(alert, word);
+    click(alert, word);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    type_text(alert, "q");
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    alert->Lock();
+    int32 start = 0, finish = 0;
+    text->GetSelection(&start, &finish);
+    EXPECT_EQ(std::string(text->Text()).substr(size_t(start), size_t(finish - start)), "Cannot");
+    EXPECT_STREQ(text->Text(), "Cannot load the lyrics");
+    alert->Unlock();
+
+    ASSERT_EQ(answer_alert(B_ENTER), B_OK);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(inbox.Commands(), (std::vector<uint32>{'answ'}));
 }

@@ -87,6 +87,32 @@ TEST(Font, MetricsAndWidthsFollowSizeAndText)
     EXPECT_LT(small.StringWidth("WWW", 1), small.StringWidth("WWW"));
 }
 
+// Each byte that is not part of a well-formed sequence shows as one mark, as
+// in the text view.
+TEST(Font, BytesThatAreNoUtf8ShowAsTheReplacementMark)
+{
+    BFont font(be_plain_font);
+    struct Case {
+        const char* damaged;
+        const char* shown;
+    } const cases[] = {
+        {"a\xff b", "a\xEF\xBF\xBD b"},
+        {"\xc0\xaf!", "\xEF\xBF\xBD\xEF\xBF\xBD!"},
+        {"cut \xe3\x81", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(font.StringWidth(c.damaged), font.StringWidth(c.shown));
+        auto damaged = draw_text(font, c.damaged);
+        auto shown = draw_text(font, c.shown);
+        int32 differing = 0;
+        for (int32 y = 0; y < shown->Height(); y++)
+            for (int32 x = 0; x < shown->Width(); x++)
+                differing += damaged->PixelAt(x, y) != shown->PixelAt(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST(Font, JapaneseShowsInAFamilyThatDoesNotExist)
 {
     BFont font(be_plain_font);

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <app/AppDefs.h>
 #include <app/Message.h>
 #include <app/MessageRunner.h>
 #include <app/Messenger.h>
-#include <atomic>
 #include <interface/Alert.h>
 #include <interface/MenuBar.h>
 #include <interface/MenuField.h>
@@ -308,6 +308,77 @@ TEST(Menus, GoWaitsForTheChoiceAndReturnsTheItem)
     click(open, open->Bounds().RightBottom() + BPoint(40, 40));
     again.join();
     EXPECT_EQ(chosen, nullptr);
+}
+
+namespace {
+
+// A view that opens its pop-up menu through Go where it is pressed, as a
+// context menu does, and keeps what Go returned.
+class PopUpView : public BView {
+public:
+    PopUpView(BPopUpMenu* menu, bool openAnyway, bool async)
+        : BView(BRect(0, 0, 199, 99), "pop-up view", B_FOLLOW_ALL, B_WILL_DRAW), fMenu(menu),
+          fOpenAnyway(openAnyway), fAsync(async)
+    {
+    }
+
+    void MouseDown(BPoint where) override
+    {
+        chosen = fMenu->Go(ConvertToScreen(where) + BPoint(0, 20), true, fOpenAnyway, fAsync);
+        returned = true;
+    }
+
+    std::atomic<BMenuItem*> chosen{nullptr};
+    std::atomic<bool> returned{false};
+
+private:
+    BPopUpMenu* fMenu;
+    bool fOpenAnyway;
+    bool fAsync;
+};
+
+} // namespace
+
+TEST(Menus, GoOpenAnywayDecidesWhetherAReleaseClosesAndTheOwnersKeysChoose)
+{
+    for (bool async : {false, true}) {
+        for (bool openAnyway : {false, true}) {
+            SCOPED_TRACE(std::string(async ? "async" : "sync") + (openAnyway ? ", open anyway" : ""));
+            Inbox inbox;
+            BPopUpMenu menu("context", false, false);
+            menu.AddItem(new BMenuItem("one", new BMessage('one')));
+            menu.AddItem(new BMenuItem("two", new BMessage('two')));
+            menu.SetTargetForItems(inbox.Looper());
+            auto* window = new BWindow(BRect(100, 100, 299, 199), "Owner", B_TITLED_WINDOW, 0);
+            auto* view = new PopUpView(&menu, openAnyway, async);
+            window->AddChild(view);
+            ShownWindow shown(window);
+
+            mouse_down(window, BPoint(30, 30));
+            ASSERT_NE(find_window("context", 5000000), nullptr);
+            ASSERT_EQ(wait_for_idle(), B_OK);
+            // Released where it was pressed, on the window and not on the menu.
+            mouse_up(window, BPoint(30, 30));
+            ASSERT_EQ(wait_for_idle(), B_OK);
+            EXPECT_EQ(find_window("context") != nullptr, openAnyway);
+
+            if (openAnyway) {
+                press_key(window, B_DOWN_ARROW);
+                press_key(window, B_DOWN_ARROW);
+                press_key(window, B_ENTER);
+                ASSERT_EQ(wait_for_idle(), B_OK);
+                EXPECT_EQ(find_window("context"), nullptr);
+            }
+            EXPECT_EQ(inbox.Commands(), openAnyway ? std::vector<uint32>{'two'} : std::vector<uint32>{});
+            EXPECT_TRUE(view->returned.load());
+            EXPECT_EQ(view->chosen.load(), async || !openAnyway ? nullptr : menu.ItemAt(1));
+
+            // The window has its own keys again.
+            press_key(window, B_DOWN_ARROW);
+            ASSERT_EQ(wait_for_idle(), B_OK);
+            EXPECT_EQ(find_window("context"), nullptr);
+        }
+    }
 }
 
 namespace {

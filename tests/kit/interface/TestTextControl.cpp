@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <app/Clipboard.h>
 #include <app/Message.h>
+#include <support/TypeConstants.h>
 #include <interface/Button.h>
 #include <interface/TextControl.h>
 #include <interface/TextView.h>
@@ -63,9 +65,26 @@ TEST(TextControl, FocusSelectsAllSoTypingReplacesAndEveryChangeSendsTheModificat
     press_key(dialog.window, "q", B_COMMAND_KEY | B_CONTROL_KEY);
     EXPECT_EQ(dialog.Text(), "");
 
-    // "歌" replacing the selection (a removal and an insertion), "a", Backspace,
+    // One message for each edit: "歌" replacing the selection, "a", Backspace,
     // "b", Delete of a selection.
-    EXPECT_EQ(dialog.inbox.Commands(), std::vector<uint32>(6, 'ictc'));
+    EXPECT_EQ(dialog.inbox.Commands(), std::vector<uint32>(5, 'ictc'));
+
+    // A replacement tells the new text only, and once: setting the text,
+    // pasting over a selection, and undoing that paste.
+    dialog.window->Lock();
+    dialog.field->SetText("old text");
+    dialog.field->TextView()->SelectAll();
+    be_clipboard->Lock();
+    be_clipboard->Clear();
+    be_clipboard->Data()->AddData("text/plain", B_MIME_TYPE, "new", 3);
+    be_clipboard->Commit();
+    be_clipboard->Unlock();
+    dialog.window->Unlock();
+    press_key(dialog.window, 'v', B_COMMAND_KEY | B_CONTROL_KEY);
+    EXPECT_EQ(dialog.Text(), "new");
+    press_key(dialog.window, 'z', B_COMMAND_KEY | B_CONTROL_KEY);
+    EXPECT_EQ(dialog.Text(), "old text");
+    EXPECT_EQ(dialog.inbox.Commands(), std::vector<uint32>(8, 'ictc'));
 }
 
 TEST(TextControl, EnterInvokesTheControlUnlessTheWindowHasADefaultButton)

@@ -47,7 +47,75 @@ void click_at(Display* x, BPoint screen)
     XFlush(x);
 }
 
+// A shown window with a menu bar and a File menu of two items, which send
+// their messages to the inbox.
+struct MenuBarWindow {
+    explicit MenuBarWindow(test::Inbox& inbox) : inbox(inbox) { snooze(200000); }
+
+    // The middle of the menu's title in the bar, on the screen.
+    BPoint Title()
+    {
+        window->Lock();
+        BPoint title = bar->ConvertToScreen(bar->ItemAt(0)->Frame().LeftTop() + BPoint(6, 6));
+        window->Unlock();
+        return title;
+    }
+
+    test::Inbox& inbox;
+    BWindow* window = new BWindow(kFrame, "メニュー", B_TITLED_WINDOW, 0);
+    BMenuBar* bar = new BMenuBar(BRect(0, 0, 399, 20), "MenuBar");
+    BMenu* menu = new BMenu("ファイル");
+    test::ShownWindow shown{Built()};
+
+private:
+    BWindow* Built()
+    {
+        menu->AddItem(new BMenuItem("開く", new BMessage('open'), 'O'));
+        menu->AddItem(new BMenuItem("保存する", new BMessage('save'), 'S'));
+        menu->SetTargetForItems(inbox.Looper());
+        bar->AddItem(menu);
+        window->AddChild(bar);
+        return window;
+    }
+};
+
+// Whether another client can take the pointer now, which it cannot while
+// an open menu holds it.
+bool pointer_is_free(Display* x)
+{
+    int status = XGrabPointer(x, DefaultRootWindow(x), False, ButtonPressMask, GrabModeAsync,
+        GrabModeAsync, None, None, CurrentTime);
+    if (status == GrabSuccess)
+        XUngrabPointer(x, CurrentTime);
+    XSync(x, False);
+    return status == GrabSuccess;
+}
+
 } // namespace
+
+TEST(X11Menus, APressOutsideTheProgramsWindowsClosesAnOpenMenu)
+{
+    kit::harness::XvfbServer server;
+    ASSERT_TRUE(server.IsRunning()) << "Xvfb did not start";
+    Display* x = XOpenDisplay(server.DisplayName().c_str());
+    test::IgnoredWatcherErrors ignored(x);
+    ASSERT_NE(x, nullptr);
+
+    test::Inbox inbox;
+    MenuBarWindow shown(inbox);
+    EXPECT_TRUE(pointer_is_free(x));
+    click_at(x, shown.Title());
+    ASSERT_TRUE(test::eventually([&] { return open_popup(x) != 0; }));
+    EXPECT_TRUE(test::eventually([&] { return !pointer_is_free(x); }));
+
+    // On the desktop, far from the window and its menu.
+    click_at(x, BPoint(float(DisplayWidth(x, DefaultScreen(x)) - 30),
+                    float(DisplayHeight(x, DefaultScreen(x)) - 30)));
+    EXPECT_TRUE(test::eventually([&] { return open_popup(x) == 0; }));
+    EXPECT_TRUE(test::eventually([&] { return pointer_is_free(x); }));
+    EXPECT_EQ(inbox.Commands(), std::vector<uint32>{});
+    XCloseDisplay(x);
+}
 
 TEST(X11Menus, AMenuOpensAsAPopUpOnAClickThroughTheServerAndChoosesAnItem)
 {
@@ -59,21 +127,10 @@ TEST(X11Menus, AMenuOpensAsAPopUpOnAClickThroughTheServerAndChoosesAnItem)
     ASSERT_NE(x, nullptr);
 
     test::Inbox inbox;
-    auto* window = new BWindow(kFrame, "メニュー", B_TITLED_WINDOW, 0);
-    auto* bar = new BMenuBar(BRect(0, 0, 399, 20), "MenuBar");
-    auto* menu = new BMenu("ファイル");
-    menu->AddItem(new BMenuItem("開く", new BMessage('open'), 'O'));
-    menu->AddItem(new BMenuItem("保存する", new BMessage('save'), 'S'));
-    menu->SetTargetForItems(inbox.Looper());
-    bar->AddItem(menu);
-    window->AddChild(bar);
-    test::ShownWindow shown(window);
-    snooze(200000);
-
-    window->Lock();
-    BPoint title = bar->ConvertToScreen(bar->ItemAt(0)->Frame().LeftTop() + BPoint(6, 6));
-    window->Unlock();
-    click_at(x, title);
+    MenuBarWindow shown(inbox);
+    BWindow* window = shown.window;
+    BMenu* menu = shown.menu;
+    click_at(x, shown.Title());
     ::Window popup = 0;
     ASSERT_TRUE(test::eventually([&] { return (popup = open_popup(x)) != 0; }));
 

@@ -269,8 +269,34 @@ void X11Display::DestroyWindow(unsigned long xid)
     }
     fRequests.Post([this, xid] {
         fInput->Detach(xid);
+        PointerReleasedBy(xid);
         fWindows.erase(xid);
     });
+}
+
+void X11Display::PointerGrabbedBy(unsigned long xid)
+{
+    std::erase(fGrabbers, xid);
+    fGrabbers.push_back(xid);
+    // The program's own windows still get their events; only presses
+    // elsewhere come to the grabbing window.
+    XGrabPointer(fDisplay, xid, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+        GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+}
+
+void X11Display::PointerReleasedBy(unsigned long xid)
+{
+    bool holding = !fGrabbers.empty() && fGrabbers.back() == xid;
+    std::erase(fGrabbers, xid);
+    if (!holding)
+        return;
+    if (fGrabbers.empty()) {
+        XUngrabPointer(fDisplay, CurrentTime);
+        return;
+    }
+    unsigned long previous = fGrabbers.back();
+    fGrabbers.pop_back();
+    PointerGrabbedBy(previous);
 }
 
 void X11Display::Deliver(unsigned long xid, const DisplayEvent& event)

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <vector>
 #include <memory>
 #include <mutex>
 #include <condition_variable>
@@ -54,6 +55,12 @@ public:
     // Sends a window-manager request about a window (an EWMH client message).
     void SendRootMessage(unsigned long xid, const char* type, long d0, long d1 = 0, long d2 = 0);
     long Cardinal(unsigned long xid, const char* property, long fallback);
+    // A menu window shows or goes: the pointer is grabbed for the menu shown
+    // last, so that presses outside the program's windows reach it, and moves
+    // back to the one before as that goes (the server ends a grab whose window
+    // is hidden).
+    void PointerGrabbedBy(unsigned long xid);
+    void PointerReleasedBy(unsigned long xid);
 
     static uint32 ButtonsOf(unsigned int state);
 
@@ -94,6 +101,8 @@ private:
     // On the display's thread only.
     std::map<unsigned long, std::unique_ptr<X11Window>> fWindows;
     std::map<std::string, unsigned long> fAtoms;
+    // The shown windows that grab the pointer, the one holding it last.
+    std::vector<unsigned long> fGrabbers;
     ClickCounter fClicks;
     int32 fWorkspace = 0;
 };

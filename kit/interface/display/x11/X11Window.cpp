@@ -193,12 +193,15 @@ void X11Window::Mapped()
     fMapped = true;
     if (fWantFocus)
         XSetInputFocus(fDisplay.Connection(), fXID, RevertToParent, CurrentTime);
+    if (fStyle.grabsPointer)
+        fDisplay.PointerGrabbedBy(fXID);
     Repaint(BRect(0, 0, 32767, 32767));
 }
 
 void X11Window::Unmapped()
 {
     fMapped = false;
+    fDisplay.PointerReleasedBy(fXID);
 }
 
 void X11Window::Present(int32 width, int32 height, BRect area, std::vector<uint8>& pixels)
