@@ -3,7 +3,6 @@
 #include <app/AppDefs.h>
 #include <app/Message.h>
 #include <interface/Bitmap.h>
-#include <memory>
 #include <storage/File.h>
 #include <storage/Resources.h>
 #include <support/MemoryIO.h>

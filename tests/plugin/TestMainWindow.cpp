@@ -9,8 +9,6 @@
 #include <interface/MenuItem.h>
 #include <interface/StringView.h>
 #include <interface/Window.h>
-#include <regex>
-#include <sstream>
 #include <storage/Entry.h>
 #include <storage/Image.h>
 #include <support/List.h>

@@ -16,9 +16,7 @@
 #include <interface/Window.h>
 #include <mutex>
 #include <optional>
-#include <regex>
 #include <set>
-#include <sstream>
 
 #include "EditorWindowSupport.h"
 #include "common/Eventually.h"
