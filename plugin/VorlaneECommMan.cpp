@@ -6,6 +6,7 @@
 #include <app/MessageRunner.h>
 #include <interface/Window.h>
 #include <storage/Entry.h>
+#include <support/OS.h>
 #include <tracker/FilePanel.h>
 
 #include "editor/VorlaneEView.h"
@@ -80,7 +81,7 @@ void TVorlaneECommMan::DetachFromHost()
 {
     CloseWindow(&fAboutWin);
     CloseWindow(&fFineTagWin);
-    CloseWindow(&fMainWin);
+    CloseMainWindow();
     if (fIAPFilter != nullptr && be_app != nullptr && be_app->Lock()) {
         if (be_app->RemoveCommonFilter(fIAPFilter))
             delete fIAPFilter;
@@ -225,13 +226,38 @@ void TVorlaneECommMan::OpenMainWindowRqtd()
 
 void TVorlaneECommMan::OpenMainWindow()
 {
-    if (fMainWin == nullptr)
+    if (fMainWin == nullptr) {
+        // A window that closed itself may still be going away on its thread:
+        // the new one is made once the old one has gone.
+        WaitForMainWindowThread();
         fMainWin = NewMainWindow(gExitState->windowFrame);
+    }
     if (fMainWin == nullptr)
         return;
     appear(fMainWin);
+    fMainWinMessenger = BMessenger(fMainWin);
+    fMainWinThread = fMainWin->Thread();
     if (fOpenPlayingLyrics)
         WaitForPlayingSong();
+}
+
+void TVorlaneECommMan::CloseMainWindow()
+{
+    if (fMainWinMessenger.LockTarget()) {
+        BLooper* window = nullptr;
+        fMainWinMessenger.Target(&window);
+        window->Quit();
+    }
+    WaitForMainWindowThread();
+    fMainWin = nullptr;
+}
+
+void TVorlaneECommMan::WaitForMainWindowThread()
+{
+    status_t ignored;
+    if (fMainWinThread >= 0)
+        wait_for_thread(fMainWinThread, &ignored);
+    fMainWinThread = -1;
 }
 
 // The player client of the new window learns the song now playing only after

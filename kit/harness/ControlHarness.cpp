@@ -79,6 +79,23 @@ bool item_point(BMenuItem* item, MenuWindow* menuWindow, BPoint* screen)
     return true;
 }
 
+// Waits until the chosen item has been handled: until everything is idle, or
+// until the item has put up an alert. A looper that waits in an alert holds its
+// input queued, and a window with a timer then never becomes idle before the
+// alert is answered.
+status_t wait_for_choice(BAlert* alertBefore)
+{
+    constexpr bigtime_t kTimeout = 5000000, kSlice = 10000;
+    for (bigtime_t waited = 0; waited < kTimeout; waited += kSlice) {
+        if (wait_for_idle(kSlice) == B_OK)
+            return B_OK;
+        BAlert* alert = kit::last_waiting_alert();
+        if (alert != nullptr && alert != alertBefore)
+            return B_OK;
+    }
+    return B_TIMED_OUT;
+}
+
 } // namespace
 
 BView* find_view(BWindow* window, const char* nameOrLabel)
@@ -162,11 +179,13 @@ status_t choose_menu_item(BWindow* window, const char* path)
         if (depth + 1 < labels.size()) {
             mouse_move(menuWindow, local);
             menu = item->Submenu();
-        } else {
-            click(menuWindow, local);
+            if (wait_for_idle() != B_OK)
+                return B_TIMED_OUT;
+            continue;
         }
-        if (wait_for_idle() != B_OK)
-            return B_TIMED_OUT;
+        BAlert* alertBefore = kit::last_waiting_alert();
+        click(menuWindow, local);
+        return wait_for_choice(alertBefore);
     }
     return B_OK;
 }

@@ -16,7 +16,9 @@ BView* find_view(BWindow* window, const char* nameOrLabel);
 
 // Chooses an item of the window's menu bar by the labels along its path, as
 // "File/Save": clicks the title, moves through the sub-menus and clicks the
-// item. B_NAME_NOT_FOUND when a label is not there (the menus are closed again).
+// item. It returns once the choice has been handled, or once the item has put
+// up an alert that waits for its answer. B_NAME_NOT_FOUND when a label is not
+// there (the menus are closed again).
 status_t choose_menu_item(BWindow* window, const char* path);
 
 // The window of the menu that is open from the window's menu bar at this

@@ -9,12 +9,11 @@
 #include <interface/MenuItem.h>
 #include <interface/StringView.h>
 #include <interface/Window.h>
-#include <regex>
-#include <sstream>
 #include <storage/Entry.h>
 #include <storage/Image.h>
 #include <support/List.h>
 
+#include "EditorWindowSupport.h"
 #include "common/Eventually.h"
 #include "common/TempHome.h"
 #include "host/OrbeatApplication.h"
@@ -24,6 +23,8 @@
 using kit::harness::choose_menu_item;
 using kit::harness::press_key;
 using test::eventually;
+using test::marked_in;
+using test::private_editor;
 using test::RunningHost;
 namespace fs = std::filesystem;
 
@@ -39,21 +40,6 @@ struct Seen {
     std::string status;
     BRect frame;
 };
-
-std::string marked_in(BMenu* menu)
-{
-    for (int32 i = 0; i < menu->CountItems(); i++) {
-        BMenuItem* item = menu->ItemAt(i);
-        if (item->Submenu() != nullptr) {
-            std::string inner = marked_in(item->Submenu());
-            if (!inner.empty())
-                return inner;
-        } else if (item->IsMarked()) {
-            return item->Label();
-        }
-    }
-    return "";
-}
 
 Seen look_at(BWindow* window)
 {
@@ -75,19 +61,6 @@ Seen look_at(BWindow* window)
 void init_editor(RunningHost& host)
 {
     host.OnAppThread([&] { host.App()->Plugins().PluginAt(0)->Init(); });
-}
-
-// A copy of the editor add-on whose English language file the test may edit.
-std::string private_editor()
-{
-    fs::path built = fs::path(test::editor_addon()).parent_path();
-    fs::path folder = test::temp_root() + "/addon";
-    fs::create_directories(folder / "Language");
-    fs::copy_file(test::editor_addon(), folder / "gen_VorlaneE.so",
-        fs::copy_options::overwrite_existing);
-    fs::copy_file(built / "Language/English.llt", folder / "Language/English.llt",
-        fs::copy_options::overwrite_existing);
-    return (folder / "gen_VorlaneE.so").string();
 }
 
 } // namespace
@@ -175,11 +148,7 @@ TEST(MainWindow, EditingTheLanguageFileRelabelsTheMenus)
     BWindow* window = kit::harness::find_window(kNewTitle, 5000000);
     ASSERT_NE(window, nullptr);
     fs::path language = fs::path(addOn).parent_path() / "Language/English.llt";
-    std::stringstream text;
-    text << std::ifstream(language).rdbuf();
-    std::string edited = std::regex_replace(text.str(), std::regex("Menu_File = File"),
-        "Menu_File = Document");
-    std::ofstream(language, std::ios::trunc) << edited;
+    test::replace_in_file(language.string(), "Menu_File = File", "Menu_File = Document");
     EXPECT_TRUE(eventually([&] {
         std::vector<std::string> menus = look_at(window).menus;
         return !menus.empty() && menus[0] == "F) Document";
@@ -222,9 +191,7 @@ TEST(MainWindow, HistoryListsAddedFilesAndDeletesAllOnlyWhenConfirmed)
     EXPECT_EQ(listed[2], "D) Delete All History...");
 
     for (char answer : {'n', 'd'}) {
-        // What the delete-all item sends (the harness cannot yet reach an item
-        // of a sub-menu whose own item carries a message).
-        window->PostMessage('_dam');
+        ASSERT_EQ(choose_menu_item(window, "F) File/O) Open/D) Delete All History..."), B_OK);
         BAlert* alert = kit::harness::find_alert();
         ASSERT_NE(alert, nullptr);
         EXPECT_NE(std::string(alert->Text()).find("The whole history will be deleted."),
