@@ -64,8 +64,9 @@ public:
     void SendAddHistoryRqtd();
     void SendRemoveHistoryRqtd(const entry_ref& ref);
 
-    // Whether the player client has heard from the player which song plays.
-    bool KnowsPlayingSong() const { return !fFrontEnd.CurrentPath().empty(); }
+    // The file of the song now playing, as the player client heard it last;
+    // empty until the player has told it.
+    std::string PlayingSongPath() const { return fFrontEnd.CurrentPath(); }
 
     // The edit view now shown, through its interface.
     TEditViewInterface* CurrentEditView() const { return fCurEditIntf; }

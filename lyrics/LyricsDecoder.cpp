@@ -16,8 +16,9 @@ namespace {
 // Room before each block's bytes for the few bytes of a character that the
 // conversion of the block before left cut off at its end.
 constexpr size_t kHeadroom = 16;
-// Room per source byte: single-byte katakana grow to three UTF-8 bytes, and JIS
-// adds escape sequences around every change of character set.
+// Room per source byte: a single-byte katakana grows to three UTF-8 bytes, the
+// most any character grows. Were the room ever short, the conversion would only
+// stop early and go on from there.
 constexpr size_t kGrowth = 3;
 constexpr size_t kSlack = 16;
 // Blocks stay small enough for the conversion's 32-bit lengths.
@@ -47,12 +48,13 @@ LyricsDecoder::LyricsDecoder(Reader reader, size_t size, size_t blockSize)
 void LyricsDecoder::Decode(int32 readEncoding, std::list<std::string>* lines, int32* crType,
     int32* encoding)
 {
+    // The earlier lines go first, so that they are never held beside the bytes.
+    lines->clear();
     tovali::TextDetector detector(readEncoding == kEncodingDetect);
     ReadBlocks(&detector);
     *crType = detector.CRType();
     *encoding = readEncoding == kEncodingDetect ? encoding_of_charset(detector.Charset())
                                                 : readEncoding;
-    lines->clear();
     if (*encoding != kEncodingUTF8) {
         if (ConvertBlocks(cvt_enum_ec_to_bconv(*encoding), *crType, lines))
             return;

@@ -5,6 +5,7 @@
 #include <app/Message.h>
 #include <app/MessageRunner.h>
 #include <interface/Window.h>
+#include <storage/Entry.h>
 #include <tracker/FilePanel.h>
 
 #include "editor/VorlaneEView.h"
@@ -18,6 +19,7 @@
 #include "framework/ui/SimpleAboutView.h"
 #include "framework/ui/SimpleInputWin.h"
 #include "framework/ui/TVLAboutWin.h"
+#include "lyrics/LyricsName.h"
 #include "plugin/core/AppConstants.h"
 #include "plugin/core/AppPrivacy.h"
 #include "plugin/core/CommonPrefs.h"
@@ -234,10 +236,16 @@ void TVorlaneECommMan::OpenMainWindow()
 
 // The player client of the new window learns the song now playing only after
 // its first exchanges with the player, so the window is asked to open that
-// song's lyrics once it knows the song, or not at all when no song plays.
+// song's lyrics once it knows the song, or not at all when no song plays. The
+// view is reached through a messenger, which finds out when the window has
+// gone meanwhile.
 void TVorlaneECommMan::WaitForPlayingSong()
 {
     fOpenPlayingLyrics = false;
+    auto* window = dynamic_cast<TVorlaneEWin*>(fMainWin);
+    if (window == nullptr)
+        return;
+    fPlayingSongView = BMessenger(window->EditorView(), window);
     BMessage poll(kMsgPollPlayingSong);
     fPlayingSongPoll = std::make_unique<BMessageRunner>(BMessenger(this), &poll,
         kPlayingSongPollInterval, kPlayingSongPolls);
@@ -245,18 +253,21 @@ void TVorlaneECommMan::WaitForPlayingSong()
 
 void TVorlaneECommMan::PlayingSongPolled()
 {
-    auto* window = dynamic_cast<TVorlaneEWin*>(fMainWin);
-    if (window == nullptr) {
-        fPlayingSongPoll.reset();
+    // A window busy with the user (an alert) is asked again at the next poll.
+    if (fPlayingSongView.LockTargetWithTimeout(0) != B_OK) {
+        if (!fPlayingSongView.IsValid())
+            fPlayingSongPoll.reset();
         return;
     }
-    // A window busy with the user (an alert) is asked again at the next poll.
-    if (window->LockWithTimeout(0) != B_OK)
-        return;
-    TVorlaneEView* view = window->EditorView();
-    if (view->KnowsPlayingSong()) {
-        window->PostMessage(kMsgOpenCurLyrics, view);
+    BLooper* window = nullptr;
+    auto* view = dynamic_cast<TVorlaneEView*>(fPlayingSongView.Target(&window));
+    std::string song = view != nullptr ? view->PlayingSongPath() : "";
+    if (!song.empty()) {
         fPlayingSongPoll.reset();
+        // A song without lyrics beside it leaves the new document as it is,
+        // rather than greeting the user with the question whether to create them.
+        if (BEntry(lyrics_fname(song.c_str()).c_str()).Exists())
+            window->PostMessage(kMsgOpenCurLyrics, view);
     }
     window->Unlock();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <app/Messenger.h>
 #include <interface/Rect.h>
 #include <memory>
 
@@ -90,6 +91,7 @@ private:
     BWindow* fFineTagWin = nullptr;
     TIAPFilter* fIAPFilter = nullptr;
     bool fOpenPlayingLyrics = false;
+    BMessenger fPlayingSongView;
     std::unique_ptr<BMessageRunner> fPlayingSongPoll;
 };
 

@@ -30,9 +30,10 @@ namespace test::walk {
 
 namespace {
 
-std::string song_folder()
+// The user's home, where the file panels start.
+std::string home()
 {
-    return temp_root() + "/music";
+    return temp_root() + "/home";
 }
 
 std::string marked_in(BMenu* menu)
@@ -120,18 +121,29 @@ std::string lyrics_bytes(const std::vector<std::string>& lines)
     return bytes;
 }
 
-std::string lyrics_path()
+std::string lyrics_beside()
 {
-    return song_folder() + "/Walk Song.txt";
+    return home() + "/Music/Walk Song.txt";
+}
+
+std::string lyrics_elsewhere()
+{
+    return home() + "/Lyrics/Walk Lyrics.txt";
 }
 
 std::string write_song()
 {
-    fs::create_directories(song_folder());
-    std::string song = song_folder() + "/Walk Song.wav";
+    fs::create_directories(home() + "/Music");
+    std::string song = home() + "/Music/Walk Song.wav";
     fs::copy_file(RunningHost::DemoSong(), song, fs::copy_options::overwrite_existing);
-    std::ofstream(lyrics_path(), std::ios::binary) << lyrics_bytes(lyrics_lines());
     return song;
+}
+
+std::string write_lyrics(const std::string& path)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << lyrics_bytes(lyrics_lines());
+    return path;
 }
 
 std::string private_editor()

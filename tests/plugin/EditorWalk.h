@@ -18,7 +18,10 @@ class RunningHost;
 // display and on X11.
 namespace walk {
 
-constexpr const char* kEditorTitle = "Walk Song.txt - Vorlane Editor";
+// The window of the lyrics beside the song, and of those in the user's own
+// lyrics folder.
+constexpr const char* kBesideTitle = "Walk Song.txt - Vorlane Editor";
+constexpr const char* kElsewhereTitle = "Walk Lyrics.txt - Vorlane Editor";
 constexpr const char* kNewTitle = "New Lyrics - Vorlane Editor";
 
 // The lyrics as the user wrote them, one UTF-8 string per line.
@@ -27,9 +30,13 @@ const std::vector<std::string>& lyrics_lines();
 // The file's bytes: each line in Shift-JIS, each ended by CR-LF.
 std::string lyrics_bytes(const std::vector<std::string>& lines);
 
-// Writes the song and its lyrics into a folder of the test's; the song's path.
+// Writes the song into the user's music folder; its path.
 std::string write_song();
-std::string lyrics_path();
+// The lyrics file beside the song, and the one in the user's lyrics folder.
+std::string lyrics_beside();
+std::string lyrics_elsewhere();
+// Writes the lyrics in Shift-JIS with CR-LF to path; the path.
+std::string write_lyrics(const std::string& path);
 
 // A copy of the editor add-on with English and Japanese language files beside
 // it; its path.

@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <harness/ControlHarness.h>
 #include <harness/Harness.h>
@@ -7,10 +9,13 @@
 #include <interface/MenuItem.h>
 #include <interface/Window.h>
 
+#include "EditorDriver.h"
 #include "EditorWalk.h"
 #include "common/Eventually.h"
+#include "common/TempHome.h"
 #include "host/RunningHost.h"
 
+using test::EditorDriver;
 using test::eventually;
 using test::RunningHost;
 namespace harness = kit::harness;
@@ -48,6 +53,14 @@ std::string without_tag(const std::string& line)
     return line.starts_with("[") && end != std::string::npos ? line.substr(end + 1) : line;
 }
 
+// The line's text led by an extended tag of that time.
+std::string tagged(int32 ms, const std::string& line)
+{
+    char tag[16];
+    snprintf(tag, sizeof tag, "[%02d:%02d:%02d]", ms / 60000, ms / 1000 % 60, ms / 10 % 100);
+    return tag + without_tag(line);
+}
+
 // Chooses an item of a pop-up menu field as the user does: a click on the
 // field, then on the item in the menu that opens.
 void choose_in_field(BWindow* window, const char* field, const char* label)
@@ -75,25 +88,41 @@ void choose_in_field(BWindow* window, const char* field, const char* label)
 
 } // namespace
 
-// A user's first session: the editor opens beside the player on the lyrics of
-// the song that plays, the user stamps three lines, nudges one, saves, and the
-// file keeps its encoding, its line ends and every line not touched. The next
+// A user's first session: the editor stands beside the player, the user opens
+// Shift-JIS CR-LF lyrics through the open panel, stamps three lines while the
+// song plays, nudges one, shifts all through the fine-shift dialog and saves;
+// the file keeps its encoding, its line ends and every other byte. The next
 // session starts where the first ended; the language changes through the
-// Displayer's preferences; the editor follows the player's window.
+// Displayer's preferences.
 TEST(EditorWalk, TimeASongSaveItAndComeBack)
 {
     std::string song = walk::write_song();
+    std::string lyrics = walk::write_lyrics(walk::lyrics_elsewhere());
     std::string editorAddOn = walk::private_editor();
     walk::choose_language_file(editorAddOn, "English.llt");
     const std::vector<std::string>& original = walk::lyrics_lines();
     BRect lastFrame;
     {
         RunningHost host(options(song, editorAddOn));
-        BWindow* editor = harness::find_window(walk::kEditorTitle, 10000000);
-        ASSERT_NE(editor, nullptr) << "the lyrics of the playing song did not open";
+        EditorDriver driver(walk::kNewTitle);
+        BWindow* editor = driver.window;
+        ASSERT_NE(editor, nullptr);
         walk::Seen seen = walk::look_at(editor);
         EXPECT_TRUE(beside(seen.frame, host.Window()->Frame()));
         EXPECT_EQ(seen.markedMode, "T) To the Hundredth [xx:xx:xx]");
+
+        // Through the open panel, which starts in the home folder: into
+        // Lyrics, then the file.
+        driver.Key('o', B_COMMAND_KEY);
+        BWindow* open = EditorDriver::ShownPanel(EditorDriver::kOpenPanelTitle);
+        ASSERT_NE(open, nullptr);
+        harness::press_key(open, 'l');
+        harness::press_key(open, B_ENTER);
+        ASSERT_EQ(harness::wait_for_idle(), B_OK);
+        harness::press_key(open, 'w');
+        harness::press_key(open, B_ENTER);
+        ASSERT_TRUE(driver.TitleBecomes(walk::kElsewhereTitle));
+        seen = walk::look_at(editor);
         EXPECT_NE(seen.status.find("[Ext] SJIS <CRLF>"), std::string::npos) << seen.status;
         ASSERT_EQ(seen.Lines(), original);
 
@@ -111,20 +140,29 @@ TEST(EditorWalk, TimeASongSaveItAndComeBack)
             EXPECT_EQ(without_tag(stamped[i]), without_tag(original[i]));
         }
 
-        harness::press_key(editor, B_UP_ARROW);
-        harness::press_key(editor, '+');
+        driver.Key(B_UP_ARROW);
+        driver.Key('+');
         std::vector<std::string> nudged = walk::look_at(editor).Lines();
         EXPECT_EQ(walk::extended_tag_ms(nudged[2]), walk::extended_tag_ms(stamped[2]) + 10);
 
-        harness::press_key(editor, 's', B_COMMAND_KEY);
+        driver.Choose("E) Edit/F) Fine-Shift All Time Tags...");
+        BWindow* dialog = EditorDriver::ShownPanel("Fine-Shift All Time Tags");
+        ASSERT_NE(dialog, nullptr);
+        harness::type_text(dialog, "+1500");
+        harness::press_key(dialog, B_ENTER);
         ASSERT_EQ(harness::wait_for_idle(), B_OK);
         std::vector<std::string> expected = original;
         for (int i = 0; i < 3; i++)
-            expected[i] = nudged[i];
-        EXPECT_EQ(walk::file_bytes(walk::lyrics_path()), walk::lyrics_bytes(expected));
+            expected[i] = tagged(walk::extended_tag_ms(nudged[i]) + 1500, original[i]);
+        // A standard tag moves by the amount rounded to its own second.
+        expected[3] = "[00:11]" + without_tag(original[3]);
+        EXPECT_EQ(walk::look_at(editor).Lines(), expected);
+
+        driver.Key('s', B_COMMAND_KEY);
+        EXPECT_EQ(walk::file_bytes(lyrics), walk::lyrics_bytes(expected));
         seen = walk::look_at(editor);
         ASSERT_FALSE(seen.history.empty());
-        EXPECT_NE(seen.history[0].find("Walk Song.txt"), std::string::npos) << seen.history[0];
+        EXPECT_NE(seen.history[0].find("Walk Lyrics.txt"), std::string::npos) << seen.history[0];
 
         // The user puts the editor below the player, then moves the player.
         harness::drag_window(editor, BPoint(430, 420));
@@ -134,30 +172,37 @@ TEST(EditorWalk, TimeASongSaveItAndComeBack)
             return walk::look_at(editor).frame.LeftTop() == BPoint(130, 430);
         })) << walk::look_at(editor).frame.LeftTop().x << ","
             << walk::look_at(editor).frame.LeftTop().y;
-        harness::press_key(editor, 'd', B_COMMAND_KEY);
+        driver.Key('d', B_COMMAND_KEY);
         EXPECT_EQ(walk::look_at(editor).markedMode, "D) Down to the Second [xx:xx]");
         lastFrame = walk::look_at(editor).frame;
         // Closing the player's window quits the player with its add-ons.
         harness::close_window(host.Window());
-        ASSERT_TRUE(eventually([] { return harness::find_window(walk::kEditorTitle) == nullptr; }));
+        ASSERT_TRUE(eventually([] { return harness::find_window(walk::kElsewhereTitle) == nullptr; }));
     }
 
     RunningHost host(options(song, editorAddOn));
     // The second start shows a new document where and how the first ended.
-    BWindow* editor = harness::find_window(walk::kNewTitle, 10000000);
+    EditorDriver driver(walk::kNewTitle);
+    BWindow* editor = driver.window;
     ASSERT_NE(editor, nullptr);
     walk::Seen seen = walk::look_at(editor);
     EXPECT_EQ(seen.frame, lastFrame);
     EXPECT_EQ(seen.markedMode, "D) Down to the Second [xx:xx]");
     ASSERT_FALSE(seen.history.empty());
-    EXPECT_NE(seen.history[0].find("Walk Song.txt"), std::string::npos) << seen.history[0];
+    EXPECT_NE(seen.history[0].find("Walk Lyrics.txt"), std::string::npos) << seen.history[0];
+    // The open panel starts in the lyrics folder, where the file is.
+    driver.Key('o', B_COMMAND_KEY);
+    BWindow* open = EditorDriver::ShownPanel(EditorDriver::kOpenPanelTitle);
+    ASSERT_NE(open, nullptr);
+    harness::press_key(open, 'w');
+    harness::press_key(open, B_ENTER);
+    EXPECT_TRUE(driver.TitleBecomes(walk::kElsewhereTitle));
 
     // The preferences window is the Displayer's; its language choice reaches
     // the editor as a notice.
-    harness::press_key(editor, 'p', B_COMMAND_KEY);
-    BWindow* prefs = harness::find_window("Preferences", 5000000);
+    driver.Key('p', B_COMMAND_KEY);
+    BWindow* prefs = EditorDriver::ShownPanel("Preferences");
     ASSERT_NE(prefs, nullptr);
-    ASSERT_EQ(harness::wait_for_idle(), B_OK);
     choose_in_field(prefs, "Language", "日本語");
     harness::click(prefs, harness::find_view(prefs, "OK")->Frame().LeftTop() + BPoint(5, 5));
     EXPECT_TRUE(eventually([&] {
@@ -167,4 +212,31 @@ TEST(EditorWalk, TimeASongSaveItAndComeBack)
     EXPECT_EQ(seen.menus,
         (std::vector<std::string>{"F) ファイル", "E) 編集", "M) モード", "T) ツール", "H) ヘルプ"}));
     EXPECT_NE(seen.status.find("スペースでタイムタグを打つ"), std::string::npos) << seen.status;
+}
+
+// Only a user who has never run the editor finds the lyrics of the song that
+// plays opened for them, and only when they are there: a song without lyrics
+// leaves a new document and asks nothing.
+TEST(FirstStart, OpensThePlayingSongsLyricsOnlyOnceAndOnlyWhenThere)
+{
+    std::string settings = test::temp_root() + "/config/TOVALI";
+    std::filesystem::remove_all(settings);
+    std::string song = walk::write_song();
+    RunningHost::Options editorOnly{{song}, {test::editor_addon()}, true};
+    {
+        RunningHost host(editorOnly);
+        ASSERT_NE(harness::find_window(walk::kNewTitle, 5000000), nullptr);
+        EXPECT_EQ(harness::find_alert(1000000), nullptr);
+        EXPECT_NE(harness::find_window(walk::kNewTitle), nullptr);
+    }
+    // A new user again, now with lyrics beside the song.
+    std::filesystem::remove_all(settings);
+    walk::write_lyrics(walk::lyrics_beside());
+    {
+        RunningHost host(editorOnly);
+        EXPECT_NE(harness::find_window(walk::kBesideTitle, 5000000), nullptr);
+    }
+    RunningHost host(editorOnly);
+    ASSERT_NE(harness::find_window(walk::kNewTitle, 5000000), nullptr);
+    EXPECT_EQ(harness::find_window(walk::kBesideTitle, 1000000), nullptr);
 }

@@ -217,9 +217,10 @@ TEST(X11EditorWalk, StampAndSaveThroughTheServerAndShowEveryMode)
     Hands hands(x);
 
     std::string song = walk::write_song();
+    std::string lyrics = walk::write_lyrics(walk::lyrics_beside());
     std::string editorAddOn = walk::private_editor();
     RunningHost host({{song}, {test::displayer_addon(), editorAddOn}, true});
-    BWindow* editor = shown_window(x, walk::kEditorTitle);
+    BWindow* editor = shown_window(x, walk::kBesideTitle);
     ASSERT_NE(editor, nullptr) << "the lyrics of the playing song did not open";
     EditorPlaces places = places_of(editor);
     EXPECT_LT(places.window.right, host.Window()->Frame().left);
@@ -243,7 +244,7 @@ TEST(X11EditorWalk, StampAndSaveThroughTheServerAndShowEveryMode)
     }));
     std::string expected = walk::lyrics_bytes(walk::look_at(editor).Lines());
     hands.Key(XK_s, false, true);
-    EXPECT_TRUE(eventually([&] { return walk::file_bytes(walk::lyrics_path()) == expected; }));
+    EXPECT_TRUE(eventually([&] { return walk::file_bytes(lyrics) == expected; }));
 
     const struct {
         KeySym shortcut;
@@ -280,7 +281,7 @@ TEST(X11EditorWalk, StampAndSaveThroughTheServerAndShowEveryMode)
     XSync(x, False);
     EXPECT_TRUE(eventually([&] {
         return places_of(editor).window.LeftTop() == before + BPoint(60, 200)
-            && on_screen(x, test::top_level_named(x, walk::kEditorTitle))
+            && on_screen(x, test::top_level_named(x, walk::kBesideTitle))
             == before + BPoint(60, 200);
     }));
     XCloseDisplay(x);
