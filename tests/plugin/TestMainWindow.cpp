@@ -122,6 +122,29 @@ TEST(MainWindow, PreferencesShortcutGoesToTheCommunicationManager)
     EXPECT_EQ(kit::harness::answer_alert('u'), B_OK);
 }
 
+TEST(MainWindow, SharedPreferencesOpenBesideTheEditorAndTheirFormatRelabelsItsMenus)
+{
+    RunningHost host({{}, {test::editor_addon()}, false});
+    BWindow* window = kit::harness::find_window(kNewTitle, 5000000);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(choose_menu_item(window, "T) Tools/S) Shared TOVALI Preferences..."), B_OK);
+    BWindow* prefs = kit::harness::find_window("TOVALI Common Preferences", 5000000);
+    ASSERT_NE(prefs, nullptr);
+    ASSERT_EQ(kit::harness::wait_for_idle(), B_OK);
+    EXPECT_EQ(prefs->Frame().LeftTop(), look_at(window).frame.LeftTop() + BPoint(0, 20));
+
+    // The editor's components reach the window through its port.
+    ASSERT_TRUE(eventually([&] { return kit::harness::find_view(prefs, "AccKeyFormat") != nullptr; }));
+    ASSERT_EQ(kit::harness::choose_in_menu_field(prefs, "Accelerator Format: ", "a - "), B_OK);
+    ASSERT_EQ(kit::harness::click_view(prefs, "ButtonOK"), B_OK);
+    Seen seen;
+    EXPECT_TRUE(test::eventually([&] {
+        seen = look_at(window);
+        return !seen.menus.empty() && seen.menus[0] == "F - File";
+    })) << (seen.menus.empty() ? "" : seen.menus[0]);
+    EXPECT_EQ(seen.markedMode, "T - To the Hundredth [xx:xx:xx]");
+}
+
 TEST(MainWindow, ClosingStoresFrameAndModeForTheNextOpening)
 {
     RunningHost host({{}, {test::editor_addon()}, false});
@@ -153,7 +176,8 @@ TEST(MainWindow, EditingTheLanguageFileRelabelsTheMenus)
         std::vector<std::string> menus = look_at(window).menus;
         return !menus.empty() && menus[0] == "F) Document";
     }));
-    // The rebuilt menus still carry the commands.
+    // The rebuilt menus mark the mode still, and carry the commands.
+    EXPECT_EQ(look_at(window).markedMode, "T) To the Hundredth [xx:xx:xx]");
     press_key(window, 'e', B_COMMAND_KEY);
     EXPECT_EQ(look_at(window).markedMode, "E) Edit Freely");
 }
