@@ -1,3 +1,4 @@
+#include <app/AppDefs.h>
 #include <app/Message.h>
 #include <filesystem>
 #include <fstream>
@@ -224,4 +225,45 @@ TEST(MainWindow, HistoryListsAddedFilesAndDeletesAllOnlyWhenConfirmed)
         EXPECT_EQ(history().size(), answer == 'n' ? 3u : 2u) << answer;
     }
     EXPECT_EQ(history().back(), "D) Delete All History... (off)");
+}
+
+TEST(MainWindow, AHistoryItemChosenWithCtrlHeldIsRemovedWhileAnOpeningAskedByCtrlLOpens)
+{
+    RunningHost host({{}, {test::editor_addon()}, false});
+    BWindow* window = kit::harness::find_window(kNewTitle, 5000000);
+    ASSERT_NE(window, nullptr);
+    std::string song = test::temp_root() + "/song.txt";
+    std::ofstream(song) << "[00:01]la\n";
+    entry_ref ref;
+    ASSERT_EQ(get_ref_for_path(song.c_str(), &ref), B_OK);
+    BMessage added('_ahr');
+    added.AddRef("refs", &ref);
+    window->PostMessage(&added);
+    ASSERT_EQ(kit::harness::wait_for_idle(), B_OK);
+    std::string item;
+    window->Lock();
+    auto* bar = window->KeyMenuBar();
+    item = bar->SubmenuAt(0)->FindItem("O) Open")->Submenu()->ItemAt(0)->Label();
+    window->Unlock();
+
+    kit::harness::set_modifiers(B_COMMAND_KEY | B_CONTROL_KEY);
+    ASSERT_EQ(choose_menu_item(window, ("F) File/O) Open/" + item).c_str()), B_OK);
+    BAlert* alert = kit::harness::find_alert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_NE(std::string(alert->Text()).find("song.txt"), std::string::npos) << alert->Text();
+    EXPECT_EQ(kit::harness::answer_alert('y'), B_OK);
+    ASSERT_EQ(kit::harness::wait_for_idle(), B_OK);
+    window->Lock();
+    std::string first = bar->SubmenuAt(0)->FindItem("O) Open")->Submenu()->ItemAt(0)->Label();
+    std::string title = window->Title();
+    window->Unlock();
+    EXPECT_EQ(first, "");
+    EXPECT_EQ(title, kNewTitle);
+
+    // The view's own opening request, as Ctrl+L makes it, opens with Ctrl held.
+    BMessage open(B_REFS_RECEIVED);
+    open.AddRef("refs", &ref);
+    window->PostMessage(&open, kit::harness::find_view(window, "VorlaneEditorView"));
+    EXPECT_NE(kit::harness::find_window("song.txt - Vorlane Editor", 5000000), nullptr);
+    kit::harness::set_modifiers(0);
 }
