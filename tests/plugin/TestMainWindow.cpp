@@ -59,6 +59,20 @@ Seen look_at(BWindow* window)
     return seen;
 }
 
+// Writes a lyrics file and asks the window to add it to the history, as the
+// editor view does after an opening.
+entry_ref add_song_to_history(BWindow* window)
+{
+    std::string song = test::temp_root() + "/song.txt";
+    std::ofstream(song) << "[00:01]la\n";
+    entry_ref ref;
+    EXPECT_EQ(get_ref_for_path(song.c_str(), &ref), B_OK);
+    BMessage added('_ahr');
+    added.AddRef("refs", &ref);
+    window->PostMessage(&added);
+    return ref;
+}
+
 void init_editor(RunningHost& host)
 {
     host.OnAppThread([&] { host.App()->Plugins().PluginAt(0)->Init(); });
@@ -203,13 +217,7 @@ TEST(MainWindow, HistoryListsAddedFilesAndDeletesAllOnlyWhenConfirmed)
     };
     EXPECT_EQ(history(), (std::vector<std::string>{" (off)", "D) Delete All History... (off)"}));
 
-    std::string song = test::temp_root() + "/song.txt";
-    std::ofstream(song) << "[00:01]la\n";
-    entry_ref ref;
-    ASSERT_EQ(get_ref_for_path(song.c_str(), &ref), B_OK);
-    BMessage added('_ahr');
-    added.AddRef("refs", &ref);
-    window->PostMessage(&added);
+    add_song_to_history(window);
     std::vector<std::string> listed = history();
     ASSERT_EQ(listed.size(), 3u);
     EXPECT_NE(listed[0].find("song.txt"), std::string::npos) << listed[0];
@@ -232,13 +240,7 @@ TEST(MainWindow, AHistoryItemChosenWithCtrlHeldIsRemovedWhileAnOpeningAskedByCtr
     RunningHost host({{}, {test::editor_addon()}, false});
     BWindow* window = kit::harness::find_window(kNewTitle, 5000000);
     ASSERT_NE(window, nullptr);
-    std::string song = test::temp_root() + "/song.txt";
-    std::ofstream(song) << "[00:01]la\n";
-    entry_ref ref;
-    ASSERT_EQ(get_ref_for_path(song.c_str(), &ref), B_OK);
-    BMessage added('_ahr');
-    added.AddRef("refs", &ref);
-    window->PostMessage(&added);
+    entry_ref ref = add_song_to_history(window);
     ASSERT_EQ(kit::harness::wait_for_idle(), B_OK);
     std::string item;
     window->Lock();
