@@ -11,6 +11,7 @@
 
 #include "editor/VorlaneEView.h"
 #include "framework/IAPItem.h"
+#include "framework/ui/IAPWin.h"
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
 #include "framework/NodeMonitorHandler.h"
@@ -82,6 +83,8 @@ void TVorlaneECommMan::DetachFromHost()
     CloseWindow(&fAboutWin);
     CloseWindow(&fFineTagWin);
     CloseMainWindow();
+    // A common-preferences window this add-on made is drawn by its code.
+    tovali::close_own_iap_window();
     if (fIAPFilter != nullptr && be_app != nullptr && be_app->Lock()) {
         if (be_app->RemoveCommonFilter(fIAPFilter))
             delete fIAPFilter;
@@ -411,8 +414,11 @@ void TVorlaneECommMan::CloseFineTimeTagWindowRqtd()
 
 void TVorlaneECommMan::MItemTOVALICommonPrefClicked()
 {
-    // The common-preferences window is shown by the common-preferences manager
-    // once that window is part of the plug-in.
+    BRect frame;
+    if (gIAP == nullptr || !MainWindowFrame(&frame))
+        return;
+    frame.top += kBesideOffset;
+    gIAP->ShowWindow(frame);
 }
 
 void TVorlaneECommMan::CloseTOVALICommonPrefWindowRqtd()

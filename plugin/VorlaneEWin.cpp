@@ -336,8 +336,11 @@ void TVorlaneEWin::DestroyMenu()
 
 int32 TVorlaneEWin::SetLabels()
 {
+    // The new menus mark the mode the tool bar shows, which is the view's.
+    const int32 mode = PushedMode();
     DestroyMenu();
     CreateMenu();
+    MarkMode(mode);
     GenerateMenuMRUF();
     SetOpenPanelLabel();
     SetSavePanelLabel();
@@ -347,8 +350,12 @@ int32 TVorlaneEWin::SetLabels()
 void TVorlaneEWin::UpdateModeComposRqtd(BMessage* message)
 {
     int32 mode = 0;
-    if (message->FindInt32("Mode", &mode) != B_OK)
-        return;
+    if (message->FindInt32("Mode", &mode) == B_OK)
+        MarkMode(mode);
+}
+
+void TVorlaneEWin::MarkMode(int32 mode)
+{
     BMenuItem* items[] = {fTagInputExtItem, fTagInputStdItem, fFreeEditItem};
     for (BMenuItem* item : items)
         item->SetMarked(false);

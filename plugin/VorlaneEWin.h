@@ -51,6 +51,8 @@ private:
     void DestroyMenu();
     int32 SetLabels();
     void UpdateModeComposRqtd(BMessage* message);
+    // Marks the mode in the menu and pushes it in the tool bar.
+    void MarkMode(int32 mode);
     void PassToView(BMessage* message);
 
     void CreateToolBar();

@@ -109,6 +109,46 @@ BView* find_view(BWindow* window, const char* nameOrLabel)
     return found;
 }
 
+status_t click_view(BWindow* window, const char* nameOrLabel)
+{
+    BView* view = find_view(window, nameOrLabel);
+    if (view == nullptr || !window->Lock())
+        return B_NAME_NOT_FOUND;
+    BPoint where = view->ConvertToScreen(centre(view->Bounds())) - window->Frame().LeftTop();
+    window->Unlock();
+    click(window, where);
+    return wait_for_idle();
+}
+
+status_t choose_in_menu_field(BWindow* window, const char* field, const char* label)
+{
+    auto* menuField = dynamic_cast<BMenuField*>(find_view(window, field));
+    if (menuField == nullptr || label == nullptr || !window->Lock())
+        return B_NAME_NOT_FOUND;
+    BMenuBar* bar = menuField->MenuBar();
+    BMenu* menu = menuField->Menu();
+    BMenuItem* item = menu != nullptr ? menu->FindItem(label) : nullptr;
+    BPoint face = bar->ConvertToScreen(centre(bar->Bounds())) - window->Frame().LeftTop();
+    window->Unlock();
+    if (item == nullptr)
+        return B_NAME_NOT_FOUND;
+    click(window, face);
+    if (wait_for_idle() != B_OK)
+        return B_TIMED_OUT;
+    window->Lock();
+    MenuWindow* menuWindow = bar->Tracker()->WindowOf(menu);
+    BPoint screen;
+    bool shown = item_point(item, menuWindow, &screen);
+    window->Unlock();
+    if (!shown) {
+        press_key(window, B_ESCAPE);
+        return B_NAME_NOT_FOUND;
+    }
+    BAlert* alertBefore = kit::last_waiting_alert();
+    click(menuWindow, screen - menuWindow->Frame().LeftTop());
+    return wait_for_choice(alertBefore);
+}
+
 BWindow* open_menu_window(BWindow* window, int32 depth)
 {
     if (window == nullptr || !window->Lock())

@@ -1,3 +1,4 @@
+#include <app/AppDefs.h>
 #include <app/Message.h>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +57,20 @@ Seen look_at(BWindow* window)
     seen.frame = window->Frame();
     window->Unlock();
     return seen;
+}
+
+// Writes a lyrics file and asks the window to add it to the history, as the
+// editor view does after an opening.
+entry_ref add_song_to_history(BWindow* window)
+{
+    std::string song = test::temp_root() + "/song.txt";
+    std::ofstream(song) << "[00:01]la\n";
+    entry_ref ref;
+    EXPECT_EQ(get_ref_for_path(song.c_str(), &ref), B_OK);
+    BMessage added('_ahr');
+    added.AddRef("refs", &ref);
+    window->PostMessage(&added);
+    return ref;
 }
 
 void init_editor(RunningHost& host)
@@ -122,6 +137,29 @@ TEST(MainWindow, PreferencesShortcutGoesToTheCommunicationManager)
     EXPECT_EQ(kit::harness::answer_alert('u'), B_OK);
 }
 
+TEST(MainWindow, SharedPreferencesOpenBesideTheEditorAndTheirFormatRelabelsItsMenus)
+{
+    RunningHost host({{}, {test::editor_addon()}, false});
+    BWindow* window = kit::harness::find_window(kNewTitle, 5000000);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(choose_menu_item(window, "T) Tools/S) Shared TOVALI Preferences..."), B_OK);
+    BWindow* prefs = kit::harness::find_window("TOVALI Common Preferences", 5000000);
+    ASSERT_NE(prefs, nullptr);
+    ASSERT_EQ(kit::harness::wait_for_idle(), B_OK);
+    EXPECT_EQ(prefs->Frame().LeftTop(), look_at(window).frame.LeftTop() + BPoint(0, 20));
+
+    // The editor's components reach the window through its port.
+    ASSERT_TRUE(eventually([&] { return kit::harness::find_view(prefs, "AccKeyFormat") != nullptr; }));
+    ASSERT_EQ(kit::harness::choose_in_menu_field(prefs, "Accelerator Format: ", "a - "), B_OK);
+    ASSERT_EQ(kit::harness::click_view(prefs, "ButtonOK"), B_OK);
+    Seen seen;
+    EXPECT_TRUE(test::eventually([&] {
+        seen = look_at(window);
+        return !seen.menus.empty() && seen.menus[0] == "F - File";
+    })) << (seen.menus.empty() ? "" : seen.menus[0]);
+    EXPECT_EQ(seen.markedMode, "T - To the Hundredth [xx:xx:xx]");
+}
+
 TEST(MainWindow, ClosingStoresFrameAndModeForTheNextOpening)
 {
     RunningHost host({{}, {test::editor_addon()}, false});
@@ -153,7 +191,8 @@ TEST(MainWindow, EditingTheLanguageFileRelabelsTheMenus)
         std::vector<std::string> menus = look_at(window).menus;
         return !menus.empty() && menus[0] == "F) Document";
     }));
-    // The rebuilt menus still carry the commands.
+    // The rebuilt menus mark the mode still, and carry the commands.
+    EXPECT_EQ(look_at(window).markedMode, "T) To the Hundredth [xx:xx:xx]");
     press_key(window, 'e', B_COMMAND_KEY);
     EXPECT_EQ(look_at(window).markedMode, "E) Edit Freely");
 }
@@ -178,13 +217,7 @@ TEST(MainWindow, HistoryListsAddedFilesAndDeletesAllOnlyWhenConfirmed)
     };
     EXPECT_EQ(history(), (std::vector<std::string>{" (off)", "D) Delete All History... (off)"}));
 
-    std::string song = test::temp_root() + "/song.txt";
-    std::ofstream(song) << "[00:01]la\n";
-    entry_ref ref;
-    ASSERT_EQ(get_ref_for_path(song.c_str(), &ref), B_OK);
-    BMessage added('_ahr');
-    added.AddRef("refs", &ref);
-    window->PostMessage(&added);
+    add_song_to_history(window);
     std::vector<std::string> listed = history();
     ASSERT_EQ(listed.size(), 3u);
     EXPECT_NE(listed[0].find("song.txt"), std::string::npos) << listed[0];
@@ -200,4 +233,39 @@ TEST(MainWindow, HistoryListsAddedFilesAndDeletesAllOnlyWhenConfirmed)
         EXPECT_EQ(history().size(), answer == 'n' ? 3u : 2u) << answer;
     }
     EXPECT_EQ(history().back(), "D) Delete All History... (off)");
+}
+
+TEST(MainWindow, AHistoryItemChosenWithCtrlHeldIsRemovedWhileAnOpeningAskedByCtrlLOpens)
+{
+    RunningHost host({{}, {test::editor_addon()}, false});
+    BWindow* window = kit::harness::find_window(kNewTitle, 5000000);
+    ASSERT_NE(window, nullptr);
+    entry_ref ref = add_song_to_history(window);
+    ASSERT_EQ(kit::harness::wait_for_idle(), B_OK);
+    std::string item;
+    window->Lock();
+    auto* bar = window->KeyMenuBar();
+    item = bar->SubmenuAt(0)->FindItem("O) Open")->Submenu()->ItemAt(0)->Label();
+    window->Unlock();
+
+    kit::harness::set_modifiers(B_COMMAND_KEY | B_CONTROL_KEY);
+    ASSERT_EQ(choose_menu_item(window, ("F) File/O) Open/" + item).c_str()), B_OK);
+    BAlert* alert = kit::harness::find_alert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_NE(std::string(alert->Text()).find("song.txt"), std::string::npos) << alert->Text();
+    EXPECT_EQ(kit::harness::answer_alert('y'), B_OK);
+    ASSERT_EQ(kit::harness::wait_for_idle(), B_OK);
+    window->Lock();
+    std::string first = bar->SubmenuAt(0)->FindItem("O) Open")->Submenu()->ItemAt(0)->Label();
+    std::string title = window->Title();
+    window->Unlock();
+    EXPECT_EQ(first, "");
+    EXPECT_EQ(title, kNewTitle);
+
+    // The view's own opening request, as Ctrl+L makes it, opens with Ctrl held.
+    BMessage open(B_REFS_RECEIVED);
+    open.AddRef("refs", &ref);
+    window->PostMessage(&open, kit::harness::find_view(window, "VorlaneEditorView"));
+    EXPECT_NE(kit::harness::find_window("song.txt - Vorlane Editor", 5000000), nullptr);
+    kit::harness::set_modifiers(0);
 }
