@@ -203,6 +203,33 @@ TEST(WindowFrame, ShowingActivatesUnlessTheWindowAvoidsFocus)
     EXPECT_EQ(find_window("Nowhere"), nullptr);
 }
 
+TEST(WindowFrame, APressActivatesItsWindowAndHidingTheActiveOneLeavesNone)
+{
+    auto* first = new RecordingWindow("First");
+    ShownWindow shownFirst(first);
+    auto* tip = new RecordingWindow("Tip", B_AVOID_FOCUS | B_AVOID_FRONT);
+    ShownWindow shownTip(tip);
+    auto* second = new RecordingWindow("Second");
+    ShownWindow shownSecond(second);
+    ASSERT_EQ(active_window(), second);
+
+    click(first, BPoint(5, 5));
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(active_window(), first);
+    click(tip, BPoint(5, 5));
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(active_window(), first) << "a window that avoids the focus never takes it";
+
+    first->Lock();
+    first->Hide();
+    first->Unlock();
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(active_window(), nullptr);
+    first->Lock();
+    EXPECT_FALSE(first->IsActive());
+    first->Unlock();
+}
+
 TEST(WindowFrame, WorkspacesChangeAndActivate)
 {
     auto* window = new RecordingWindow("Workspaces");

@@ -112,6 +112,11 @@ void HeadlessDisplay::VisitWindows(const WindowVisitor& visitor)
 void HeadlessDisplay::Activate(HeadlessWindow* window)
 {
     std::lock_guard<std::mutex> lock(fLock);
+    ActivateLocked(window);
+}
+
+void HeadlessDisplay::ActivateLocked(HeadlessWindow* window)
+{
     if (fActive == window)
         return;
     DisplayEvent event;
@@ -123,6 +128,17 @@ void HeadlessDisplay::Activate(HeadlessWindow* window)
     fActive = window;
     event.kind = DisplayEvent::Kind::Activated;
     Deliver(window, event);
+}
+
+void HeadlessDisplay::HiddenLocked(HeadlessWindow* window)
+{
+    if (fActive != window)
+        return;
+    DisplayEvent event;
+    event.when = system_time();
+    event.kind = DisplayEvent::Kind::Deactivated;
+    Deliver(window, event);
+    fActive = nullptr;
 }
 
 void HeadlessDisplay::Send(DisplayClient* client, DisplayEvent event)
@@ -143,8 +159,13 @@ void HeadlessDisplay::Send(DisplayClient* client, DisplayEvent event)
     case Kind::MouseMoved:
         event.modifiers = fModifiers;
         event.screenWhere = event.where + window->fFrame.LeftTop();
-        if (event.kind == Kind::MouseDown)
+        if (event.kind == Kind::MouseDown) {
             event.clicks = fClicks.Press(event.buttons, event.screenWhere, event.when);
+            // A press in a window that takes the focus makes it the active one,
+            // as a desktop's window manager does.
+            if (window->fStyle.takesFocus && window->IsVisible())
+                ActivateLocked(window);
+        }
         fPointer = event.screenWhere;
         fButtons = event.buttons;
         break;

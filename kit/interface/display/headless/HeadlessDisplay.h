@@ -44,6 +44,9 @@ public:
     std::mutex& Lock() { return fLock; }
     void Unregister(HeadlessWindow* window);
     void Activate(HeadlessWindow* window);
+    // A window that hides stops being the active one; the display's lock is
+    // held.
+    void HiddenLocked(HeadlessWindow* window);
     void PointerState(BPoint* screenWhere, uint32* buttons);
 
 private:
@@ -51,6 +54,7 @@ private:
 
     HeadlessWindow* Find(DisplayClient* client) const;
     void Deliver(HeadlessWindow* window, const DisplayEvent& event);
+    void ActivateLocked(HeadlessWindow* window);
     void ApplyUserChange(HeadlessWindow* window, DisplayEvent& event);
 
     std::mutex fLock;

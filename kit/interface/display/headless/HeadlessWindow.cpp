@@ -41,6 +41,8 @@ void HeadlessWindow::SetVisible(bool visible)
 {
     std::lock_guard<std::mutex> lock(fDisplay.Lock());
     fVisible = visible;
+    if (!visible)
+        fDisplay.HiddenLocked(this);
 }
 
 void HeadlessWindow::SetMinimized(bool minimized)
