@@ -112,10 +112,12 @@ void TVorlaneDCommMan::UseLanguage(const std::string& langFile)
     std::string name = language_file_name(langFile);
     if (fLanguageLoaded && name == fLanguageFile)
         return;
-    fTexts = load_displayer_language(name);
     fLanguageFile = name;
     fLanguageLoaded = true;
+    // Watched before it is read, so that a change made while it is read
+    // still brings a notice.
     WatchLanguage();
+    fTexts = load_displayer_language(name);
     if (fPrefWin != nullptr && fPrefWin->Lock()) {
         fPrefWin->SetLanguage(fTexts);
         fPrefWin->Unlock();

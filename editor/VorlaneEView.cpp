@@ -486,7 +486,12 @@ void TVorlaneEView::RefsReceived(BMessage* message)
 
 bool TVorlaneEView::OpenRef(BMessage* message, const entry_ref& ref)
 {
-    if (!message->IsSourceRemote() && (modifiers() & B_CONTROL_KEY) != 0) {
+    // Control held while a history item is chosen asks to remove it. Ctrl is
+    // also the shortcut key here, so an opening the view asks for itself
+    // (Ctrl+L) or a drop, neither of which comes from a menu item, opens.
+    void* source = nullptr;
+    const bool fromMenuItem = message->FindPointer("source", &source) == B_OK && source != nullptr;
+    if (!message->IsSourceRemote() && fromMenuItem && (modifiers() & B_CONTROL_KEY) != 0) {
         std::string question = lang("Ask_Del_One_MRUF_1") + quoted_leaf(ref)
             + lang("Ask_Del_One_MRUF_2");
         if (AskYesNo(question))

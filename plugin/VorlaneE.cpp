@@ -5,6 +5,7 @@
 
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
+#include "framework/ui/IAPViews.h"
 #include "plugin/core/AppConstants.h"
 #include "plugin/core/AppPrivacy.h"
 #include "plugin/core/CommonPrefs.h"
@@ -38,6 +39,7 @@ TVorlaneE::TVorlaneE(PluginConstructorStruct*)
     flag = false;
     gAppPrivacy = new TAppPrivacy();
     gExitState = new TExitState();
+    tovali::install_iap_ui();
     gIAP = new_common_prefs();
     gPref = new TPref();
     bool firstRun = !exit_state_saved(kEditorFolder, kExitStateFile);

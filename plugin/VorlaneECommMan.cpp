@@ -6,10 +6,12 @@
 #include <app/MessageRunner.h>
 #include <interface/Window.h>
 #include <storage/Entry.h>
+#include <support/OS.h>
 #include <tracker/FilePanel.h>
 
 #include "editor/VorlaneEView.h"
 #include "framework/IAPItem.h"
+#include "framework/ui/IAPWin.h"
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
 #include "framework/NodeMonitorHandler.h"
@@ -80,7 +82,9 @@ void TVorlaneECommMan::DetachFromHost()
 {
     CloseWindow(&fAboutWin);
     CloseWindow(&fFineTagWin);
-    CloseWindow(&fMainWin);
+    CloseMainWindow();
+    // A common-preferences window this add-on made is drawn by its code.
+    tovali::close_own_iap_window();
     if (fIAPFilter != nullptr && be_app != nullptr && be_app->Lock()) {
         if (be_app->RemoveCommonFilter(fIAPFilter))
             delete fIAPFilter;
@@ -225,13 +229,38 @@ void TVorlaneECommMan::OpenMainWindowRqtd()
 
 void TVorlaneECommMan::OpenMainWindow()
 {
-    if (fMainWin == nullptr)
+    if (fMainWin == nullptr) {
+        // A window that closed itself may still be going away on its thread:
+        // the new one is made once the old one has gone.
+        WaitForMainWindowThread();
         fMainWin = NewMainWindow(gExitState->windowFrame);
+    }
     if (fMainWin == nullptr)
         return;
     appear(fMainWin);
+    fMainWinMessenger = BMessenger(fMainWin);
+    fMainWinThread = fMainWin->Thread();
     if (fOpenPlayingLyrics)
         WaitForPlayingSong();
+}
+
+void TVorlaneECommMan::CloseMainWindow()
+{
+    if (fMainWinMessenger.LockTarget()) {
+        BLooper* window = nullptr;
+        fMainWinMessenger.Target(&window);
+        window->Quit();
+    }
+    WaitForMainWindowThread();
+    fMainWin = nullptr;
+}
+
+void TVorlaneECommMan::WaitForMainWindowThread()
+{
+    status_t ignored;
+    if (fMainWinThread >= 0)
+        wait_for_thread(fMainWinThread, &ignored);
+    fMainWinThread = -1;
 }
 
 // The player client of the new window learns the song now playing only after
@@ -385,8 +414,11 @@ void TVorlaneECommMan::CloseFineTimeTagWindowRqtd()
 
 void TVorlaneECommMan::MItemTOVALICommonPrefClicked()
 {
-    // The common-preferences window is shown by the common-preferences manager
-    // once that window is part of the plug-in.
+    BRect frame;
+    if (gIAP == nullptr || !MainWindowFrame(&frame))
+        return;
+    frame.top += kBesideOffset;
+    gIAP->ShowWindow(frame);
 }
 
 void TVorlaneECommMan::CloseTOVALICommonPrefWindowRqtd()

@@ -54,6 +54,12 @@ private:
     void RefsReceived(BMessage* message);
     void CloseMainWindowRqtd();
     void MainWindowClosed();
+    // Closes the main window at the plug-in's end and waits for its thread, so
+    // that no window code runs once the add-on goes. The window may have quit
+    // on its own with its notice still queued here: it is reached through a
+    // messenger, never through the pointer.
+    void CloseMainWindow();
+    void WaitForMainWindowThread();
     void PrepareOpenAboutWindowRqtd();
     void OpenAboutWindowRqtd(BMessage* message);
     void CloseAboutWindowRqtd();
@@ -90,6 +96,8 @@ private:
     BWindow* fAboutWin = nullptr;
     BWindow* fFineTagWin = nullptr;
     TIAPFilter* fIAPFilter = nullptr;
+    BMessenger fMainWinMessenger;
+    thread_id fMainWinThread = -1;
     bool fOpenPlayingLyrics = false;
     BMessenger fPlayingSongView;
     std::unique_ptr<BMessageRunner> fPlayingSongPoll;

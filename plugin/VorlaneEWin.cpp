@@ -6,6 +6,7 @@
 #include <interface/MenuBar.h>
 #include <interface/MenuItem.h>
 #include <storage/Entry.h>
+#include <support/Autolock.h>
 #include <tracker/FilePanel.h>
 
 #include "editor/VorlaneEView.h"
@@ -14,6 +15,8 @@
 #include "framework/TVLMix.h"
 #include "framework/TVLString.h"
 #include "framework/ui/Alerts.h"
+#include "framework/ui/ToolBar.h"
+#include "framework/ui/ToolButton.h"
 #include "player/OrbeatLookup.h"
 #include "plugin/core/AppConstants.h"
 #include "plugin/CommMan.h"
@@ -25,6 +28,7 @@
 #include "plugin/core/Pref.h"
 #include "plugin/WMFilter.h"
 #include "plugin/core/VorlaneShared.h"
+#include "plugin/MainToolBar.h"
 
 namespace {
 
@@ -36,6 +40,7 @@ enum : uint32 {
 };
 
 constexpr float kMinSize = 100;
+constexpr int32 kModeCount = 3;
 constexpr float kMaxSize = 10000;
 constexpr int32 kHistoryCount = 10;
 constexpr const char* kHistoryFile = "VorlaneE_MRU.arc";
@@ -101,11 +106,16 @@ TVorlaneEWin::TVorlaneEWin(BRect frame, TCommMan* commMan)
     : TTVLWin(frame, gAppName, B_DOCUMENT_WINDOW, B_ASYNCHRONOUS_CONTROLS),
       fMenuBar(new BMenuBar(BRect(0, 0, frame.Width(), 0), "MenuBar")),
       fEditorView(nullptr),
-      fCommMan(commMan)
+      fCommMan(commMan),
+      fToolBar(nullptr)
 {
     AddChild(fMenuBar);
+    float barTop = fMenuBar->Frame().bottom + 1;
+    fToolBar = new TToolBar(BRect(0, barTop, frame.Width(), barTop), "ToolBar",
+        B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP);
+    AddChild(fToolBar);
     BRect viewFrame = Bounds();
-    viewFrame.top = fMenuBar->Frame().bottom + 1;
+    viewFrame.top = fToolBar->Frame().bottom + 1;
     fEditorView = new TVorlaneEView(viewFrame);
     AddMainChild(fEditorView);
     fHistory.SetShowSC(true);
@@ -113,6 +123,8 @@ TVorlaneEWin::TVorlaneEWin(BRect frame, TCommMan* commMan)
     fHistory.SetTgtHandler(this);
     fHistory.SetSeparator(accelerator_format());
     CreateMenu();
+    CreateToolBar();
+    SetToolTip();
     BEntry historyFile;
     if (history_entry(&historyFile))
         fHistory.Load(historyFile);
@@ -140,8 +152,15 @@ void TVorlaneEWin::MessageReceived(BMessage* message)
         PassToView(message);
         break;
     case kMsgLanguageChanged:
+        SetToolTip();
         SetLabels();
         PassToView(message);
+        break;
+    case kMsgToolBarChanged:
+        UpdateToolBarCompos();
+        break;
+    case kMsgCommonPrefChanged:
+        IAPChanged(message);
         break;
     case kMsgModeChanged:
         UpdateModeComposRqtd(message);
@@ -178,7 +197,7 @@ void TVorlaneEWin::MessageReceived(BMessage* message)
 
 bool TVorlaneEWin::QuitRequested()
 {
-    return true;
+    return fEditorView->AskSave(BMessage(B_QUIT_REQUESTED), this);
 }
 
 void TVorlaneEWin::Quit()
@@ -186,7 +205,7 @@ void TVorlaneEWin::Quit()
     if (fCommMan != nullptr)
         fCommMan->PostMessage(kMsgMainWindowClosed);
     gExitState->windowFrame = Frame();
-    gExitState->mode = fMode;
+    gExitState->mode = PushedMode();
     StorePanelFolder();
     DetachFromPlayerWindow();
     TTVLWin::Quit();
@@ -317,8 +336,11 @@ void TVorlaneEWin::DestroyMenu()
 
 int32 TVorlaneEWin::SetLabels()
 {
+    // The new menus mark the mode the tool bar shows, which is the view's.
+    const int32 mode = PushedMode();
     DestroyMenu();
     CreateMenu();
+    MarkMode(mode);
     GenerateMenuMRUF();
     SetOpenPanelLabel();
     SetSavePanelLabel();
@@ -328,15 +350,79 @@ int32 TVorlaneEWin::SetLabels()
 void TVorlaneEWin::UpdateModeComposRqtd(BMessage* message)
 {
     int32 mode = 0;
-    if (message->FindInt32("Mode", &mode) != B_OK)
-        return;
+    if (message->FindInt32("Mode", &mode) == B_OK)
+        MarkMode(mode);
+}
+
+void TVorlaneEWin::MarkMode(int32 mode)
+{
     BMenuItem* items[] = {fTagInputExtItem, fTagInputStdItem, fFreeEditItem};
     for (BMenuItem* item : items)
         item->SetMarked(false);
-    if (mode >= 0 && mode < 3) {
-        items[mode]->SetMarked(true);
-        fMode = mode;
+    // A mode outside the three marks and pushes nothing: the buttons beyond the
+    // mode group are not modes.
+    if (mode < 0 || mode >= kModeCount)
+        return;
+    items[mode]->SetMarked(true);
+    if (TToolButton* button = fToolBar->ItemAt(fToolBar->IndexOf(fFirstModeButton) + mode))
+        button->SetValue(1);
+}
+
+void TVorlaneEWin::CreateToolBar()
+{
+    add_main_tool_buttons(fToolBar, MainToolBarTargets{fEditorView, this, fCommMan});
+    fFirstModeButton = fToolBar->FindItem(kFirstModeButton);
+}
+
+void TVorlaneEWin::SetToolTip()
+{
+    set_main_tool_tips(fToolBar);
+}
+
+void TVorlaneEWin::Show()
+{
+    TTVLWin::Show();
+    UpdateToolBarCompos();
+}
+
+void TVorlaneEWin::UpdateToolBarCompos()
+{
+    BAutolock lock(this);
+    float top = fMenuBar->Frame().bottom + 1;
+    if (gPref->showToolBar) {
+        if (fToolBar->IsHidden(fToolBar))
+            fToolBar->Show();
+        top = fToolBar->Frame().bottom + 1;
+    } else if (!fToolBar->IsHidden(fToolBar)) {
+        fToolBar->Hide();
     }
+    fEditorView->MoveTo(0, top);
+    fEditorView->ResizeTo(Bounds().right, Bounds().bottom - top);
+    bool flat = false;
+    if (gIAP != nullptr && gIAP->GetBool("FlatToolBar", &flat) == B_OK)
+        fToolBar->SetFlat(flat);
+}
+
+void TVorlaneEWin::IAPChanged(BMessage* message)
+{
+    const char* item = nullptr;
+    if (message->FindString(kIAPSrcItem, &item) != B_OK)
+        return;
+    std::string name = item;
+    if (name == "AccKeyFormat") {
+        fHistory.SetSeparator(accelerator_format());
+        SetLabels();
+    } else if (name == "FlatToolBar") {
+        UpdateToolBarCompos();
+    }
+}
+
+int32 TVorlaneEWin::PushedMode() const
+{
+    int32 first = fToolBar->IndexOf(fFirstModeButton);
+    TToolButton* pushed = fToolBar->FindPushed(first);
+    int32 mode = pushed == nullptr || first < 0 ? 0 : fToolBar->IndexOf(pushed) - first;
+    return mode >= 0 && mode < kModeCount ? mode : 0;
 }
 
 void TVorlaneEWin::AttachToPlayerWindow()

@@ -13,15 +13,18 @@ class BMenu;
 class BMenuBar;
 class BMenuItem;
 class TCommMan;
+class TToolBar;
+class TToolButton;
 class TVorlaneESavePanel;
 class TVorlaneEView;
 class TWMFilter;
 
-// The editor's document window: the menu bar above the editor view, which owns
-// the document. The window passes document commands on to the view, marks the
-// current mode in the Mode menu, relabels itself on a language change and
-// records its frame, mode and panel folder in the exit state when it quits.
-// Its open and save panels share one folder. It keeps the
+// The editor's document window: the menu bar and the tool bar above the editor
+// view, which owns the document. The window passes document commands on to the
+// view, marks the current mode in the Mode menu and the tool bar, relabels
+// itself on a language or accelerator-format change, asks about unsaved changes
+// before it closes and records its frame, mode and panel folder in the exit
+// state when it quits. Its open and save panels share one folder. It keeps the
 // history of opened files in its File menu and follows the player's window at
 // the offset the user gave it.
 class TVorlaneEWin : public TTVLWin {
@@ -34,6 +37,7 @@ public:
     bool QuitRequested() override;
     void FrameMoved(BPoint position) override;
     void WorkspacesChanged(uint32 oldWorkspaces, uint32 newWorkspaces) override;
+    void Show() override;
 
     TVorlaneEView* EditorView() const { return fEditorView; }
 
@@ -47,7 +51,18 @@ private:
     void DestroyMenu();
     int32 SetLabels();
     void UpdateModeComposRqtd(BMessage* message);
+    // Marks the mode in the menu and pushes it in the tool bar.
+    void MarkMode(int32 mode);
     void PassToView(BMessage* message);
+
+    void CreateToolBar();
+    void SetToolTip();
+    // Shows or hides the tool bar by the preference, lays the editor view out
+    // below what shows, and draws the bar flat by the common preference.
+    void UpdateToolBarCompos();
+    void IAPChanged(BMessage* message);
+    // The mode of the pushed mode button; 0 when none is pushed.
+    int32 PushedMode() const;
 
     void GenerateMenuMRUF();
     void AddHistoryRqtd(BMessage* message);
@@ -89,6 +104,6 @@ private:
     // The filter on the player's window, owned by that window while attached.
     TWMFilter* fPlayerFilter = nullptr;
     BMessenger fPlayerWindow;
-    // The mode the editor view reported last.
-    int32 fMode = 0;
+    TToolBar* fToolBar;
+    TToolButton* fFirstModeButton = nullptr;
 };

@@ -33,4 +33,8 @@ private:
 // is served (or could not be made); the port, or a negative value.
 port_id create_and_show_iap_window(BRect frame);
 
+// Closes the window that this process made, if it is still open, and waits
+// until it has gone; an add-on that made it calls this before it is unloaded.
+void close_own_iap_window();
+
 } // namespace tovali

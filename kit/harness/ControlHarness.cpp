@@ -79,6 +79,23 @@ bool item_point(BMenuItem* item, MenuWindow* menuWindow, BPoint* screen)
     return true;
 }
 
+// Waits until the chosen item has been handled: until everything is idle, or
+// until the item has put up an alert. A looper that waits in an alert holds its
+// input queued, and a window with a timer then never becomes idle before the
+// alert is answered.
+status_t wait_for_choice(BAlert* alertBefore)
+{
+    constexpr bigtime_t kTimeout = 5000000, kSlice = 10000;
+    for (bigtime_t waited = 0; waited < kTimeout; waited += kSlice) {
+        if (wait_for_idle(kSlice) == B_OK)
+            return B_OK;
+        BAlert* alert = kit::last_waiting_alert();
+        if (alert != nullptr && alert != alertBefore)
+            return B_OK;
+    }
+    return B_TIMED_OUT;
+}
+
 } // namespace
 
 BView* find_view(BWindow* window, const char* nameOrLabel)
@@ -90,6 +107,46 @@ BView* find_view(BWindow* window, const char* nameOrLabel)
         found = find_by_label(window->ChildAt(i), nameOrLabel);
     window->Unlock();
     return found;
+}
+
+status_t click_view(BWindow* window, const char* nameOrLabel)
+{
+    BView* view = find_view(window, nameOrLabel);
+    if (view == nullptr || !window->Lock())
+        return B_NAME_NOT_FOUND;
+    BPoint where = view->ConvertToScreen(centre(view->Bounds())) - window->Frame().LeftTop();
+    window->Unlock();
+    click(window, where);
+    return wait_for_idle();
+}
+
+status_t choose_in_menu_field(BWindow* window, const char* field, const char* label)
+{
+    auto* menuField = dynamic_cast<BMenuField*>(find_view(window, field));
+    if (menuField == nullptr || label == nullptr || !window->Lock())
+        return B_NAME_NOT_FOUND;
+    BMenuBar* bar = menuField->MenuBar();
+    BMenu* menu = menuField->Menu();
+    BMenuItem* item = menu != nullptr ? menu->FindItem(label) : nullptr;
+    BPoint face = bar->ConvertToScreen(centre(bar->Bounds())) - window->Frame().LeftTop();
+    window->Unlock();
+    if (item == nullptr)
+        return B_NAME_NOT_FOUND;
+    click(window, face);
+    if (wait_for_idle() != B_OK)
+        return B_TIMED_OUT;
+    window->Lock();
+    MenuWindow* menuWindow = bar->Tracker()->WindowOf(menu);
+    BPoint screen;
+    bool shown = item_point(item, menuWindow, &screen);
+    window->Unlock();
+    if (!shown) {
+        press_key(window, B_ESCAPE);
+        return B_NAME_NOT_FOUND;
+    }
+    BAlert* alertBefore = kit::last_waiting_alert();
+    click(menuWindow, screen - menuWindow->Frame().LeftTop());
+    return wait_for_choice(alertBefore);
 }
 
 BWindow* open_menu_window(BWindow* window, int32 depth)
@@ -162,11 +219,13 @@ status_t choose_menu_item(BWindow* window, const char* path)
         if (depth + 1 < labels.size()) {
             mouse_move(menuWindow, local);
             menu = item->Submenu();
-        } else {
-            click(menuWindow, local);
+            if (wait_for_idle() != B_OK)
+                return B_TIMED_OUT;
+            continue;
         }
-        if (wait_for_idle() != B_OK)
-            return B_TIMED_OUT;
+        BAlert* alertBefore = kit::last_waiting_alert();
+        click(menuWindow, local);
+        return wait_for_choice(alertBefore);
     }
     return B_OK;
 }

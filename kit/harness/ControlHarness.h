@@ -14,9 +14,20 @@ namespace kit::harness {
 // window's lock.
 BView* find_view(BWindow* window, const char* nameOrLabel);
 
+// Clicks the middle of the view found as find_view finds it. B_NAME_NOT_FOUND
+// when there is none.
+status_t click_view(BWindow* window, const char* nameOrLabel);
+
+// Chooses the item with this label in the pop-up menu of the menu field found
+// as find_view finds it: clicks the field, then the item in the menu that
+// opens. B_NAME_NOT_FOUND when the field or the item is not there.
+status_t choose_in_menu_field(BWindow* window, const char* field, const char* label);
+
 // Chooses an item of the window's menu bar by the labels along its path, as
 // "File/Save": clicks the title, moves through the sub-menus and clicks the
-// item. B_NAME_NOT_FOUND when a label is not there (the menus are closed again).
+// item. It returns once the choice has been handled, or once the item has put
+// up an alert that waits for its answer. B_NAME_NOT_FOUND when a label is not
+// there (the menus are closed again).
 status_t choose_menu_item(BWindow* window, const char* path);
 
 // The window of the menu that is open from the window's menu bar at this

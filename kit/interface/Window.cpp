@@ -387,6 +387,9 @@ bool BWindow::HasShortcut(uint32 key, uint32 modifiers) const
 
 void BWindow::InvalidateRoot(BRect rect)
 {
+    // Views that redraw as they detach from a window going away draw nothing.
+    if (fLink == nullptr)
+        return;
     rect = rect & Bounds();
     if (!rect.IsValid())
         return;

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <storage/Entry.h>
 
+#include "EditorWindowSupport.h"
 #include "common/TempHome.h"
 #include "editor/EditViewInterface.h"
 #include "editor/VorlaneEView.h"
@@ -34,21 +35,6 @@ namespace {
 std::string home()
 {
     return temp_root() + "/home";
-}
-
-std::string marked_in(BMenu* menu)
-{
-    for (int32 i = 0; i < menu->CountItems(); i++) {
-        BMenuItem* item = menu->ItemAt(i);
-        if (item->Submenu() != nullptr) {
-            std::string inner = marked_in(item->Submenu());
-            if (!inner.empty())
-                return inner;
-        } else if (item->IsMarked()) {
-            return item->Label();
-        }
-    }
-    return "";
 }
 
 std::vector<std::string> history_of(BMenuBar* bar)

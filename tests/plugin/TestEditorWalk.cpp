@@ -99,7 +99,6 @@ TEST(EditorWalk, TimeASongSaveItAndComeBack)
     std::string song = walk::write_song();
     std::string lyrics = walk::write_lyrics(walk::lyrics_elsewhere());
     std::string editorAddOn = walk::private_editor();
-    walk::choose_language_file(editorAddOn, "English.llt");
     const std::vector<std::string>& original = walk::lyrics_lines();
     BRect lastFrame;
     {

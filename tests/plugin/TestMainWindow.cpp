@@ -1,3 +1,4 @@
+#include <app/AppDefs.h>
 #include <app/Message.h>
 #include <filesystem>
 #include <fstream>
@@ -9,12 +10,11 @@
 #include <interface/MenuItem.h>
 #include <interface/StringView.h>
 #include <interface/Window.h>
-#include <regex>
-#include <sstream>
 #include <storage/Entry.h>
 #include <storage/Image.h>
 #include <support/List.h>
 
+#include "EditorWindowSupport.h"
 #include "common/Eventually.h"
 #include "common/TempHome.h"
 #include "host/OrbeatApplication.h"
@@ -24,6 +24,8 @@
 using kit::harness::choose_menu_item;
 using kit::harness::press_key;
 using test::eventually;
+using test::marked_in;
+using test::private_editor;
 using test::RunningHost;
 namespace fs = std::filesystem;
 
@@ -39,21 +41,6 @@ struct Seen {
     std::string status;
     BRect frame;
 };
-
-std::string marked_in(BMenu* menu)
-{
-    for (int32 i = 0; i < menu->CountItems(); i++) {
-        BMenuItem* item = menu->ItemAt(i);
-        if (item->Submenu() != nullptr) {
-            std::string inner = marked_in(item->Submenu());
-            if (!inner.empty())
-                return inner;
-        } else if (item->IsMarked()) {
-            return item->Label();
-        }
-    }
-    return "";
-}
 
 Seen look_at(BWindow* window)
 {
@@ -72,22 +59,23 @@ Seen look_at(BWindow* window)
     return seen;
 }
 
+// Writes a lyrics file and asks the window to add it to the history, as the
+// editor view does after an opening.
+entry_ref add_song_to_history(BWindow* window)
+{
+    std::string song = test::temp_root() + "/song.txt";
+    std::ofstream(song) << "[00:01]la\n";
+    entry_ref ref;
+    EXPECT_EQ(get_ref_for_path(song.c_str(), &ref), B_OK);
+    BMessage added('_ahr');
+    added.AddRef("refs", &ref);
+    window->PostMessage(&added);
+    return ref;
+}
+
 void init_editor(RunningHost& host)
 {
     host.OnAppThread([&] { host.App()->Plugins().PluginAt(0)->Init(); });
-}
-
-// A copy of the editor add-on whose English language file the test may edit.
-std::string private_editor()
-{
-    fs::path built = fs::path(test::editor_addon()).parent_path();
-    fs::path folder = test::temp_root() + "/addon";
-    fs::create_directories(folder / "Language");
-    fs::copy_file(test::editor_addon(), folder / "gen_VorlaneE.so",
-        fs::copy_options::overwrite_existing);
-    fs::copy_file(built / "Language/English.llt", folder / "Language/English.llt",
-        fs::copy_options::overwrite_existing);
-    return (folder / "gen_VorlaneE.so").string();
 }
 
 } // namespace
@@ -149,6 +137,29 @@ TEST(MainWindow, PreferencesShortcutGoesToTheCommunicationManager)
     EXPECT_EQ(kit::harness::answer_alert('u'), B_OK);
 }
 
+TEST(MainWindow, SharedPreferencesOpenBesideTheEditorAndTheirFormatRelabelsItsMenus)
+{
+    RunningHost host({{}, {test::editor_addon()}, false});
+    BWindow* window = kit::harness::find_window(kNewTitle, 5000000);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(choose_menu_item(window, "T) Tools/S) Shared TOVALI Preferences..."), B_OK);
+    BWindow* prefs = kit::harness::find_window("TOVALI Common Preferences", 5000000);
+    ASSERT_NE(prefs, nullptr);
+    ASSERT_EQ(kit::harness::wait_for_idle(), B_OK);
+    EXPECT_EQ(prefs->Frame().LeftTop(), look_at(window).frame.LeftTop() + BPoint(0, 20));
+
+    // The editor's components reach the window through its port.
+    ASSERT_TRUE(eventually([&] { return kit::harness::find_view(prefs, "AccKeyFormat") != nullptr; }));
+    ASSERT_EQ(kit::harness::choose_in_menu_field(prefs, "Accelerator Format: ", "a - "), B_OK);
+    ASSERT_EQ(kit::harness::click_view(prefs, "ButtonOK"), B_OK);
+    Seen seen;
+    EXPECT_TRUE(test::eventually([&] {
+        seen = look_at(window);
+        return !seen.menus.empty() && seen.menus[0] == "F - File";
+    })) << (seen.menus.empty() ? "" : seen.menus[0]);
+    EXPECT_EQ(seen.markedMode, "T - To the Hundredth [xx:xx:xx]");
+}
+
 TEST(MainWindow, ClosingStoresFrameAndModeForTheNextOpening)
 {
     RunningHost host({{}, {test::editor_addon()}, false});
@@ -175,16 +186,13 @@ TEST(MainWindow, EditingTheLanguageFileRelabelsTheMenus)
     BWindow* window = kit::harness::find_window(kNewTitle, 5000000);
     ASSERT_NE(window, nullptr);
     fs::path language = fs::path(addOn).parent_path() / "Language/English.llt";
-    std::stringstream text;
-    text << std::ifstream(language).rdbuf();
-    std::string edited = std::regex_replace(text.str(), std::regex("Menu_File = File"),
-        "Menu_File = Document");
-    std::ofstream(language, std::ios::trunc) << edited;
+    test::replace_in_file(language.string(), "Menu_File = File", "Menu_File = Document");
     EXPECT_TRUE(eventually([&] {
         std::vector<std::string> menus = look_at(window).menus;
         return !menus.empty() && menus[0] == "F) Document";
     }));
-    // The rebuilt menus still carry the commands.
+    // The rebuilt menus mark the mode still, and carry the commands.
+    EXPECT_EQ(look_at(window).markedMode, "T) To the Hundredth [xx:xx:xx]");
     press_key(window, 'e', B_COMMAND_KEY);
     EXPECT_EQ(look_at(window).markedMode, "E) Edit Freely");
 }
@@ -209,22 +217,14 @@ TEST(MainWindow, HistoryListsAddedFilesAndDeletesAllOnlyWhenConfirmed)
     };
     EXPECT_EQ(history(), (std::vector<std::string>{" (off)", "D) Delete All History... (off)"}));
 
-    std::string song = test::temp_root() + "/song.txt";
-    std::ofstream(song) << "[00:01]la\n";
-    entry_ref ref;
-    ASSERT_EQ(get_ref_for_path(song.c_str(), &ref), B_OK);
-    BMessage added('_ahr');
-    added.AddRef("refs", &ref);
-    window->PostMessage(&added);
+    add_song_to_history(window);
     std::vector<std::string> listed = history();
     ASSERT_EQ(listed.size(), 3u);
     EXPECT_NE(listed[0].find("song.txt"), std::string::npos) << listed[0];
     EXPECT_EQ(listed[2], "D) Delete All History...");
 
     for (char answer : {'n', 'd'}) {
-        // What the delete-all item sends (the harness cannot yet reach an item
-        // of a sub-menu whose own item carries a message).
-        window->PostMessage('_dam');
+        ASSERT_EQ(choose_menu_item(window, "F) File/O) Open/D) Delete All History..."), B_OK);
         BAlert* alert = kit::harness::find_alert();
         ASSERT_NE(alert, nullptr);
         EXPECT_NE(std::string(alert->Text()).find("The whole history will be deleted."),
@@ -233,4 +233,39 @@ TEST(MainWindow, HistoryListsAddedFilesAndDeletesAllOnlyWhenConfirmed)
         EXPECT_EQ(history().size(), answer == 'n' ? 3u : 2u) << answer;
     }
     EXPECT_EQ(history().back(), "D) Delete All History... (off)");
+}
+
+TEST(MainWindow, AHistoryItemChosenWithCtrlHeldIsRemovedWhileAnOpeningAskedByCtrlLOpens)
+{
+    RunningHost host({{}, {test::editor_addon()}, false});
+    BWindow* window = kit::harness::find_window(kNewTitle, 5000000);
+    ASSERT_NE(window, nullptr);
+    entry_ref ref = add_song_to_history(window);
+    ASSERT_EQ(kit::harness::wait_for_idle(), B_OK);
+    std::string item;
+    window->Lock();
+    auto* bar = window->KeyMenuBar();
+    item = bar->SubmenuAt(0)->FindItem("O) Open")->Submenu()->ItemAt(0)->Label();
+    window->Unlock();
+
+    kit::harness::set_modifiers(B_COMMAND_KEY | B_CONTROL_KEY);
+    ASSERT_EQ(choose_menu_item(window, ("F) File/O) Open/" + item).c_str()), B_OK);
+    BAlert* alert = kit::harness::find_alert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_NE(std::string(alert->Text()).find("song.txt"), std::string::npos) << alert->Text();
+    EXPECT_EQ(kit::harness::answer_alert('y'), B_OK);
+    ASSERT_EQ(kit::harness::wait_for_idle(), B_OK);
+    window->Lock();
+    std::string first = bar->SubmenuAt(0)->FindItem("O) Open")->Submenu()->ItemAt(0)->Label();
+    std::string title = window->Title();
+    window->Unlock();
+    EXPECT_EQ(first, "");
+    EXPECT_EQ(title, kNewTitle);
+
+    // The view's own opening request, as Ctrl+L makes it, opens with Ctrl held.
+    BMessage open(B_REFS_RECEIVED);
+    open.AddRef("refs", &ref);
+    window->PostMessage(&open, kit::harness::find_view(window, "VorlaneEditorView"));
+    EXPECT_NE(kit::harness::find_window("song.txt - Vorlane Editor", 5000000), nullptr);
+    kit::harness::set_modifiers(0);
 }

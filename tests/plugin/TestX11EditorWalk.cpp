@@ -50,6 +50,20 @@ public:
     bool IsValid() const { return fImage != nullptr; }
     uint32 At(int32 x, int32 y) const { return uint32(XGetPixel(fImage, x, y)) & 0xffffff; }
 
+    // The pixels of a band of the screen that are not grey: the colours of
+    // pictures on a panel.
+    int32 ColouredIn(BRect band) const
+    {
+        int32 coloured = 0;
+        for (int32 y = int32(band.top); y <= int32(band.bottom); y++)
+            for (int32 x = int32(band.left); x <= int32(band.right); x++) {
+                uint32 pixel = At(x, y);
+                uint32 red = pixel >> 16 & 0xff, green = pixel >> 8 & 0xff, blue = pixel & 0xff;
+                coloured += red != green || green != blue ? 1 : 0;
+            }
+        return coloured;
+    }
+
     // The pixels of a band of the screen that differ from the band's most
     // common colour: what is drawn on its background.
     int32 DrawnIn(BRect band) const
@@ -152,6 +166,7 @@ BWindow* shown_window(Display* x, const char* title)
 struct EditorPlaces {
     BRect window;
     BRect menuBar;
+    BRect toolBar;
     BRect firstLines;
     // The last line, Japanese text without a tag.
     BRect lastLine;
@@ -176,6 +191,8 @@ EditorPlaces places_of(BWindow* editor)
     places.window = editor->Frame();
     BView* bar = editor->FindView("MenuBar");
     places.menuBar = bar->ConvertToScreen(bar->Bounds());
+    if (BView* tools = editor->FindView("ToolBar"))
+        places.toolBar = tools->ConvertToScreen(tools->Bounds());
     auto* lines = dynamic_cast<BView*>(window->EditorView()->CurrentEditView());
     BRect shown = lines->ConvertToScreen(lines->Bounds());
     places.firstLines = BRect(shown.left, shown.top, shown.right - 2, shown.top + 40);
@@ -267,6 +284,8 @@ TEST(X11EditorWalk, StampAndSaveThroughTheServerAndShowEveryMode)
         ASSERT_TRUE(shot.IsValid());
         EXPECT_TRUE(shot.Save(places.window, folder + "/editor-" + mode.name + ".png"));
         EXPECT_GT(shot.DrawnIn(places.menuBar), 150) << mode.name << ": no menu titles";
+        ASSERT_TRUE(places.toolBar.IsValid()) << "no tool bar";
+        EXPECT_GT(shot.ColouredIn(places.toolBar), 300) << mode.name << ": no tool-bar pictures";
         EXPECT_GT(shot.DrawnIn(places.firstLines), 400) << mode.name << ": no lyrics";
         EXPECT_GT(shot.DrawnIn(places.lastLine), 100) << mode.name << ": no Japanese line";
     }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <app/AppDefs.h>
 #include <app/Message.h>
+#include <app/MessageRunner.h>
+#include <app/Messenger.h>
+#include <interface/Alert.h>
 #include <interface/MenuBar.h>
 #include <interface/MenuField.h>
 #include <interface/MenuItem.h>
@@ -375,4 +379,46 @@ TEST(Menus, GoOpenAnywayDecidesWhetherAReleaseClosesAndTheOwnersKeysChoose)
             EXPECT_EQ(find_window("context"), nullptr);
         }
     }
+}
+
+namespace {
+
+// A window that asks a question when its sub-menu item is chosen, and that a
+// timer keeps busy, as an editor polling a player is.
+class AskingWindow : public BWindow {
+public:
+    AskingWindow() : BWindow(BRect(100, 100, 399, 299), "Asking", B_TITLED_WINDOW, 0)
+    {
+        auto* bar = new BMenuBar(BRect(0, 0, 299, 20), "MenuBar");
+        auto* file = new BMenu("File");
+        auto* history = new BMenu("Open");
+        history->AddItem(new BMenuItem("Delete All", new BMessage('_dam')));
+        file->AddItem(new BMenuItem(history, new BMessage('_opn')));
+        bar->AddItem(file);
+        AddChild(bar);
+    }
+
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what == '_dam')
+            answer = (new BAlert("Title", "Delete all?", "No", "Delete"))->Go();
+        else if (message->what != 'tick')
+            BWindow::MessageReceived(message);
+    }
+
+    std::atomic<int32> answer{-1};
+};
+
+} // namespace
+
+TEST(Menus, ChoosingAnItemThatAsksReturnsWithTheAlertWaiting)
+{
+    auto* window = new AskingWindow;
+    ShownWindow shown(window);
+    BMessageRunner ticks(BMessenger(window), BMessage('tick'), 25000);
+    ASSERT_EQ(choose_menu_item(window, "File/Open/Delete All"), B_OK);
+    ASSERT_NE(find_alert(0), nullptr);
+    ASSERT_EQ(answer_alert("Delete"), B_OK);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(window->answer, 1);
 }

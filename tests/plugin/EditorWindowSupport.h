@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+class BMenu;
+
+namespace test {
+
+// The label of the marked item in the menu or its sub-menus; empty when none.
+std::string marked_in(BMenu* menu);
+
+// A copy of the editor add-on whose English language file the test may edit.
+std::string private_editor();
+
+// Replaces every match of the pattern in a text file.
+void replace_in_file(const std::string& path, const std::string& pattern, const std::string& with);
+
+} // namespace test
