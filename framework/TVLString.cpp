@@ -8,14 +8,14 @@ namespace tovali {
 
 int32 detect_cr_type(const char* text)
 {
-    TextDetector detector(false);
+    TextDetector detector(TextDetector::Looks::kLineEnds);
     detector.Add(text, std::strlen(text));
     return detector.CRType();
 }
 
 uint32 detect_charset(const char* text)
 {
-    TextDetector detector;
+    TextDetector detector(TextDetector::Looks::kCharset);
     detector.Add(text, std::strlen(text));
     return detector.Charset();
 }

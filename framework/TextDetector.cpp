@@ -48,6 +48,25 @@ bool has_escape(const uint8* p)
     return ((x - kLowBits) & ~x & kHighBits) != 0;
 }
 
+// The most bytes a lead byte announces: a run of this many bytes that start no
+// announcement ends every announcement made before it.
+constexpr int kLongestAnnouncement = 7;
+
+// Where the scan can take up again, in step with the bytes, after skipping what
+// lies before stop: just after the last run of kLongestAnnouncement bytes before
+// stop that are no lead bytes, or p where there is none.
+const uint8* in_step_after_skipping(const uint8* p, const uint8* stop)
+{
+    int run = 0;
+    for (const uint8* q = stop; q > p;) {
+        if (*--q >= 0xC0)
+            run = 0;
+        else if (++run == kLongestAnnouncement)
+            return q + kLongestAnnouncement;
+    }
+    return p;
+}
+
 } // namespace
 
 namespace tovali {
@@ -61,7 +80,8 @@ size_t TextDetector::Add(const char* bytes, size_t size)
         size = size_t(static_cast<const char*>(zero) - bytes);
         fEnded = true;
     }
-    CountLineEnds(bytes, size);
+    if (fCountLineEnds)
+        CountLineEnds(bytes, size);
     if (fScanCharset && !fEscape) {
         const uint8* p = reinterpret_cast<const uint8*>(bytes);
         ScanCharset(p, p + size);
@@ -91,7 +111,20 @@ void TextDetector::ScanCharset(const uint8* p, const uint8* end)
 {
     for (; fAnnounced > 0 && p < end; fAnnounced--)
         fBadSequences += !is_continuation(*p++);
+    // Just past the escape last looked for (or the end): the next is looked for
+    // only once the scan has passed it.
+    const uint8* skipped = p;
     while (p < end) {
+        if (fBadSequences > 0 && p >= skipped) {
+            // Once a sequence is bad, only an escape can change the answer: the
+            // bytes before the next ESC are skipped up to where the scan is in
+            // step again to tell whether an announcement takes that ESC.
+            const void* escape = std::memchr(p, kESC, size_t(end - p));
+            skipped = escape != nullptr ? static_cast<const uint8*>(escape) + 1 : end;
+            p = in_step_after_skipping(p, skipped - (escape != nullptr));
+            if (p >= end)
+                return;
+        }
         if (end - p >= 8 && is_ascii_word(p)) {
             if (has_escape(p)) {
                 fEscape = true;

@@ -10,8 +10,14 @@ namespace tovali {
 // any cut gives the same answer as the whole text.
 class TextDetector {
 public:
-    // A detector that looks for line ends only skips the charset scan.
-    explicit TextDetector(bool detectCharset = true) : fScanCharset(detectCharset) {}
+    // What the detector looks for: each scan it leaves out is time saved.
+    enum class Looks { kLineEnds, kCharset, kLineEndsAndCharset };
+
+    explicit TextDetector(Looks looks = Looks::kLineEndsAndCharset)
+        : fCountLineEnds(looks != Looks::kCharset),
+          fScanCharset(looks != Looks::kLineEnds)
+    {
+    }
 
     // Takes the next bytes of the text. A zero byte ends the text: it and every
     // byte after it, in this call or a later one, are left out. Returns how many
@@ -19,8 +25,8 @@ public:
     size_t Add(const char* bytes, size_t size);
     bool Ended() const { return fEnded; }
 
-    // The answers for the text taken so far, as if it ended here; the charset
-    // only of a detector that looks for it.
+    // The answers for the text taken so far, as if it ended here; each only of
+    // a detector that looks for it.
     int32 CRType() const;
     uint32 Charset() const;
 
@@ -35,6 +41,7 @@ private:
     int fAnnounced = 0;
     bool fEscape = false;
     bool fEnded = false;
+    bool fCountLineEnds;
     bool fScanCharset;
 };
 

@@ -2,13 +2,17 @@
 #include <string>
 
 #include "lyrics/LyricsDecoder.h"
+#include "lyrics/LyricsInfo.h"
 #include "lyrics/LyricsReader.h"
+#include "lyrics/LyricsText.h"
 #include "lyrics/LyricsWriter.h"
 
 // The whole reading path of a lyrics file's bytes: detection or a fixed encoding
 // (the first byte chooses), line ends, conversion and splitting, which must give
 // the same lines when the bytes come in blocks of a few bytes (the first byte
-// chooses how many); then writing the lines back in the encoding that was found.
+// chooses how many), and where nothing is converted the same lines as the bytes
+// with their line ends rewritten; then writing the lines back in the encoding
+// that was found.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
@@ -25,6 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     for (const std::string& line : lines) {
         if (line.find('\n') != std::string::npos || line.find('\0') != std::string::npos)
+            std::abort();
+    }
+
+    // Text taken as UTF-8 is its bytes with their line ends rewritten, split at LF.
+    if (encoding == kEncodingUTF8) {
+        std::list<std::string> expected;
+        text_to_lines(normalize_line_ends(bytes, crType).c_str(), &expected);
+        if (expected != lines)
             std::abort();
     }
 

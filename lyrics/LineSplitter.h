@@ -9,13 +9,24 @@
 // line.
 class LineSplitter {
 public:
-    explicit LineSplitter(std::list<std::string>* lines) : fLines(lines) {}
+    // What a CR byte is to the splitter: a byte like any other, a byte left out
+    // of the lines, or a line end of its own.
+    enum class CR { kKeep, kDrop, kEndsLine };
+
+    explicit LineSplitter(std::list<std::string>* lines, CR cr = CR::kKeep)
+        : fLines(lines), fCR(cr)
+    {
+    }
 
     void Add(std::string_view piece);
     // Ends the text: a last line without LF is added too.
     void Finish();
 
 private:
+    // Takes the bytes from..to of the current line; ends says a line end follows.
+    void Take(const char* from, const char* to, bool ends);
+
     std::list<std::string>* fLines;
+    CR fCR;
     std::string fPartial;
 };

@@ -45,12 +45,30 @@ LyricsDecoder::LyricsDecoder(Reader reader, size_t size, size_t blockSize)
 {
 }
 
+LyricsDecoder::LyricsDecoder(std::string_view bytes, size_t blockSize)
+    : LyricsDecoder(Reader(), bytes.size(), blockSize)
+{
+    fBytes = bytes.data();
+}
+
+char* LyricsDecoder::Block::Writable()
+{
+    if (!storage) {
+        storage.reset(new char[kHeadroom + size]);
+        std::memcpy(storage.get() + kHeadroom, view, size);
+        headroom = kHeadroom;
+    }
+    return storage.get() + headroom;
+}
+
 void LyricsDecoder::Decode(int32 readEncoding, std::list<std::string>* lines, int32* crType,
     int32* encoding)
 {
     // The earlier lines go first, so that they are never held beside the bytes.
     lines->clear();
-    tovali::TextDetector detector(readEncoding == kEncodingDetect);
+    using Looks = tovali::TextDetector::Looks;
+    tovali::TextDetector detector(
+        readEncoding == kEncodingDetect ? Looks::kLineEndsAndCharset : Looks::kLineEnds);
     ReadBlocks(&detector);
     *crType = detector.CRType();
     *encoding = readEncoding == kEncodingDetect ? encoding_of_charset(detector.Charset())
@@ -61,7 +79,7 @@ void LyricsDecoder::Decode(int32 readEncoding, std::list<std::string>* lines, in
         // A conversion that fails takes the bytes as they stand; the blocks it
         // let go are read again.
         lines->clear();
-        tovali::TextDetector again(false);
+        tovali::TextDetector again(Looks::kLineEnds);
         ReadBlocks(&again);
     }
     SplitBlocks(*crType, lines);
@@ -70,10 +88,16 @@ void LyricsDecoder::Decode(int32 readEncoding, std::list<std::string>* lines, in
 void LyricsDecoder::ReadBlocks(tovali::TextDetector* detector)
 {
     fBlocks.clear();
+    fViewSize = 0;
     for (size_t position = 0; position < fSize && !detector->Ended();) {
         const size_t wanted = std::min(fBlockSize, fSize - position);
-        Block block{std::unique_ptr<char[]>(new char[kHeadroom + wanted]), kHeadroom, 0};
-        const ssize_t got = fReader(off_t(position), block.Data(), wanted);
+        if (fBytes != nullptr) {
+            fViewSize += detector->Add(fBytes + position, wanted);
+            position += wanted;
+            continue;
+        }
+        Block block{std::unique_ptr<char[]>(new char[kHeadroom + wanted]), nullptr, kHeadroom, 0};
+        const ssize_t got = fReader(off_t(position), block.Writable(), wanted);
         if (got <= 0)
             break;
         block.size = detector->Add(block.Data(), size_t(got));
@@ -85,24 +109,45 @@ void LyricsDecoder::ReadBlocks(tovali::TextDetector* detector)
     }
 }
 
-bool LyricsDecoder::ConvertBlocks(uint32 conversion, int32 crType, std::list<std::string>* lines)
+template <typename Take>
+bool LyricsDecoder::EachBlock(Take take)
 {
-    size_t largest = 0;
+    for (size_t at = 0; at < fViewSize; at += fBlockSize) {
+        Block view{nullptr, fBytes + at, 0, std::min(fBlockSize, fViewSize - at)};
+        if (!take(view))
+            return false;
+    }
+    for (Block& block : fBlocks) {
+        if (!take(block))
+            return false;
+        block.storage.reset();
+    }
+    return true;
+}
+
+size_t LyricsDecoder::LargestBlock() const
+{
+    size_t largest = std::min(fBlockSize, fViewSize);
     for (const Block& block : fBlocks)
         largest = std::max(largest, block.size);
-    const size_t roomSize = (largest + kHeadroom) * kGrowth + kSlack;
+    return largest;
+}
+
+bool LyricsDecoder::ConvertBlocks(uint32 conversion, int32 crType, std::list<std::string>* lines)
+{
+    const size_t roomSize = (LargestBlock() + kHeadroom) * kGrowth + kSlack;
     std::unique_ptr<char[]> room(new char[roomSize]);
     LineSplitter splitter(lines);
     std::string carry;
     int32 state = 0;
-    for (Block& block : fBlocks) {
-        block.size = normalize_line_ends_in_place(block.Data(), block.size, crType);
+    const bool converted = EachBlock([&](Block& block) {
+        block.size = normalize_line_ends_in_place(block.Writable(), block.size, crType);
         if (carry.size() > block.headroom) {
             std::unique_ptr<char[]> joined(new char[carry.size() + block.size]);
             std::memcpy(joined.get() + carry.size(), block.Data(), block.size);
-            block = Block{std::move(joined), carry.size(), block.size};
+            block = Block{std::move(joined), nullptr, carry.size(), block.size};
         }
-        char* source = block.Data() - carry.size();
+        char* source = block.Writable() - carry.size();
         std::memcpy(source, carry.data(), carry.size());
         size_t left = carry.size() + block.size;
         while (left > 0) {
@@ -120,8 +165,10 @@ bool LyricsDecoder::ConvertBlocks(uint32 conversion, int32 crType, std::list<std
         // What is left is a character cut off by the end of the block; it goes
         // in front of the next block's bytes.
         carry.assign(source, left);
-        block.storage.reset();
-    }
+        return true;
+    });
+    if (!converted)
+        return false;
     // A character still incomplete where the text ends becomes one substitute.
     if (!carry.empty())
         splitter.Add(std::string_view(&kLyricsSubstitute, 1));
@@ -131,12 +178,14 @@ bool LyricsDecoder::ConvertBlocks(uint32 conversion, int32 crType, std::list<std
 
 void LyricsDecoder::SplitBlocks(int32 crType, std::list<std::string>* lines)
 {
-    LineSplitter splitter(lines);
-    for (Block& block : fBlocks) {
-        block.size = normalize_line_ends_in_place(block.Data(), block.size, crType);
+    // The splitter leaves the CRs out itself, so that the bytes are never copied
+    // to rewrite their line ends.
+    LineSplitter splitter(lines,
+        crType == kCRTypeCR ? LineSplitter::CR::kEndsLine : LineSplitter::CR::kDrop);
+    EachBlock([&splitter](Block& block) {
         splitter.Add(std::string_view(block.Data(), block.size));
-        block.storage.reset();
-    }
+        return true;
+    });
     splitter.Finish();
 }
 

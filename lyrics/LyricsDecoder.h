@@ -4,6 +4,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <support/SupportDefs.h>
 #include <sys/types.h>
 #include <vector>
@@ -27,6 +28,9 @@ public:
     using Reader = std::function<ssize_t(off_t position, char* buffer, size_t size)>;
 
     LyricsDecoder(Reader reader, size_t size, size_t blockSize = kLyricsBlockSize);
+    // Bytes already in memory, which must outlive the decoder: its blocks are
+    // views of them, copied only where the conversion rewrites them.
+    explicit LyricsDecoder(std::string_view bytes, size_t blockSize = kLyricsBlockSize);
 
     // The bytes up to size or up to the first zero byte, whichever comes first,
     // as lines (lines is cleared first), with their line end and encoding: the
@@ -36,21 +40,35 @@ public:
 
 private:
     struct Block {
+        // Empty for a view of the bytes in memory.
         std::unique_ptr<char[]> storage;
+        const char* view;
         size_t headroom;
         size_t size;
 
-        char* Data() { return storage.get() + headroom; }
+        const char* Data() const { return storage ? storage.get() + headroom : view; }
+        // The bytes in storage of the block's own, with headroom before them.
+        char* Writable();
     };
 
     void ReadBlocks(tovali::TextDetector* detector);
+    // Hands each block to take in order and lets it go after; stops where take
+    // returns false.
+    template <typename Take>
+    bool EachBlock(Take take);
+    size_t LargestBlock() const;
     bool ConvertBlocks(uint32 conversion, int32 crType, std::list<std::string>* lines);
     void SplitBlocks(int32 crType, std::list<std::string>* lines);
 
     Reader fReader;
+    const char* fBytes = nullptr;
     size_t fSize;
     size_t fBlockSize;
+    // The blocks read, or for bytes in memory only how many of them are text:
+    // views of them are cut as they are needed, so that no list of blocks is
+    // allocated beside the lines.
     std::vector<Block> fBlocks;
+    size_t fViewSize = 0;
 };
 
 // A reader of bytes held in memory, which must outlive it.

@@ -7,7 +7,7 @@
 void decode_lyrics(const std::string& bytes, int32 readEncoding, std::list<std::string>* lines,
     int32* crType, int32* encoding)
 {
-    LyricsDecoder decoder(memory_reader(bytes), bytes.size());
+    LyricsDecoder decoder{std::string_view(bytes)};
     decoder.Decode(readEncoding, lines, crType, encoding);
 }
 

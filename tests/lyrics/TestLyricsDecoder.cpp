@@ -8,7 +8,9 @@
 
 #include "common/TempHome.h"
 #include "lyrics/LyricsDecoder.h"
+#include "lyrics/LyricsInfo.h"
 #include "lyrics/LyricsReader.h"
+#include "lyrics/LyricsText.h"
 
 namespace {
 
@@ -38,6 +40,15 @@ Decoded decode_in_blocks(const std::string& bytes, int32 readEncoding, size_t bl
     return decoded;
 }
 
+// The bytes decoded in blocks of blockSize that are views of the bytes in memory.
+Decoded decode_views(const std::string& bytes, int32 readEncoding, size_t blockSize)
+{
+    Decoded decoded;
+    LyricsDecoder decoder(std::string_view(bytes), blockSize);
+    decoder.Decode(readEncoding, &decoded.lines, &decoded.crType, &decoded.encoding);
+    return decoded;
+}
+
 // The bytes decoded as one block: the whole file at once.
 Decoded decode_whole(const std::string& bytes, int32 readEncoding)
 {
@@ -61,10 +72,14 @@ const std::string kEdgeTexts[] = {
     "\x1B(",
     "a\rb\rc\r\nd\r",
     "a\r\r\n\n\r\nb\r\n",
+    "\rx\r\r\ny\r\r",
+    "\r\n\r\n\r",
     "\xE6\xAD\x8C\xE8\xA9\x9E\r\n\xF0\x9F\x8E\xB5\n",
     "\xE6\xAD\x8C\xC3",                    // UTF-8 cut short by the end
     "\xFF\x80\x80\x80\x80\x80\x80\x80x",
     "\xC3\x1B$B2N\x1B(B",                  // an escape eaten as an announced byte
+    "\x80" "abcdefgh\xFF" "ab\x1B" "cdefgh\xC3\x1B", // escapes eaten after a bad byte
+    "\x80" "abcdefgh\xFF" "abcdefg\x1B$B2N\x1B(B",
     std::string("a\r\nb\0c\x1B\r\r\r", 10), // nothing after the zero byte counts
     std::string("\0abc", 4),
     "",
@@ -79,8 +94,21 @@ TEST(LyricsDecoder, BlocksCutAnywhereGiveTheLinesOfTheWholeFile)
                 EXPECT_EQ(decode_in_blocks(text, readEncoding, blockSize), whole)
                     << testing::PrintToString(text) << " read as " << readEncoding
                     << " in blocks of " << blockSize;
+                EXPECT_EQ(decode_views(text, readEncoding, blockSize), whole)
+                    << testing::PrintToString(text) << " read as " << readEncoding
+                    << " in views of " << blockSize;
             }
         }
+    }
+}
+
+TEST(LyricsDecoder, TextReadAsUTF8IsSplitAfterItsLineEndsAreRewritten)
+{
+    for (const std::string& text : kEdgeTexts) {
+        const Decoded whole = decode_whole(text, kEncodingUTF8);
+        Lines expected;
+        text_to_lines(normalize_line_ends(text, whole.crType).c_str(), &expected);
+        EXPECT_EQ(whole.lines, expected) << testing::PrintToString(text);
     }
 }
 

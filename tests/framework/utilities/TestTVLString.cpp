@@ -62,6 +62,15 @@ TEST(DetectCharset, TellsJisShiftJisAndUtf8Apart)
         {"0123456789abcdefg\x80", 11},
         {"\xC3" "01234567", 11},
         {"\xC3\xA9" "0123456\x1B" "89", 13},
+        // After a bad sequence an escape still counts where no lead byte takes it.
+        {"\x80\xC3\x1B", 11},
+        {"\x80\xC3\xC3\xC3\x1B", 11},
+        {"\x80\xC3\xC3\x1B", 13},
+        {"\x80" "abcdefgh\xFF" "ab\x1B" "cdefgh", 11},
+        {"\x80" "abcdefgh\xFF" "abcdefg\x1B", 13},
+        {"\x80" "abcdef\xC3" "abcdefgh\xC3\x1B" "abcdefgh\x1B", 13},
+        {"\x80\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x1B", 11},
+        {"\x80\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF" "abcdef\x1B", 13},
     };
     for (const auto& [text, charset] : cases)
         EXPECT_EQ(tovali::detect_charset(text), charset) << text;
