@@ -12,6 +12,7 @@
 #include "editor/VorlaneEView.h"
 #include "framework/IAPItem.h"
 #include "framework/ui/IAPWin.h"
+#include "framework/ui/ToolTip.h"
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
 #include "framework/NodeMonitorHandler.h"
@@ -83,8 +84,10 @@ void TVorlaneECommMan::DetachFromHost()
     CloseWindow(&fAboutWin);
     CloseWindow(&fFineTagWin);
     CloseMainWindow();
-    // A common-preferences window this add-on made is drawn by its code.
+    // The common-preferences window this add-on made and the tips of its
+    // tool bar are drawn by its code.
     tovali::close_own_iap_window();
+    TToolTip::CloseAllToolTipWindows();
     if (fIAPFilter != nullptr && be_app != nullptr && be_app->Lock()) {
         if (be_app->RemoveCommonFilter(fIAPFilter))
             delete fIAPFilter;

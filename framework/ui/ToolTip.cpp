@@ -9,6 +9,8 @@
 #include <interface/View.h>
 #include <interface/Window.h>
 #include <support/OS.h>
+#include <utility>
+#include <vector>
 
 #include "framework/ui/TTSpy.h"
 #include "framework/ui/ToolTipWin.h"
@@ -165,6 +167,25 @@ bool TToolTip::IsAnyToolTipWindowOpened() const
             return true;
     }
     return false;
+}
+
+void TToolTip::CloseAllToolTipWindows()
+{
+    std::vector<std::pair<BMessenger, thread_id>> tips;
+    BWindow* window = nullptr;
+    for (int32 index = 0; (window = be_app->WindowAt(index)) != nullptr; index++) {
+        if (window->Name() != nullptr && std::string(window->Name()).starts_with(kWindowPrefix))
+            tips.emplace_back(BMessenger(window), window->Thread());
+    }
+    for (auto& [messenger, thread] : tips) {
+        if (messenger.LockTarget()) {
+            BLooper* looper = nullptr;
+            messenger.Target(&looper);
+            looper->Quit();
+        }
+        status_t ignored;
+        wait_for_thread(thread, &ignored);
+    }
 }
 
 bigtime_t TToolTip::LastHideTime()

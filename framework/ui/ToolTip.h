@@ -48,6 +48,9 @@ public:
     bool IsAnyToolTipWindowOpened() const;
 
     static bigtime_t LastHideTime();
+    // Closes every tip window of the process and waits until they have gone;
+    // an add-on whose tips show calls this before it is unloaded.
+    static void CloseAllToolTipWindows();
 
 private:
     void LeaveWindow();

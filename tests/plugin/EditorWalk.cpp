@@ -60,6 +60,7 @@ std::string japanese_language(const std::string& english)
         {"Menu_Mode = Mode", "Menu_Mode = モード"},
         {"Menu_Tool = Tools", "Menu_Tool = ツール"},
         {"Menu_Help = Help", "Menu_Help = ヘルプ"},
+        {"MItem_Save = Save", "MItem_Save = 上書き保存"},
         {"Default_StatBarStr_Tag_Input = [^\n]*",
             "Default_StatBarStr_Tag_Input = スペースでタイムタグを打つ"},
     };
@@ -193,6 +194,17 @@ Seen look_at(BWindow* editor)
     seen.history = history_of(bar);
     editor->Unlock();
     return seen;
+}
+
+std::string open_tip_text()
+{
+    BWindow* tip = kit::harness::find_window("TlTipWin_");
+    if (tip == nullptr || !tip->Lock())
+        return "";
+    auto* text = dynamic_cast<BStringView*>(tip->ChildAt(0));
+    std::string shown = text != nullptr ? text->Text() : "";
+    tip->Unlock();
+    return shown;
 }
 
 } // namespace test::walk

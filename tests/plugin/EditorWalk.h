@@ -68,5 +68,8 @@ struct Seen {
 };
 Seen look_at(BWindow* editor);
 
+// The text of the tool tip that shows, or "" when none does.
+std::string open_tip_text();
+
 } // namespace walk
 } // namespace test

@@ -211,6 +211,20 @@ TEST(EditorWalk, TimeASongSaveItAndComeBack)
     EXPECT_EQ(seen.menus,
         (std::vector<std::string>{"F) ファイル", "E) 編集", "M) モード", "T) ツール", "H) ヘルプ"}));
     EXPECT_NE(seen.status.find("スペースでタイムタグを打つ"), std::string::npos) << seen.status;
+
+    // The tool tips speak it too: back in the editor, the pointer rests on
+    // the save button.
+    BView* save = harness::find_view(editor, "TBSave");
+    ASSERT_NE(save, nullptr);
+    editor->Lock();
+    BPoint onSave = save->ConvertToScreen(save->Bounds().LeftTop() + BPoint(8, 8))
+        - editor->Frame().LeftTop();
+    editor->Unlock();
+    harness::click(editor, onSave + BPoint(0, 60));
+    harness::mouse_move(editor, onSave);
+    harness::mouse_move(editor, onSave + BPoint(1, 1));
+    EXPECT_TRUE(eventually([] { return walk::open_tip_text() == " 上書き保存 "; }))
+        << walk::open_tip_text();
 }
 
 // Only a user who has never run the editor finds the lyrics of the song that

@@ -18,6 +18,7 @@
 #include <optional>
 #include <set>
 
+#include "EditorWalk.h"
 #include "EditorWindowSupport.h"
 #include "common/Eventually.h"
 #include "common/TempHome.h"
@@ -152,16 +153,6 @@ void rest_on(BWindow* window, BPoint where)
     harness::mouse_move(window, where + BPoint(1, 1));
 }
 
-std::string open_tip_text()
-{
-    BWindow* tip = harness::find_window(kTipWindow);
-    if (tip == nullptr || !tip->Lock())
-        return "";
-    auto* text = dynamic_cast<BStringView*>(tip->ChildAt(0));
-    std::string shown = text != nullptr ? text->Text() : "";
-    tip->Unlock();
-    return shown;
-}
 
 // Notes which messages reach a looper and for which handler, and keeps the
 // listed ones from going further, so that a command whose window does not
@@ -320,9 +311,9 @@ TEST(MainWindowToolBar, TipsSpeakTheCurrentLanguageAndFollowAChange)
     BPoint away(onSave.x, seen.editorTop + 40);
 
     rest_on(window, onSave);
-    EXPECT_TRUE(eventually([] { return open_tip_text() == " Save "; })) << open_tip_text();
+    EXPECT_TRUE(eventually([] { return test::walk::open_tip_text() == " Save "; })) << test::walk::open_tip_text();
     rest_on(window, onHelp);
-    EXPECT_TRUE(eventually([] { return open_tip_text() == " Help "; })) << open_tip_text();
+    EXPECT_TRUE(eventually([] { return test::walk::open_tip_text() == " Help "; })) << test::walk::open_tip_text();
     rest_on(window, away);
     ASSERT_TRUE(eventually([] { return harness::find_window(kTipWindow) == nullptr; }));
 
@@ -337,7 +328,7 @@ TEST(MainWindowToolBar, TipsSpeakTheCurrentLanguageAndFollowAChange)
         return relabelled;
     }));
     rest_on(window, onSave);
-    EXPECT_TRUE(eventually([] { return open_tip_text() == " Store "; })) << open_tip_text();
+    EXPECT_TRUE(eventually([] { return test::walk::open_tip_text() == " Store "; })) << test::walk::open_tip_text();
     rest_on(window, away);
     EXPECT_TRUE(eventually([] { return harness::find_window(kTipWindow) == nullptr; }));
 }
