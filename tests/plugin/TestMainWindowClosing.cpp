@@ -44,9 +44,12 @@ struct ChangedLyrics {
         window = harness::find_window(kSongTitle, 5000000);
         if (window == nullptr)
             return;
-        EXPECT_EQ(harness::wait_for_idle(), B_OK);
+        // The window's queue keeps the order of what follows; a machine slowed
+        // down enough (the thread sanitizer) keeps the playing editor from ever
+        // being idle, so the waits are only for pace.
+        harness::wait_for_idle();
         harness::press_key(window, ' ');
-        EXPECT_EQ(harness::wait_for_idle(), B_OK);
+        harness::wait_for_idle();
     }
 
     // Asks to close the window with Ctrl+W and gives the answer to the save
@@ -59,7 +62,7 @@ struct ChangedLyrics {
             return "";
         std::string text = alert->Text();
         EXPECT_EQ(harness::answer_alert(key), B_OK);
-        EXPECT_EQ(harness::wait_for_idle(), B_OK);
+        harness::wait_for_idle();
         return text;
     }
 
