@@ -33,6 +33,7 @@
 #include "host/DemoSong.h"
 #include "host/OrbeatApplication.h"
 #include "host/OrbeatWindow.h"
+#include "host/PluginHost.h"
 #include "hostapi/GeneralPlugin.h"
 #include "player/OrbeatFE_Receiver.h"
 #include "player/Orbeat_FrontEnd.h"
@@ -154,11 +155,7 @@ void BM_PluginStart(benchmark::State& state)
         toRunning.Add(double(running - start) / 1e6);
         state.PauseTiming();
         plugin->Cleanup();
-        char* name = plugin->name;
-        char* description = plugin->description;
-        delete plugin;
-        free(name);
-        free(description);
+        delete_plugin(plugin);
         unload_add_on(image);
         state.ResumeTiming();
     }

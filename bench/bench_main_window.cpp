@@ -30,6 +30,7 @@
 #include "PrivateHome.h"
 
 #include "host/OrbeatApplication.h"
+#include "host/PluginHost.h"
 #include "hostapi/GeneralPlugin.h"
 
 namespace fs = std::filesystem;
@@ -100,11 +101,7 @@ public:
     ~Editor()
     {
         fPlugin->Cleanup();
-        char* name = fPlugin->name;
-        char* description = fPlugin->description;
-        delete fPlugin;
-        free(name);
-        free(description);
+        delete_plugin(fPlugin);
         unload_add_on(fImage);
     }
     GeneralPlugin* Plugin() const { return fPlugin; }

@@ -118,14 +118,19 @@ void PluginHost::UnloadAll()
     while (!fAddOns.empty()) {
         AddOn addOn = fAddOns.back();
         fAddOns.pop_back();
-        // The texts are the add-on's heap copies, left to the host to free.
-        char* name = addOn.plugin->name;
-        char* description = addOn.plugin->description;
-        delete addOn.plugin;
-        free(name);
-        free(description);
+        delete_plugin(addOn.plugin);
         unload_add_on(addOn.image);
     }
+}
+
+void delete_plugin(GeneralPlugin* plugin)
+{
+    // The texts are the add-on's heap copies, left to the host to free.
+    char* name = plugin->name;
+    char* description = plugin->description;
+    delete plugin;
+    free(name);
+    free(description);
 }
 
 std::vector<std::string> orbeat_addon_folders()

@@ -43,6 +43,10 @@ private:
     std::vector<AddOn> fAddOns;
 };
 
+// Deletes a plug-in the add-on's factory made, then the name and description
+// texts it left to the host to free. Its image is still the caller's to unload.
+void delete_plugin(GeneralPlugin* plugin);
+
 // The folders the host loads add-ons from: ORBEAT_ADDON_PATH (folders separated
 // by ":") when set, else the build's add-on folder and then
 // $XDG_DATA_HOME/orbeat/add-ons (~/.local/share when unset).
