@@ -9,10 +9,6 @@
 #include <string>
 #include <thread>
 
-#include "framework/IAPItemAccKeyFormat.h"
-#include "framework/IAPItemFlatToolBar.h"
-#include "framework/IAPItemZenvioUserName.h"
-#include "framework/IAPItemZenvioUserNumber.h"
 #include "framework/InterAppPrefs.h"
 #include "framework/ui/IAPViews.h"
 
@@ -31,10 +27,7 @@ public:
           fPeer(peer != nullptr ? peer : "")
     {
         prefs->SetAppSignatureRef(signature);
-        prefs->AddItem(new tovali::TIAPItemAccKeyFormat);
-        prefs->AddItem(new tovali::TIAPItemFlatToolBar);
-        prefs->AddItem(new tovali::TIAPItemZenvioUserName);
-        prefs->AddItem(new tovali::TIAPItemZenvioUserNumber);
+        tovali::add_common_items(prefs.get());
         tovali::install_iap_ui();
     }
 

@@ -8,6 +8,11 @@
 #include <support/OS.h>
 #include <vector>
 
+#include "framework/IAPItemAccKeyFormat.h"
+#include "framework/IAPItemFlatToolBar.h"
+#include "framework/IAPItemZenvioUserName.h"
+#include "framework/IAPItemZenvioUserNumber.h"
+
 namespace tovali {
 
 namespace {
@@ -179,6 +184,14 @@ status_t TInterAppPrefs::ActivateWindow(port_id port) const
 {
     BMessage activate(kIAPActivateWindow);
     return SendMessage(port, &activate);
+}
+
+void add_common_items(TInterAppPrefs* prefs)
+{
+    prefs->AddItem(new TIAPItemAccKeyFormat());
+    prefs->AddItem(new TIAPItemFlatToolBar());
+    prefs->AddItem(new TIAPItemZenvioUserName());
+    prefs->AddItem(new TIAPItemZenvioUserNumber());
 }
 
 } // namespace tovali

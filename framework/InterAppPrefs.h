@@ -86,4 +86,8 @@ private:
     TLLT* fLLT = nullptr;
 };
 
+// Adds the four common preferences every application of the maker shares:
+// the accelerator format, the flat tool bar, the user's name and number.
+void add_common_items(TInterAppPrefs* prefs);
+
 } // namespace tovali

@@ -1,9 +1,5 @@
 #include "plugin/core/CommonPrefs.h"
 
-#include "framework/IAPItemAccKeyFormat.h"
-#include "framework/IAPItemFlatToolBar.h"
-#include "framework/IAPItemZenvioUserName.h"
-#include "framework/IAPItemZenvioUserNumber.h"
 #include "framework/InterAppPrefs.h"
 #include "plugin/core/AppConstants.h"
 
@@ -13,9 +9,6 @@ tovali::TInterAppPrefs* new_common_prefs()
 {
     auto* prefs = new tovali::TInterAppPrefs();
     prefs->SetAppSignatureRef(gAppSignature);
-    prefs->AddItem(new tovali::TIAPItemAccKeyFormat());
-    prefs->AddItem(new tovali::TIAPItemFlatToolBar());
-    prefs->AddItem(new tovali::TIAPItemZenvioUserName());
-    prefs->AddItem(new tovali::TIAPItemZenvioUserNumber());
+    tovali::add_common_items(prefs);
     return prefs;
 }

@@ -5,10 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "framework/IAPItemAccKeyFormat.h"
-#include "framework/IAPItemFlatToolBar.h"
-#include "framework/IAPItemZenvioUserName.h"
-#include "framework/IAPItemZenvioUserNumber.h"
 
 namespace iaptest {
 
@@ -16,10 +12,7 @@ std::unique_ptr<tovali::TInterAppPrefs> make_prefs(const char* signature)
 {
     auto prefs = std::make_unique<tovali::TInterAppPrefs>();
     prefs->SetAppSignatureRef(signature);
-    prefs->AddItem(new tovali::TIAPItemAccKeyFormat);
-    prefs->AddItem(new tovali::TIAPItemFlatToolBar);
-    prefs->AddItem(new tovali::TIAPItemZenvioUserName);
-    prefs->AddItem(new tovali::TIAPItemZenvioUserNumber);
+    tovali::add_common_items(prefs.get());
     return prefs;
 }
 

@@ -24,10 +24,6 @@
 
 #include "common/ChildProcess.h"
 #include "common/Eventually.h"
-#include "framework/IAPItemAccKeyFormat.h"
-#include "framework/IAPItemFlatToolBar.h"
-#include "framework/IAPItemZenvioUserName.h"
-#include "framework/IAPItemZenvioUserNumber.h"
 #include "framework/InterAppPrefs.h"
 #include "framework/ui/IAPViews.h"
 
@@ -49,10 +45,7 @@ public:
         : BApplication(signature), prefs(std::make_unique<tovali::TInterAppPrefs>())
     {
         prefs->SetAppSignatureRef(signature);
-        prefs->AddItem(new tovali::TIAPItemAccKeyFormat);
-        prefs->AddItem(new tovali::TIAPItemFlatToolBar);
-        prefs->AddItem(new tovali::TIAPItemZenvioUserName);
-        prefs->AddItem(new tovali::TIAPItemZenvioUserNumber);
+        tovali::add_common_items(prefs.get());
         tovali::install_iap_ui();
     }
 
