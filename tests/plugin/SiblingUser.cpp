@@ -5,10 +5,7 @@
 #include <harness/Harness.h>
 #include <interface/Menu.h>
 #include <interface/MenuBar.h>
-#include <interface/MenuField.h>
 #include <interface/MenuItem.h>
-#include <interface/MenuTracker.h>
-#include <interface/MenuWindow.h>
 #include <interface/View.h>
 #include <interface/Window.h>
 
@@ -70,25 +67,6 @@ void retype(BWindow* window, const char* name, const char* text)
     }
     harness::type_text(window, text);
     harness::wait_for_idle();
-}
-
-void choose_in_field(BWindow* window, const char* name, const std::string& label)
-{
-    auto* field = dynamic_cast<BMenuField*>(harness::find_view(window, name));
-    ASSERT_NE(field, nullptr) << name;
-    BRect face = frame_in_window(field->MenuBar());
-    harness::click(window, face.LeftTop() + BPoint(10, 5));
-    ASSERT_EQ(harness::wait_for_idle(), B_OK);
-    ASSERT_TRUE(window->Lock());
-    BMenu* menu = field->Menu();
-    BWindow* open = field->MenuBar()->Tracker()->WindowOf(menu);
-    BMenuItem* item = menu->FindItem(label.c_str());
-    BPoint where = item != nullptr ? item->Frame().LeftTop() + BPoint(10, 5) : BPoint();
-    window->Unlock();
-    ASSERT_NE(open, nullptr);
-    ASSERT_NE(item, nullptr) << label;
-    harness::click(open, where);
-    ASSERT_EQ(harness::wait_for_idle(), B_OK);
 }
 
 } // namespace test

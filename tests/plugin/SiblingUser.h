@@ -25,7 +25,5 @@ BPoint middle_of(BView* view);
 void click_on(BWindow* window, const char* name);
 // Clicks into the text field with that name, deletes its text and types text.
 void retype(BWindow* window, const char* name, const char* text);
-// Opens the menu field with that name and clicks the item with that label.
-void choose_in_field(BWindow* window, const char* name, const std::string& label);
 
 } // namespace test

@@ -5,7 +5,6 @@
 #include <harness/Harness.h>
 #include <interface/Menu.h>
 #include <interface/MenuBar.h>
-#include <interface/MenuField.h>
 #include <interface/MenuItem.h>
 #include <interface/Window.h>
 
@@ -59,31 +58,6 @@ std::string tagged(int32 ms, const std::string& line)
     char tag[16];
     snprintf(tag, sizeof tag, "[%02d:%02d:%02d]", ms / 60000, ms / 1000 % 60, ms / 10 % 100);
     return tag + without_tag(line);
-}
-
-// Chooses an item of a pop-up menu field as the user does: a click on the
-// field, then on the item in the menu that opens.
-void choose_in_field(BWindow* window, const char* field, const char* label)
-{
-    auto* menuField = dynamic_cast<BMenuField*>(harness::find_view(window, field));
-    ASSERT_NE(menuField, nullptr) << field;
-    window->Lock();
-    BPoint face = menuField->Frame().LeftTop() + menuField->MenuBar()->Frame().LeftTop()
-        + BPoint(10, 5);
-    BMenu* menu = menuField->Menu();
-    BMenuItem* item = menu->FindItem(label);
-    std::string title = menu->Name();
-    window->Unlock();
-    ASSERT_NE(item, nullptr) << label;
-    harness::click(window, face);
-    BWindow* open = harness::find_window(title.c_str(), 3000000);
-    ASSERT_NE(open, nullptr);
-    ASSERT_EQ(harness::wait_for_idle(), B_OK);
-    open->Lock();
-    BPoint where = item->Frame().LeftTop() + BPoint(10, 5);
-    open->Unlock();
-    harness::click(open, where);
-    ASSERT_EQ(harness::wait_for_idle(), B_OK);
 }
 
 } // namespace
@@ -202,7 +176,7 @@ TEST(EditorWalk, TimeASongSaveItAndComeBack)
     driver.Key('p', B_COMMAND_KEY);
     BWindow* prefs = EditorDriver::ShownPanel("Preferences");
     ASSERT_NE(prefs, nullptr);
-    choose_in_field(prefs, "Language", "日本語");
+    ASSERT_EQ(harness::choose_in_menu_field(prefs, "Language", "日本語"), B_OK);
     harness::click(prefs, harness::find_view(prefs, "OK")->Frame().LeftTop() + BPoint(5, 5));
     EXPECT_TRUE(eventually([&] {
         seen = walk::look_at(editor);

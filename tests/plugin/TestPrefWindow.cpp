@@ -259,7 +259,7 @@ TEST(PrefWindow, ChoosingAnotherLanguageRelabelsItTheLyricsDisplayAndTheEditorsM
     ASSERT_NE(lyrics, nullptr);
 
     // The built-in language is the editor's own built-in one.
-    test::choose_in_field(window, "Language", "日本語 (Japanese)");
+    ASSERT_EQ(kit::harness::choose_in_menu_field(window, "Language", "日本語 (Japanese)"), B_OK);
     click_on(window, "OK");
     EXPECT_TRUE(test::eventually([&] { return menu_titles(editor).front() == "F) ファイル"; }))
         << menu_titles(editor).front();
@@ -271,7 +271,7 @@ TEST(PrefWindow, ChoosingAnotherLanguageRelabelsItTheLyricsDisplayAndTheEditorsM
 
     // Opened again, it shows the choice; choosing English brings both back.
     ASSERT_EQ(test::open_sibling_prefs(host, "環境設定"), window);
-    test::choose_in_field(window, "Language", "English");
+    ASSERT_EQ(kit::harness::choose_in_menu_field(window, "Language", "English"), B_OK);
     click_on(window, "OK");
     EXPECT_TRUE(test::eventually([&] { return menu_titles(editor).front() == "F) File"; }));
     EXPECT_EQ(title_of(window), "Preferences");

@@ -11,10 +11,7 @@
 #include <harness/Harness.h>
 #include <interface/Menu.h>
 #include <interface/MenuBar.h>
-#include <interface/MenuField.h>
 #include <interface/MenuItem.h>
-#include <interface/MenuTracker.h>
-#include <interface/MenuWindow.h>
 #include <interface/View.h>
 #include <interface/Window.h>
 #include <memory>
@@ -118,39 +115,6 @@ test::ChildRegistration sOwner("iapwin-owner", [](int, char**) {
     return result;
 });
 
-void click_button(BWindow* window, const char* name)
-{
-    BView* button = find_view(window, name);
-    ASSERT_NE(button, nullptr) << name;
-    window->Lock();
-    BRect frame = button->ConvertToScreen(button->Bounds());
-    BPoint middle((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
-    middle -= window->Frame().LeftTop();
-    window->Unlock();
-    click(window, middle);
-}
-
-// Opens the format field's menu with a click and clicks the format at index.
-void choose_format(BWindow* window, int32 index)
-{
-    auto* field = dynamic_cast<BMenuField*>(find_view(window, "AccKeyFormat")->ChildAt(0));
-    ASSERT_NE(field, nullptr);
-    window->Lock();
-    BPoint face = field->ConvertToParent(field->MenuBar()->Frame().LeftTop());
-    face = field->Parent()->ConvertToScreen(face) - window->Frame().LeftTop() + BPoint(10, 5);
-    window->Unlock();
-    click(window, face);
-    ASSERT_EQ(wait_for_idle(), B_OK);
-    window->Lock();
-    BMenu* menu = field->Menu();
-    BWindow* open = field->MenuBar()->Tracker()->WindowOf(menu);
-    BPoint item = open != nullptr ? menu->ItemAt(index)->Frame().LeftTop() + BPoint(10, 5) : BPoint();
-    window->Unlock();
-    ASSERT_NE(open, nullptr);
-    click(open, item);
-    ASSERT_EQ(wait_for_idle(), B_OK);
-}
-
 TEST(IAPWin, TwoApplicationsShareOneWindowAndCancelRestoresBoth)
 {
     PrefsApp app(kFirstApp);
@@ -166,9 +130,9 @@ TEST(IAPWin, TwoApplicationsShareOneWindowAndCancelRestoresBoth)
     ASSERT_TRUE(eventually([&] { return find_view(window, "Flat Tool Bar") != nullptr; }));
     ASSERT_EQ(wait_for_idle(), B_OK);
 
-    choose_format(window, 1);
+    ASSERT_EQ(kit::harness::choose_in_menu_field(window, "Accelerator Format: ", "a・"), B_OK);
     ASSERT_TRUE(eventually([&] { return app.Format() == "a・"; }));
-    click_button(window, "ButtonCancel");
+    ASSERT_EQ(kit::harness::click_view(window, "ButtonCancel"), B_OK);
     EXPECT_TRUE(eventually([&] { return app.Format() == "a) "; }));
     EXPECT_EQ(test::wait_child(follower), 0);
     app.Stop();
@@ -200,7 +164,7 @@ TEST(IAPWin, ARequestOfTheWrongShapeIsDroppedAndTheWindowGoesOnServing)
     request.AddMessage("Renamed", &misnamed);
     request.AddInt32("NotAMessage", 7);
     app.prefs->SendMessage(port, &request);
-    click_button(window, "ButtonOK");
+    ASSERT_EQ(kit::harness::click_view(window, "ButtonOK"), B_OK);
     ASSERT_EQ(wait_for_idle(), B_OK);
     EXPECT_EQ(find_view(window, "Bogus"), nullptr);
     EXPECT_EQ(find_view(window, "Renamed"), nullptr);
