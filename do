@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  libcairo2-dev libpango1.0-dev libx11-dev libxtst-dev xvfb x11-apps
+  libcairo2-dev libpango1.0-dev libx11-dev libxext-dev libxtst-dev xvfb x11-apps
   xauth
   fonts-ipafont-gothic xdg-utils binutils clang libclang-rt-14-dev
   libpng-dev

@@ -9,11 +9,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <interface/Screen.h>
 #include <interface/render/ImageSurface.h>
 #include <interface/render/Painter.h>
 #include <support/OS.h>
+#include <unistd.h>
 
 #include "WindowTestSupport.h"
 #include "X11TestSupport.h"
@@ -188,7 +190,41 @@ TEST_F(X11Display, AJapaneseTitledWindowShowsFallbackGlyphsInTheServersScreensho
         << "nothing drawn outside the window";
 }
 
-TEST_F(X11Display, AnImageThatChangedInPartShowsTheChangeAndKeepsTheRest)
+// The segments of shared memory this process made, by size, with the number of
+// processes that map each (this one and the server).
+std::map<size_t, int> own_shared_segments()
+{
+    std::map<size_t, int> segments;
+    std::ifstream table("/proc/sysvipc/shm");
+    std::string header;
+    std::getline(table, header);
+    long key, id, perms, cpid, lpid, attached;
+    size_t size;
+    while (table >> key >> id >> perms >> size >> cpid >> lpid >> attached) {
+        if (cpid == long(getpid()))
+            segments[size] = int(attached);
+        std::getline(table, header);
+    }
+    return segments;
+}
+
+// The pixels of a window go to the server through memory both map where the
+// server can, and over the connection where it cannot; both show the same.
+class X11Presenting : public X11Display, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(setenv("KIT_X11_SHARED_MEMORY", GetParam() ? "1" : "0", 1), 0);
+        X11Display::SetUp();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Pixels, X11Presenting, ::testing::Values(true, false),
+    [](const ::testing::TestParamInfo<bool>& info) {
+        return info.param ? "ThroughSharedMemory" : "OverTheConnection";
+    });
+
+TEST_P(X11Presenting, AnImageThatChangedInPartShowsTheChangeAndKeepsTheRest)
 {
     auto* window = new BWindow(kFrame, kTitle, B_TITLED_WINDOW, 0);
     auto* view = new test::SquaresView(window->Bounds());
@@ -224,6 +260,25 @@ TEST_F(X11Display, AnImageThatChangedInPartShowsTheChangeAndKeepsTheRest)
     }
     EXPECT_EQ(at(test::SquaresView::Square(0).LeftTop()), 0xff0000u) << "the first change stays";
     EXPECT_EQ(at(BPoint(200, 80)), 0x0000ffu);
+}
+
+TEST_P(X11Presenting, AWindowsSharedPixelsGoWithTheWindow)
+{
+    const size_t windowBytes = size_t(kFrame.Width() + 1) * size_t(kFrame.Height() + 1) * 4;
+    auto* window = new BWindow(kFrame, kTitle, B_TITLED_WINDOW, 0);
+    window->AddChild(new test::SquaresView(window->Bounds()));
+    {
+        test::ShownWindow shown(window);
+        ASSERT_TRUE(test::eventually([&] { return has_top_level_named(fConnection, kTitle); }));
+        if (GetParam()) {
+            EXPECT_TRUE(test::eventually([&] { return own_shared_segments()[windowBytes] == 2; }))
+                << "this process and the server map the window's pixels";
+        } else {
+            EXPECT_TRUE(own_shared_segments().empty());
+        }
+    }
+    EXPECT_TRUE(test::eventually([&] { return own_shared_segments().empty(); }))
+        << "no segment outlives its window";
 }
 
 TEST_F(X11Display, KeysAndClicksSentThroughTheServerReachTheView)

@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/keysym.h>
 #include <algorithm>
 #include <climits>
@@ -170,6 +171,9 @@ X11Display::X11Display(Display* display) : fDisplay(display)
     fScreen = BRect(0, 0, float(DisplayWidth(fDisplay, screen) - 1),
         float(DisplayHeight(fDisplay, screen) - 1));
     XSetIOErrorExitHandler(fDisplay, ConnectionLost, this);
+    fSharesMemory = X11WindowImage::ServerSharesMemory(fDisplay);
+    if (fSharesMemory)
+        fPutCompletion = XShmGetEventBase(fDisplay) + ShmCompletion;
     XSelectInput(fDisplay, DefaultRootWindow(fDisplay), PropertyChangeMask);
     fWorkspace = int32(RootCardinal("_NET_CURRENT_DESKTOP", 0));
     fClipboard = std::make_unique<X11Clipboard>(
@@ -412,6 +416,10 @@ void X11Display::Handle(XEvent& event)
     if (found == nullptr)
         return;
     X11Window& window = *found;
+    if (event.type == fPutCompletion) {
+        window.PutCompleted(event.xany.serial);
+        return;
+    }
     DisplayEvent out;
     out.when = system_time();
     switch (event.type) {

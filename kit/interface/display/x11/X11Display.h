@@ -51,6 +51,7 @@ public:
 
     // On the display's thread only.
     Display* Connection() const { return fDisplay; }
+    bool SharesMemory() const { return fSharesMemory; }
     unsigned long AtomFor(const char* name);
     // Sends a window-manager request about a window (an EWMH client message).
     void SendRootMessage(unsigned long xid, const char* type, long d0, long d1 = 0, long d2 = 0);
@@ -82,6 +83,9 @@ private:
 
     Display* fDisplay;
     BRect fScreen;
+    bool fSharesMemory = false;
+    // The type of the server's report that it has read shared pixels.
+    int fPutCompletion = -1;
     RequestQueue fRequests;
     std::unique_ptr<X11Clipboard> fClipboard;
     std::unique_ptr<X11InputMethod> fInput;

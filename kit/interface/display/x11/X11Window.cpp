@@ -21,7 +21,7 @@ int32 pixels(float length)
 
 X11Window::X11Window(X11Display& display, const std::string& title, BRect frame,
     const WindowStyle& style)
-    : fDisplay(display), fFrame(frame), fStyle(style)
+    : fDisplay(display), fFrame(frame), fStyle(style), fImage(display)
 {
     Display* x = fDisplay.Connection();
     XSetWindowAttributes attributes{};
@@ -206,22 +206,13 @@ void X11Window::Unmapped()
 
 void X11Window::Present(int32 width, int32 height, BRect area, std::vector<uint8>& pixels)
 {
-    size_t rowBytes = size_t(width) * 4;
-    fPixelWidth = width;
-    fPixelHeight = height;
-    if (pixels.size() == rowBytes * size_t(height)) {
-        fPixels.swap(pixels);
-        PutImage(area);
-        return;
-    }
-    if (fPixels.size() != rowBytes * size_t(height))
-        fPixels.assign(rowBytes * size_t(height), 0);
-    int32 left = int32(area.left), top = int32(area.top);
-    size_t areaBytes = size_t(int32(area.right) - left + 1) * 4;
-    for (int32 y = top; y <= int32(area.bottom); y++)
-        std::memcpy(fPixels.data() + size_t(y) * rowBytes + size_t(left) * 4,
-            pixels.data() + size_t(y - top) * areaBytes, areaBytes);
-    PutImage(area);
+    fImage.Update(width, height, area, pixels);
+    fImage.Put(fXID, area);
+}
+
+void X11Window::PutCompleted(unsigned long serial)
+{
+    fImage.PutCompleted(serial);
 }
 
 void X11Window::QueryPointer(BPoint* where, uint32* buttons)
@@ -236,33 +227,7 @@ void X11Window::QueryPointer(BPoint* where, uint32* buttons)
 
 void X11Window::Repaint(BRect area)
 {
-    PutImage(area);
-}
-
-void X11Window::PutImage(BRect area)
-{
-    if (fPixels.empty())
-        return;
-    Display* x = fDisplay.Connection();
-    int screen = DefaultScreen(x);
-    if (DefaultDepth(x, screen) < 24)
-        return;
-    int32 left = std::clamp<int32>(int32(area.left), 0, fPixelWidth - 1);
-    int32 top = std::clamp<int32>(int32(area.top), 0, fPixelHeight - 1);
-    int32 right = std::clamp<int32>(int32(area.right), 0, fPixelWidth - 1);
-    int32 bottom = std::clamp<int32>(int32(area.bottom), 0, fPixelHeight - 1);
-    XImage* image = XCreateImage(x, DefaultVisual(x, screen), unsigned(DefaultDepth(x, screen)),
-        ZPixmap, 0, reinterpret_cast<char*>(fPixels.data()), unsigned(fPixelWidth),
-        unsigned(fPixelHeight), 32, fPixelWidth * 4);
-    if (image == nullptr)
-        return;
-    image->byte_order = LSBFirst;
-    GC gc = DefaultGC(x, screen);
-    XPutImage(x, fXID, gc, image, left, top, left, top, unsigned(right - left + 1),
-        unsigned(bottom - top + 1));
-    // The pixels belong to this window, not to the image.
-    image->data = nullptr;
-    XDestroyImage(image);
+    fImage.Put(fXID, area);
 }
 
 } // namespace kit

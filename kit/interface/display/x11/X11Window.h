@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 #include <interface/display/DisplayBackend.h>
+#include <interface/display/x11/X11WindowImage.h>
 
 namespace kit {
 
@@ -33,6 +34,8 @@ public:
     // Takes the changed part of an image of the given size; a new size comes
     // with the whole image. A whole image is taken over rather than copied.
     void Present(int32 width, int32 height, BRect area, std::vector<uint8>& pixels);
+    // The server has read the shared pixels of the puts up to a request.
+    void PutCompleted(unsigned long serial);
 
     // The pointer's place in window coordinates and the buttons held.
     void QueryPointer(BPoint* where, uint32* buttons);
@@ -52,7 +55,6 @@ public:
 private:
     void ApplyStyle();
     void ApplyHints();
-    void PutImage(BRect area);
 
     X11Display& fDisplay;
     unsigned long fXID = 0;
@@ -62,9 +64,7 @@ private:
     float fMinWidth = 0, fMaxWidth = 32768, fMinHeight = 0, fMaxHeight = 32768;
     bool fWantFocus = false;
     bool fMapped = false;
-    std::vector<uint8> fPixels;
-    int32 fPixelWidth = 0;
-    int32 fPixelHeight = 0;
+    X11WindowImage fImage;
 };
 
 } // namespace kit
