@@ -48,14 +48,6 @@ BPoint middle_of(BView* view)
     return BPoint((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
 }
 
-void click_on(BWindow* window, const char* name)
-{
-    BView* view = harness::find_view(window, name);
-    ASSERT_NE(view, nullptr) << name;
-    harness::click(window, middle_of(view));
-    harness::wait_for_idle();
-}
-
 void retype(BWindow* window, const char* name, const char* text)
 {
     BView* view = harness::find_view(window, name);

@@ -21,8 +21,6 @@ BWindow* open_sibling_prefs(RunningHost& host, const char* title = "Preferences"
 BRect frame_in_window(BView* view);
 BPoint middle_of(BView* view);
 
-// Clicks the middle of the view with that name and waits until it is handled.
-void click_on(BWindow* window, const char* name);
 // Clicks into the text field with that name, deletes its text and types text.
 void retype(BWindow* window, const char* name, const char* text);
 

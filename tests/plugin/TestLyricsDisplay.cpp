@@ -45,8 +45,9 @@ BWindow* open_display(RunningHost& host)
     BWindow* prefs = test::open_sibling_prefs(host);
     if (prefs == nullptr)
         return nullptr;
-    test::click_on(prefs, "LyricsDisplay");
-    return harness::find_window("Lyrics", 3000000);
+    status_t clicked = harness::click_view(prefs, "LyricsDisplay");
+    EXPECT_EQ(clicked, B_OK);
+    return clicked == B_OK ? harness::find_window("Lyrics", 3000000) : nullptr;
 }
 
 // Writes the file as a safe save does: a new file beside it, renamed onto it.

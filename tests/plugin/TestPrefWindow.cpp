@@ -25,7 +25,6 @@
 #include "lyrics/LyricsName.h"
 #include "plugin/core/Pref.h"
 
-using test::click_on;
 using test::retype;
 using test::RunningHost;
 namespace fs = std::filesystem;
@@ -89,8 +88,8 @@ TEST(PrefWindow, OkStoresTheChangeKeepsForeignKeysAndTellsTheEditor)
     ASSERT_NE(window, nullptr);
 
     retype(window, "TimeOffset", "250");
-    click_on(window, "ToolBar");
-    click_on(window, "OK");
+    ASSERT_EQ(harness::click_view(window, "ToolBar"), B_OK);
+    ASSERT_EQ(harness::click_view(window, "OK"), B_OK);
     ASSERT_EQ(harness::wait_for_idle(), B_OK);
 
     EXPECT_EQ(prefs->timeOffset, 250);
@@ -120,13 +119,13 @@ TEST(PrefWindow, CancelLeavesTheFileAsItWasAndRevertPutsTheShownValuesBack)
     auto* toolBar = dynamic_cast<BCheckBox*>(harness::find_view(window, "ToolBar"));
     ASSERT_NE(toolBar, nullptr);
 
-    click_on(window, "ToolBar");
+    ASSERT_EQ(harness::click_view(window, "ToolBar"), B_OK);
     EXPECT_EQ(toolBar->Value(), B_CONTROL_OFF);
-    click_on(window, "Revert");
+    ASSERT_EQ(harness::click_view(window, "Revert"), B_OK);
     EXPECT_EQ(toolBar->Value(), B_CONTROL_ON);
 
     retype(window, "TimeOffset", "999");
-    click_on(window, "Cancel");
+    ASSERT_EQ(harness::click_view(window, "Cancel"), B_OK);
     ASSERT_EQ(harness::wait_for_idle(), B_OK);
     EXPECT_TRUE(window->IsHidden());
     EXPECT_EQ(file_bytes(shared_file()), before);
@@ -152,18 +151,18 @@ TEST(PrefWindow, AChosenColourShowsInThePreviewAndReachesTheEditor)
     BPoint background = test::frame_in_window(preview).LeftTop() + BPoint(2, 2);
     EXPECT_EQ(harness::pixel_at(window, background), make_color(0, 0, 0));
 
-    click_on(window, "Background");
+    ASSERT_EQ(harness::click_view(window, "Background"), B_OK);
     retype(window, "Red", "10");
     retype(window, "Green", "20");
     retype(window, "Blue", "30");
     // Choosing another colour takes the typed one in.
-    click_on(window, "Text");
+    ASSERT_EQ(harness::click_view(window, "Text"), B_OK);
     EXPECT_EQ(harness::pixel_at(window, background), make_color(10, 20, 30));
     auto* red = dynamic_cast<BTextControl*>(harness::find_view(window, "Red"));
     ASSERT_NE(red, nullptr);
     EXPECT_STREQ(red->Text(), "255");
 
-    click_on(window, "OK");
+    ASSERT_EQ(harness::click_view(window, "OK"), B_OK);
     ASSERT_EQ(harness::wait_for_idle(), B_OK);
     EXPECT_EQ(prefs->backgroundColor, make_color(10, 20, 30));
     EXPECT_EQ(prefs->lyricsColor, make_color(255, 255, 255));
@@ -254,13 +253,13 @@ TEST(PrefWindow, ChoosingAnotherLanguageRelabelsItTheLyricsDisplayAndTheEditorsM
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(label_of(window, "Cancel"), "Cancel");
     EXPECT_TRUE(all_texts_found(window));
-    click_on(window, "LyricsDisplay");
+    ASSERT_EQ(harness::click_view(window, "LyricsDisplay"), B_OK);
     BWindow* lyrics = harness::find_window("Lyrics", 3000000);
     ASSERT_NE(lyrics, nullptr);
 
     // The built-in language is the editor's own built-in one.
     ASSERT_EQ(kit::harness::choose_in_menu_field(window, "Language", "日本語 (Japanese)"), B_OK);
-    click_on(window, "OK");
+    ASSERT_EQ(harness::click_view(window, "OK"), B_OK);
     EXPECT_TRUE(test::eventually([&] { return menu_titles(editor).front() == "F) ファイル"; }))
         << menu_titles(editor).front();
     EXPECT_EQ(title_of(window), "環境設定");
@@ -272,7 +271,7 @@ TEST(PrefWindow, ChoosingAnotherLanguageRelabelsItTheLyricsDisplayAndTheEditorsM
     // Opened again, it shows the choice; choosing English brings both back.
     ASSERT_EQ(test::open_sibling_prefs(host, "環境設定"), window);
     ASSERT_EQ(kit::harness::choose_in_menu_field(window, "Language", "English"), B_OK);
-    click_on(window, "OK");
+    ASSERT_EQ(harness::click_view(window, "OK"), B_OK);
     EXPECT_TRUE(test::eventually([&] { return menu_titles(editor).front() == "F) File"; }));
     EXPECT_EQ(title_of(window), "Preferences");
     EXPECT_EQ(title_of(lyrics), "Lyrics");
@@ -354,7 +353,7 @@ TEST_F(EditorBesideSibling, TheStampOffsetChangesTheNextStampByThatAmount)
     BWindow* window = test::open_sibling_prefs(host);
     ASSERT_NE(window, nullptr);
     retype(window, "TimeOffset", "-1230");
-    click_on(window, "OK");
+    ASSERT_EQ(harness::click_view(window, "OK"), B_OK);
     Stamp();
     harness::press_key(editor, 's', B_COMMAND_KEY);
     EXPECT_TRUE(test::eventually([&] {
@@ -369,11 +368,11 @@ TEST_F(EditorBesideSibling, AChosenColourRepaintsTheEditorsRows)
     EXPECT_EQ(harness::pixel_at(editor, RowPoint(1)), make_color(0, 0, 0));
     BWindow* window = test::open_sibling_prefs(host);
     ASSERT_NE(window, nullptr);
-    click_on(window, "Background");
+    ASSERT_EQ(harness::click_view(window, "Background"), B_OK);
     retype(window, "Red", "0");
     retype(window, "Green", "64");
     retype(window, "Blue", "128");
-    click_on(window, "OK");
+    ASSERT_EQ(harness::click_view(window, "OK"), B_OK);
     EXPECT_TRUE(test::eventually([&] {
         harness::wait_for_idle();
         return harness::pixel_at(editor, RowPoint(1)) == make_color(0, 64, 128);

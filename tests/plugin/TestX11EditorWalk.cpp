@@ -6,8 +6,6 @@
 #include <X11/keysym.h>
 #include <app/Application.h>
 #include <filesystem>
-#include <harness/Harness.h>
-#include <harness/XvfbServer.h>
 #include <iostream>
 #include <map>
 #include <png.h>
@@ -225,11 +223,9 @@ std::string artefact_folder()
 // the server delivers, and shows its menus and Japanese lines in every mode.
 TEST(X11EditorWalk, StampAndSaveThroughTheServerAndShowEveryMode)
 {
-    kit::harness::XvfbServer server;
-    ASSERT_TRUE(server.IsRunning()) << "Xvfb did not start";
-    ASSERT_STREQ(kit::harness::display_name(), "x11");
-    Display* x = XOpenDisplay(server.DisplayName().c_str());
-    ASSERT_NE(x, nullptr);
+    test::SecondXClient client;
+    ASSERT_TRUE(client.Connect());
+    Display* x = client.X();
     test::IgnoredWatcherErrors ignored(x);
     Hands hands(x);
 
@@ -303,5 +299,4 @@ TEST(X11EditorWalk, StampAndSaveThroughTheServerAndShowEveryMode)
             && on_screen(x, test::top_level_named(x, walk::kBesideTitle))
             == before + BPoint(60, 200);
     }));
-    XCloseDisplay(x);
 }

@@ -4,8 +4,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <app/Application.h>
-#include <harness/Harness.h>
-#include <harness/XvfbServer.h>
 #include <interface/View.h>
 #include <interface/Window.h>
 
@@ -52,11 +50,9 @@ bool is_active(BWindow* window)
 // the pointer, so that a key still reaches that window and closes the tip.
 TEST(X11ToolTip, TheTipIsAnOverrideRedirectWindowThatLeavesTheFocusAlone)
 {
-    kit::harness::XvfbServer server;
-    ASSERT_TRUE(server.IsRunning()) << "Xvfb did not start";
-    ASSERT_STREQ(kit::harness::display_name(), "x11");
-    Display* x = XOpenDisplay(server.DisplayName().c_str());
-    ASSERT_NE(x, nullptr);
+    test::SecondXClient client;
+    ASSERT_TRUE(client.Connect());
+    Display* x = client.X();
     test::IgnoredWatcherErrors ignored(x);
 
     BApplication app("application/x-vnd.x11-tooltip-test");
@@ -104,5 +100,4 @@ TEST(X11ToolTip, TheTipIsAnOverrideRedirectWindowThatLeavesTheFocusAlone)
     window->Lock();
     window->RemoveHandler(&tip);
     window->Quit();
-    XCloseDisplay(x);
 }

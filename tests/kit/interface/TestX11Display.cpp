@@ -11,6 +11,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <harness/XvfbServer.h>
 #include <interface/Screen.h>
 #include <interface/render/ImageSurface.h>
 #include <interface/render/Painter.h>
@@ -19,7 +20,6 @@
 
 #include "WindowTestSupport.h"
 #include "X11TestSupport.h"
-#include <harness/XvfbServer.h>
 #include "common/TempHome.h"
 #include "common/Eventually.h"
 
@@ -120,16 +120,8 @@ class X11Display : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(fServer.IsRunning()) << "Xvfb did not start";
-        // The kit's display comes first: it readies Xlib for threads.
-        ASSERT_STREQ(kit::harness::display_name(), "x11");
-        fConnection = XOpenDisplay(fServer.DisplayName().c_str());
-        ASSERT_NE(fConnection, nullptr);
-    }
-    void TearDown() override
-    {
-        if (fConnection != nullptr)
-            XCloseDisplay(fConnection);
+        ASSERT_TRUE(fClient.Connect());
+        fConnection = fClient.X();
     }
 
     bool OneOfOurWindowsHasTheFocus()
@@ -146,7 +138,7 @@ protected:
         XFlush(fConnection);
     }
 
-    kit::harness::XvfbServer fServer;
+    test::SecondXClient fClient;
     Display* fConnection = nullptr;
 };
 

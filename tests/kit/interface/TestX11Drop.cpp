@@ -9,7 +9,6 @@
 #include <app/AppDefs.h>
 #include <app/Message.h>
 #include <harness/Harness.h>
-#include <harness/XvfbServer.h>
 #include <interface/View.h>
 #include <interface/Window.h>
 #include <storage/Entry.h>
@@ -136,22 +135,15 @@ class X11Drop : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(fServer.IsRunning()) << "Xvfb did not start";
-        ASSERT_STREQ(kit::harness::display_name(), "x11");
-        fX = XOpenDisplay(fServer.DisplayName().c_str());
-        ASSERT_NE(fX, nullptr);
+        ASSERT_TRUE(fClient.Connect());
+        fX = fClient.X();
         auto* window = new BWindow(kFrame, kTitle, B_TITLED_WINDOW, 0);
         fView = new DropView(BRect(10, 10, 199, 149));
         window->AddChild(fView);
         fShown = std::make_unique<test::ShownWindow>(window);
         ASSERT_TRUE(test::eventually([&] { return (fTarget = top_level_named(fX, kTitle)) != 0; }));
     }
-    void TearDown() override
-    {
-        fShown.reset();
-        if (fX != nullptr)
-            XCloseDisplay(fX);
-    }
+    void TearDown() override { fShown.reset(); }
 
     std::vector<BMessage> Drops(std::vector<bool>* remote = nullptr)
     {
@@ -164,7 +156,7 @@ protected:
         return drops;
     }
 
-    kit::harness::XvfbServer fServer;
+    test::SecondXClient fClient;
     Display* fX = nullptr;
     ::Window fTarget = 0;
     DropView* fView = nullptr;

@@ -4,9 +4,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <memory>
 #include <string>
 #include <app/Message.h>
-#include <harness/XvfbServer.h>
 #include <interface/Alert.h>
 #include <interface/Invoker.h>
 #include <interface/MenuBar.h>
@@ -93,53 +93,55 @@ bool pointer_is_free(Display* x)
 
 } // namespace
 
-TEST(X11Menus, APressOutsideTheProgramsWindowsClosesAnOpenMenu)
-{
-    kit::harness::XvfbServer server;
-    ASSERT_TRUE(server.IsRunning()) << "Xvfb did not start";
-    Display* x = XOpenDisplay(server.DisplayName().c_str());
-    test::IgnoredWatcherErrors ignored(x);
-    ASSERT_NE(x, nullptr);
+// A second client of an Xvfb of the test's own presses the pointer there and
+// looks at the menus the kit's display shows.
+class X11Menus : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fClient.Connect());
+        fX = fClient.X();
+        fIgnored = std::make_unique<test::IgnoredWatcherErrors>(fX);
+    }
 
+    test::SecondXClient fClient;
+    Display* fX = nullptr;
+    std::unique_ptr<test::IgnoredWatcherErrors> fIgnored;
+};
+
+TEST_F(X11Menus, APressOutsideTheProgramsWindowsClosesAnOpenMenu)
+{
     test::Inbox inbox;
     MenuBarWindow shown(inbox);
-    EXPECT_TRUE(pointer_is_free(x));
-    click_at(x, shown.Title());
-    ASSERT_TRUE(test::eventually([&] { return open_popup(x) != 0; }));
-    EXPECT_TRUE(test::eventually([&] { return !pointer_is_free(x); }));
+    EXPECT_TRUE(pointer_is_free(fX));
+    click_at(fX, shown.Title());
+    ASSERT_TRUE(test::eventually([&] { return open_popup(fX) != 0; }));
+    EXPECT_TRUE(test::eventually([&] { return !pointer_is_free(fX); }));
 
     // On the desktop, far from the window and its menu.
-    click_at(x, BPoint(float(DisplayWidth(x, DefaultScreen(x)) - 30),
-                    float(DisplayHeight(x, DefaultScreen(x)) - 30)));
-    EXPECT_TRUE(test::eventually([&] { return open_popup(x) == 0; }));
-    EXPECT_TRUE(test::eventually([&] { return pointer_is_free(x); }));
+    click_at(fX, BPoint(float(DisplayWidth(fX, DefaultScreen(fX)) - 30),
+                    float(DisplayHeight(fX, DefaultScreen(fX)) - 30)));
+    EXPECT_TRUE(test::eventually([&] { return open_popup(fX) == 0; }));
+    EXPECT_TRUE(test::eventually([&] { return pointer_is_free(fX); }));
     EXPECT_EQ(inbox.Commands(), std::vector<uint32>{});
-    XCloseDisplay(x);
 }
 
-TEST(X11Menus, AMenuOpensAsAPopUpOnAClickThroughTheServerAndChoosesAnItem)
+TEST_F(X11Menus, AMenuOpensAsAPopUpOnAClickThroughTheServerAndChoosesAnItem)
 {
-    kit::harness::XvfbServer server;
-    ASSERT_TRUE(server.IsRunning()) << "Xvfb did not start";
-    ASSERT_STREQ(kit::harness::display_name(), "x11");
-    Display* x = XOpenDisplay(server.DisplayName().c_str());
-    test::IgnoredWatcherErrors ignored(x);
-    ASSERT_NE(x, nullptr);
-
     test::Inbox inbox;
     MenuBarWindow shown(inbox);
     BWindow* window = shown.window;
     BMenu* menu = shown.menu;
-    click_at(x, shown.Title());
+    click_at(fX, shown.Title());
     ::Window popup = 0;
-    ASSERT_TRUE(test::eventually([&] { return (popup = open_popup(x)) != 0; }));
+    ASSERT_TRUE(test::eventually([&] { return (popup = open_popup(fX)) != 0; }));
 
     // The open menu as the server shows it: its background, and the dark
     // pixels of the Japanese labels on it.
     XWindowAttributes attributes;
-    ASSERT_TRUE(XGetWindowAttributes(x, popup, &attributes));
+    ASSERT_TRUE(XGetWindowAttributes(fX, popup, &attributes));
     ASSERT_TRUE(test::eventually([&] {
-        XImage* image = XGetImage(x, popup, 0, 0, unsigned(attributes.width),
+        XImage* image = XGetImage(fX, popup, 0, 0, unsigned(attributes.width),
             unsigned(attributes.height), AllPlanes, ZPixmap);
         if (image == nullptr)
             return false;
@@ -164,21 +166,14 @@ TEST(X11Menus, AMenuOpensAsAPopUpOnAClickThroughTheServerAndChoosesAnItem)
     window->Unlock();
     int rootX = 0, rootY = 0;
     ::Window child;
-    XTranslateCoordinates(x, popup, DefaultRootWindow(x), 0, 0, &rootX, &rootY, &child);
-    click_at(x, BPoint(float(rootX) + saveFrame.left + 20, float(rootY) + saveFrame.top + 5));
+    XTranslateCoordinates(fX, popup, DefaultRootWindow(fX), 0, 0, &rootX, &rootY, &child);
+    click_at(fX, BPoint(float(rootX) + saveFrame.left + 20, float(rootY) + saveFrame.top + 5));
     EXPECT_TRUE(test::eventually([&] { return inbox.Commands() == std::vector<uint32>{'save'}; }));
-    EXPECT_TRUE(test::eventually([&] { return open_popup(x) == 0; }));
-    XCloseDisplay(x);
+    EXPECT_TRUE(test::eventually([&] { return open_popup(fX) == 0; }));
 }
 
-TEST(X11Menus, AnAlertIsATransientDialogOfTheWindowThatAsks)
+TEST_F(X11Menus, AnAlertIsATransientDialogOfTheWindowThatAsks)
 {
-    kit::harness::XvfbServer server;
-    ASSERT_TRUE(server.IsRunning()) << "Xvfb did not start";
-    Display* x = XOpenDisplay(server.DisplayName().c_str());
-    test::IgnoredWatcherErrors ignored(x);
-    ASSERT_NE(x, nullptr);
-
     // The window asks on its own thread, and goes on without waiting.
     struct Asking : BWindow {
         BAlert* alert = nullptr;
@@ -198,10 +193,10 @@ TEST(X11Menus, AnAlertIsATransientDialogOfTheWindowThatAsks)
     asking->PostMessage('ask!');
     ::Window owner = 0, dialog = 0;
     ASSERT_TRUE(test::eventually([&] {
-        owner = test::top_level_named(x, "尋ねる窓");
-        dialog = test::top_level_named(x, "警告");
+        owner = test::top_level_named(fX, "尋ねる窓");
+        dialog = test::top_level_named(fX, "警告");
         ::Window transientFor = 0;
-        return owner != 0 && dialog != 0 && XGetTransientForHint(x, dialog, &transientFor)
+        return owner != 0 && dialog != 0 && XGetTransientForHint(fX, dialog, &transientFor)
             && transientFor == owner;
     }));
     asking->Lock();
@@ -209,5 +204,4 @@ TEST(X11Menus, AnAlertIsATransientDialogOfTheWindowThatAsks)
     asking->Unlock();
     if (alert->Lock())
         alert->Quit();
-    XCloseDisplay(x);
 }

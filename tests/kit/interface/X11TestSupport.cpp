@@ -1,6 +1,30 @@
 #include "X11TestSupport.h"
 
+#include <cstring>
+#include <harness/Harness.h>
+
 namespace test {
+
+SecondXClient::~SecondXClient()
+{
+    if (fX != nullptr)
+        XCloseDisplay(fX);
+}
+
+::testing::AssertionResult SecondXClient::Connect(KitDisplay kitDisplay)
+{
+    if (!fServer.IsRunning())
+        return ::testing::AssertionFailure() << "Xvfb did not start";
+    if (kitDisplay == KitDisplay::First) {
+        const char* name = kit::harness::display_name();
+        if (std::strcmp(name, "x11") != 0)
+            return ::testing::AssertionFailure() << "the kit's display is " << name << ", not x11";
+    }
+    fX = XOpenDisplay(fServer.DisplayName().c_str());
+    if (fX == nullptr)
+        return ::testing::AssertionFailure() << "no connection to " << fServer.DisplayName();
+    return ::testing::AssertionSuccess();
+}
 
 std::string window_name(Display* x, ::Window window)
 {

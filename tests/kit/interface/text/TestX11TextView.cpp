@@ -8,11 +8,11 @@
 #include <sys/wait.h>
 #include <fstream>
 #include <iterator>
-#include <harness/XvfbServer.h>
 #include <interface/TextView.h>
 #include <interface/Window.h>
 
 #include "common/Eventually.h"
+#include "kit/interface/X11TestSupport.h"
 
 extern char** environ;
 
@@ -45,9 +45,9 @@ class X11TextView : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(fServer.IsRunning()) << "Xvfb did not start";
-        fConnection = XOpenDisplay(fServer.DisplayName().c_str());
-        ASSERT_NE(fConnection, nullptr);
+        // The dead key is mapped before the kit's display reads the keyboard.
+        ASSERT_TRUE(fClient.Connect(test::SecondXClient::KitDisplay::Later));
+        fConnection = fClient.X();
         MapDeadAcute();
         fWindow = new BWindow(BRect(40, 40, 339, 139), "Clipboard", B_TITLED_WINDOW, 0);
         BRect bounds = fWindow->Bounds();
@@ -68,8 +68,6 @@ protected:
     {
         if (fWindow != nullptr && fWindow->Lock())
             fWindow->Quit();
-        if (fConnection != nullptr)
-            XCloseDisplay(fConnection);
     }
 
     // Puts a dead acute on a key the keyboard leaves free, before the kit's
@@ -119,7 +117,7 @@ protected:
         return text;
     }
 
-    kit::harness::XvfbServer fServer;
+    test::SecondXClient fClient;
     Display* fConnection = nullptr;
     BWindow* fWindow = nullptr;
     BTextView* fView = nullptr;
