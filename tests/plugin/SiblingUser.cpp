@@ -58,7 +58,7 @@ void retype(BWindow* window, const char* name, const char* text)
         harness::press_key(window, B_DELETE);
     }
     harness::type_text(window, text);
-    harness::wait_for_idle();
+    ASSERT_EQ(harness::wait_for_idle(), B_OK) << "typing into " << name;
 }
 
 } // namespace test

@@ -104,17 +104,6 @@ BPoint left_top_of(BWindow* window)
     return leftTop;
 }
 
-void click_on(BWindow* window, const char* name)
-{
-    BView* view = harness::find_view(window, name);
-    ASSERT_NE(view, nullptr) << name;
-    window->Lock();
-    BPoint middle = view->ConvertToScreen(view->Bounds().Center()) - window->Frame().LeftTop();
-    window->Unlock();
-    harness::click(window, middle);
-    harness::wait_for_idle();
-}
-
 BWindow* open_about(RunningHost& host, const char* title)
 {
     EXPECT_TRUE(eventually([&] {
@@ -165,12 +154,12 @@ void choose_second_language(RunningHost& host)
     BWindow* prefs = harness::find_window("Preferences", 5000000);
     ASSERT_NE(prefs, nullptr);
     harness::wait_for_idle();
-    click_on(prefs, "Language");
+    ASSERT_EQ(harness::click_view(prefs, "Language"), B_OK);
     for (int32 key : {B_DOWN_ARROW, B_DOWN_ARROW, B_ENTER}) {
         harness::press_key(prefs, key);
         harness::wait_for_idle();
     }
-    click_on(prefs, "OK");
+    ASSERT_EQ(harness::click_view(prefs, "OK"), B_OK);
 }
 
 } // namespace
@@ -221,7 +210,7 @@ TEST(AboutWindow, TheHelpMenuOpensItBesideTheEditorOkHidesItAndTheHostShowsItAga
     EXPECT_EQ(text_of(about, "StrViewUserName"), "User name: (not registered)");
     EXPECT_EQ(text_of(about, "StrViewUserNum"), "Zenvio user number: (not issued)");
 
-    click_on(about, "ButtonOK");
+    ASSERT_EQ(harness::click_view(about, "ButtonOK"), B_OK);
     EXPECT_TRUE(eventually([&] { return about->IsHidden(); }));
     EXPECT_EQ(open_about(host, kEnglishTitle), about);
     EXPECT_TRUE(eventually([&] { return !about->IsHidden(); }));
