@@ -481,7 +481,8 @@ void TVorlaneECommMan::LanguageChanged()
     // Watched before it is read, so that a change made while it is read still
     // brings a notice.
     set_node_monitor_language(addOn, fNodeMonitorHandler);
-    load_language(addOn.c_str());
+    // The main window may still be relabelling itself after an earlier change.
+    load_language(addOn.c_str(), fMainWin);
     SetFineTagWinLabel();
     if (TTVLAboutWin* about = OpenAboutWin()) {
         SetAboutAppInfo(about);

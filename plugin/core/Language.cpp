@@ -1,5 +1,6 @@
 #include "plugin/core/Language.h"
 
+#include <app/Looper.h>
 #include <storage/Directory.h>
 #include <storage/Entry.h>
 #include <storage/File.h>
@@ -68,7 +69,7 @@ std::string addon_folder(const std::string& addOnPath)
     return slash == std::string::npos ? "" : addOnPath.substr(0, slash + 1);
 }
 
-bool load_language(const char* addOnPath)
+bool load_language(const char* addOnPath, BLooper* reader)
 {
     std::string addOn = addOnPath != nullptr ? addOnPath : "";
     if (!gPref->langFile.empty())
@@ -92,7 +93,10 @@ bool load_language(const char* addOnPath)
         // loaded before in place.
         return true;
     }
+    bool locked = reader != nullptr && reader->Lock();
     *gLLT = table;
+    if (locked)
+        reader->Unlock();
     return true;
 }
 
