@@ -9,10 +9,13 @@
 #include <string>
 #include <storage/Directory.h>
 #include <storage/Entry.h>
+#include <storage/Path.h>
+#include <sys/stat.h>
 #include <support/DataIO.h>
 #include <support/List.h>
 
 #include "framework/CStringFunctions.h"
+#include "framework/SafeFile.h"
 
 namespace {
 
@@ -132,11 +135,14 @@ TIniFile::~TIniFile()
     DestroyVar();
 }
 
-template <typename Open>
-status_t TIniFile::AttachFile(int n, Open open)
+status_t TIniFile::AttachFile(const BEntry* entry, uint32 openMode, int n)
 {
     Unset();
-    status_t result = open();
+    status_t result = fFile.SetTo(entry, openMode);
+    BPath path;
+    if (entry != nullptr && entry->GetPath(&path) == B_OK)
+        fPath = path.Path();
+    fOpenMode = openMode;
     fStream = &fFile;
     Init(n);
     return result;
@@ -144,22 +150,25 @@ status_t TIniFile::AttachFile(int n, Open open)
 
 status_t TIniFile::SetTo(const entry_ref* ref, uint32 openMode, int n)
 {
-    return AttachFile(n, [&] { return fFile.SetTo(ref, openMode); });
+    BEntry entry(ref);
+    return AttachFile(&entry, openMode, n);
 }
 
 status_t TIniFile::SetTo(const BEntry* entry, uint32 openMode, int n)
 {
-    return AttachFile(n, [&] { return fFile.SetTo(entry, openMode); });
+    return AttachFile(entry, openMode, n);
 }
 
 status_t TIniFile::SetTo(const char* path, uint32 openMode, int n)
 {
-    return AttachFile(n, [&] { return fFile.SetTo(path, openMode); });
+    BEntry entry(path);
+    return AttachFile(&entry, openMode, n);
 }
 
 status_t TIniFile::SetTo(const BDirectory* dir, const char* name, uint32 openMode, int n)
 {
-    return AttachFile(n, [&] { return fFile.SetTo(dir, name, openMode); });
+    BEntry entry(dir, name);
+    return AttachFile(&entry, openMode, n);
 }
 
 status_t TIniFile::SetTo(BPositionIO* stream, int n)
@@ -175,6 +184,7 @@ void TIniFile::Unset()
     Flush(false);
     DestroyVar();
     fFile.Unset();
+    fPath.clear();
     fStream = nullptr;
 }
 
@@ -296,23 +306,59 @@ bool TIniFile::Flush(bool force)
 {
     if (fStream == nullptr || (!fModified && !force))
         return false;
-    fStream->Seek(0, SEEK_SET);
+    std::string text = CanonicalText();
+    bool written = fStream == &fFile ? ReplaceOwnedFile(text) : WriteOverStream(text);
+    if (written)
+        fModified = false;
+    return written;
+}
+
+std::string TIniFile::CanonicalText()
+{
+    std::string text;
     std::vector<char> comment(size_t(fLineLength) + 1);
     for (const auto& section : fSections) {
         if (!section->IsGlobal())
-            WriteLine((std::string("[ ") + section->Name() + " ]").c_str());
+            text.append("[ ").append(section->Name()).append(" ]\n");
         section->RewindComments();
         while (section->ReadComment(comment.data()))
-            WriteLine((std::string("; ") + comment.data()).c_str());
+            text.append("; ").append(comment.data()).append("\n");
         for (int i = 0; i < section->CountPairs(); i++) {
             const TIniFilePair* pair = section->PairAt(i);
-            WriteLine((std::string(pair->Key()) + " = " + pair->Value()).c_str());
+            text.append(pair->Key()).append(" = ").append(pair->Value()).append("\n");
         }
-        WriteLine("");
+        text.append("\n");
     }
-    fStream->SetSize(fStream->Position());
-    fModified = false;
+    return text;
+}
+
+bool TIniFile::ReplaceOwnedFile(const std::string& text)
+{
+    // Only a regular file opened for writing is written, and only as a whole:
+    // the text goes to a new file beside it that takes its place once every byte
+    // is on disk, so a failed write leaves the old file as it was.
+    struct stat st;
+    if (!fFile.IsWritable() || fFile.GetStat(&st) != B_OK || !S_ISREG(st.st_mode) || fPath.empty())
+        return false;
+    if (tovali::replace_file(fPath.c_str(), text) != B_OK)
+        return false;
+    // The file held until now is the replaced one; the stream follows the new one.
+    uint32 reopenMode = fOpenMode & ~uint32(B_CREATE_FILE | B_ERASE_FILE | B_FAIL_IF_EXISTS);
+    if (fFile.SetTo(fPath.c_str(), reopenMode) == B_OK)
+        fFile.Seek(0, SEEK_END);
     return true;
+}
+
+bool TIniFile::WriteOverStream(const std::string& text)
+{
+    off_t size = off_t(text.size());
+    if (fStream->Seek(0, SEEK_SET) != 0 || fStream->Write(text.data(), text.size()) != ssize_t(size))
+        return false;
+    if (fStream->SetSize(size) == B_OK)
+        return true;
+    // A stream that cannot be cut is still right when it held no more than the text.
+    off_t held = 0;
+    return fStream->GetSize(&held) == B_OK && held == size;
 }
 
 TIniFileSection* TIniFile::FindSection(const char* name) const

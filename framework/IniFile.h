@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 #include <interface/GraphicsDefs.h>
 #include <storage/File.h>
@@ -18,8 +19,10 @@ struct entry_ref;
 // operations address the current section; names and keys match without regard to
 // ASCII case, the first match winning. A change marks the file modified, and a
 // modified file is written back in canonical form when it is flushed, detached or
-// destroyed. n, the line length, is the most bytes a line, name, key, value or
-// comment may have; output buffers of callers hold n+1 bytes.
+// destroyed; a flush reports whether the whole text reached the file, and a
+// failed one leaves the file as it was. n, the line length, is the most bytes a
+// line, name, key, value or comment may have; output buffers of callers hold n+1
+// bytes.
 class TIniFile {
 public:
     explicit TIniFile(int n);
@@ -75,7 +78,10 @@ public:
     void WriteLine(const char* text);
 
 private:
-    template <typename Open> status_t AttachFile(int n, Open open);
+    status_t AttachFile(const BEntry* entry, uint32 openMode, int n);
+    std::string CanonicalText();
+    bool ReplaceOwnedFile(const std::string& text);
+    bool WriteOverStream(const std::string& text);
     bool StreamIsDirectory() const;
     void ParseLine(char* line, TIniFileSection** receiving);
     const char* FindValue(const char* key) const;
@@ -85,6 +91,9 @@ private:
     bool fModified = false;
     int fLineLength;
     BFile fFile;
+    // Where the owned file was opened, and how: it is written back by replacing it.
+    std::string fPath;
+    uint32 fOpenMode = 0;
     std::vector<std::unique_ptr<TIniFileSection>> fSections;
     BPositionIO* fStream = nullptr;
     TIniFileSection* fCurrent = nullptr;

@@ -6,6 +6,7 @@
 
 #include "host/DemoSong.h"
 #include "host/OrbeatApplication.h"
+#include "host/QuitSignals.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
     for (const std::string& song : songs)
         application.AddSong(song);
     application.SetPlayOnStart(!songs.empty());
+    QuitSignals quitSignals{BMessenger(&application)};
     application.Run();
     return 0;
 }

@@ -66,6 +66,10 @@ TVorlaneECommMan::TVorlaneECommMan()
 {
     AddHandler(fNodeMonitorHandler);
     set_node_monitor_language(vorlane_editor_fname(), fNodeMonitorHandler);
+    // The language was read before this manager could watch it; an edit made in
+    // between brought no notice, so it is looked for once the watch is set.
+    if (gAppPrivacy->ShouldBeLanguageChanged())
+        PostMessage(kMsgLanguageChanged);
     if (be_app != nullptr && be_app->Lock()) {
         fIAPFilter = new TIAPFilter(BMessenger(this));
         be_app->AddCommonFilter(fIAPFilter);
@@ -474,13 +478,16 @@ void TVorlaneECommMan::LanguageChanged()
     if (!gAppPrivacy->ShouldBeLanguageChanged())
         return;
     std::string addOn = vorlane_editor_fname();
-    load_language(addOn.c_str());
+    // Watched before it is read, so that a change made while it is read still
+    // brings a notice.
+    set_node_monitor_language(addOn, fNodeMonitorHandler);
+    // The main window may still be relabelling itself after an earlier change.
+    load_language(addOn.c_str(), fMainWin);
     SetFineTagWinLabel();
     if (TTVLAboutWin* about = OpenAboutWin()) {
         SetAboutAppInfo(about);
         about->SetLLTRef(gLLT);
     }
-    set_node_monitor_language(addOn, fNodeMonitorHandler);
 }
 
 void TVorlaneECommMan::PrefNoticeReceived(BMessage* message, bool passOn)

@@ -1,5 +1,6 @@
 #include "plugin/core/Language.h"
 
+#include <app/Looper.h>
 #include <storage/Directory.h>
 #include <storage/Entry.h>
 #include <storage/File.h>
@@ -68,31 +69,34 @@ std::string addon_folder(const std::string& addOnPath)
     return slash == std::string::npos ? "" : addOnPath.substr(0, slash + 1);
 }
 
-bool load_language(const char* addOnPath)
+bool load_language(const char* addOnPath, BLooper* reader)
 {
     std::string addOn = addOnPath != nullptr ? addOnPath : "";
+    if (!gPref->langFile.empty())
+        gPref->langFile = addon_folder(addOn) + kLanguageFolder + "/" + last_component(gPref->langFile);
+    // The file's time is taken before it is read, so that an edit made while it
+    // is read, or before it is watched, leaves a newer time than the one kept and
+    // its notice reloads the file.
+    gAppPrivacy->UpdateLanguageInfos();
     // The new table is filled aside and then put in place, so that windows
     // reading texts meanwhile see the old table rather than a half-filled one.
     TLLT table;
     if (gPref->langFile.empty()) {
         if (!addOn.empty())
             load_built_in(addOn.c_str(), &table);
-    } else {
-        std::string path = addon_folder(addOn) + kLanguageFolder + "/" + last_component(gPref->langFile);
-        gPref->langFile = path;
-        if (!load_file(path, &table)) {
-            std::string caption = std::string("* ") + gAppName + " *";
-            std::string text = "Can't load language file:\n" + path;
-            tovali::show_alert(caption.c_str(), text.c_str(), "U - Understand", nullptr, nullptr,
-                -1, B_WARNING_ALERT);
-            // A file that went away or was damaged while in use leaves the texts
-            // loaded before in place.
-            gAppPrivacy->UpdateLanguageInfos();
-            return true;
-        }
+    } else if (!load_file(gPref->langFile, &table)) {
+        std::string caption = std::string("* ") + gAppName + " *";
+        std::string text = "Can't load language file:\n" + gPref->langFile;
+        tovali::show_alert(caption.c_str(), text.c_str(), "U - Understand", nullptr, nullptr,
+            -1, B_WARNING_ALERT);
+        // A file that went away or was damaged while in use leaves the texts
+        // loaded before in place.
+        return true;
     }
+    bool locked = reader != nullptr && reader->Lock();
     *gLLT = table;
-    gAppPrivacy->UpdateLanguageInfos();
+    if (locked)
+        reader->Unlock();
     return true;
 }
 

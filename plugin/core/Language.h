@@ -2,6 +2,7 @@
 
 #include <string>
 
+class BLooper;
 class TLLT;
 class TNodeMonitorHandler;
 
@@ -15,8 +16,10 @@ constexpr int32_t kBuiltInLanguageId = 3000;
 // "Language" beside the add-on file (storing that full path back into "LLTF"),
 // or from the add-on's built-in table when "LLTF" is empty. A file that still
 // cannot be read after ten tries 20 ms apart is reported to the user and leaves
-// the table as it was (empty at the first load). Always true.
-bool load_language(const char* addOnPath);
+// the table as it was (empty at the first load). A reader, the window that looks
+// texts up on its own thread, is locked while the new table is put in place.
+// Always true.
+bool load_language(const char* addOnPath, BLooper* reader = nullptr);
 
 // Points the node monitor at the language folder beside the add-on and at the
 // current language file, with notices to handler.

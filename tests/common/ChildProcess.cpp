@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <map>
 #include <signal.h>
 #include <spawn.h>
@@ -30,7 +31,8 @@ ChildRegistration::ChildRegistration(const std::string& name, ChildBody body)
     registry()[name] = std::move(body);
 }
 
-pid_t start_child(const std::string& name, const std::vector<std::string>& args)
+pid_t start_child(const std::string& name, const std::vector<std::string>& args,
+    const std::string& outputPath)
 {
     std::vector<std::string> words = {self_path(), "--child", name};
     words.insert(words.end(), args.begin(), args.end());
@@ -39,10 +41,17 @@ pid_t start_child(const std::string& name, const std::vector<std::string>& args)
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!outputPath.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),
+            O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    }
     pid_t pid = -1;
-    if (posix_spawn(&pid, self_path().c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    return pid;
+    int spawned = posix_spawn(&pid, self_path().c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? pid : -1;
 }
 
 int wait_child(pid_t pid, int timeoutSeconds)

@@ -18,8 +18,10 @@ public:
 };
 
 // Starts this test program again, without a shell, running the named body with
-// the given arguments. Returns the child's process id, or -1.
-pid_t start_child(const std::string& name, const std::vector<std::string>& args = {});
+// the given arguments; with an output path, what the child prints (both streams)
+// goes into that file. Returns the child's process id, or -1.
+pid_t start_child(const std::string& name, const std::vector<std::string>& args = {},
+    const std::string& outputPath = {});
 
 // Waits for a child; returns its exit code, or -1 when it did not exit normally
 // within timeoutSeconds (it is killed then).

@@ -7,10 +7,13 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 #include <storage/File.h>
 #include <support/MallocIO.h>
+#include <support/MemoryIO.h>
 #include <support/List.h>
 
 #include "common/TempHome.h"
@@ -395,4 +398,68 @@ TEST(IniFile, AFileThatCannotBeOpenedHoldsOnlyTheGlobalSection)
     ini.SetTo(test::temp_root().c_str(), B_READ_ONLY, kN);
     EXPECT_TRUE(sections_of(ini).empty());
     EXPECT_FALSE(ini.KeyExists("k"));
+}
+
+namespace {
+
+// Files this process writes may grow to limit bytes and no further; a write past
+// it fails instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &fBefore);
+        fSignalBefore = signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = fBefore;
+        lowered.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &fBefore);
+        signal(SIGXFSZ, fSignalBefore);
+    }
+
+private:
+    rlimit fBefore;
+    sighandler_t fSignalBefore;
+};
+
+} // namespace
+
+TEST(IniFile, AFlushThatCannotWriteEverythingFailsAndLeavesTheFileAsItWas)
+{
+    const std::string path = test::temp_root() + "/settings.ini";
+    const std::string text = "[ s ]\nk = v\n\n";
+    write_file(path, text);
+    {
+        TIniFile ini(path.c_str(), B_READ_ONLY, kN);
+        ini.WriteValue("k", "changed");
+        EXPECT_FALSE(ini.Flush(false));
+    }
+    EXPECT_EQ(read_file(path), text);
+
+    TIniFile ini(path.c_str(), B_READ_WRITE, kN);
+    ini.ChangeSection("s");
+    for (int32 i = 0; i < 100; i++)
+        ini.WriteValue(("key" + std::to_string(i)).c_str(), "a value long enough to pass the limit");
+    {
+        FileSizeLimit limit(1024);
+        EXPECT_FALSE(ini.Flush(false));
+    }
+    EXPECT_EQ(read_file(path), text);
+    // The changes are still to be written, and are once the file may grow.
+    EXPECT_TRUE(ini.Flush(false));
+    TIniFile reread(path.c_str(), B_READ_ONLY, kN);
+    reread.ChangeSection("s");
+    EXPECT_EQ(value_of(reread, "key99"), "a value long enough to pass the limit");
+}
+
+TEST(IniFile, AFlushIntoAStreamTooSmallForTheTextFails)
+{
+    char buffer[16] = {};
+    BMemoryIO stream(buffer, sizeof(buffer));
+    TIniFile ini(&stream, kN);
+    ini.WriteValue("key", "a value longer than the stream");
+    EXPECT_FALSE(ini.Flush(false));
 }

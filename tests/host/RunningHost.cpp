@@ -1,8 +1,12 @@
 #include "host/RunningHost.h"
 
 #include <app/AppDefs.h>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <harness/ControlHarness.h>
+#include <interface/Alert.h>
 #include <interface/Window.h>
 
 #include "common/Eventually.h"
@@ -14,6 +18,7 @@
 namespace test {
 
 RunningHost::RunningHost(const Options& options)
+    : fQuitTimeout(options.quitTimeout), fLoopEnded(fLoopEnding.get_future())
 {
     // No sound card is used in tests; the discarding sink keeps real time.
     setenv("ORBEAT_AUDIO", "none", 1);
@@ -23,15 +28,37 @@ RunningHost::RunningHost(const Options& options)
     fApp->SetPlayOnStart(options.play);
     fApp->SetAddOns(options.addOns);
     fApp->SetAnswering(options.answering);
-    fLoop = std::thread([this] { fApp->Run(); });
+    fLoop = std::thread([this] {
+        fApp->Run();
+        fLoopEnding.set_value();
+    });
     eventually([this] { return Window() != nullptr; });
 }
 
 RunningHost::~RunningHost()
 {
     fApp->PostMessage(B_QUIT_REQUESTED);
+    if (fLoopEnded.wait_for(fQuitTimeout) != std::future_status::ready)
+        LoopDidNotEnd();
     fLoop.join();
     delete fApp;
+}
+
+void RunningHost::LoopDidNotEnd() const
+{
+    std::string holder;
+    if (BAlert* alert = kit::harness::find_alert(0))
+        holder = std::string(" An alert holds it: \"") + alert->Text() + "\".";
+    ADD_FAILURE() << "The player's thread did not end within " << fQuitTimeout.count()
+                  << " s of its quit request." << holder;
+    // The thread cannot be joined, and the objects it uses cannot go while it
+    // runs, so the program ends here, after removing the temporary home it made
+    // (a child started by a test has none of its own).
+    std::error_code ignored;
+    if (!temp_root().empty())
+        std::filesystem::remove_all(temp_root(), ignored);
+    std::fflush(nullptr);
+    std::_Exit(EXIT_FAILURE);
 }
 
 BWindow* RunningHost::Window() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,7 +14,9 @@ namespace test {
 // The real host player running in the test process: its application loop on a
 // thread of its own, with the given songs (the first playing at once) and the
 // given add-ons loaded. Destroying it quits the player as closing its window
-// would, and waits for the loop to end.
+// would, and waits for the loop to end; a loop that does not end in time (an
+// alert left unanswered holds it, say) fails the test and ends the test program,
+// since nothing the player's thread uses may then be destroyed.
 class RunningHost {
 public:
     struct Options {
@@ -20,6 +24,7 @@ public:
         std::vector<std::string> addOns;
         bool play = true;
         bool answering = true;
+        std::chrono::seconds quitTimeout{30};
     };
 
     explicit RunningHost(const Options& options);
@@ -39,8 +44,12 @@ public:
 private:
     void Lock();
     void Unlock();
+    [[noreturn]] void LoopDidNotEnd() const;
 
     OrbeatApplication* fApp;
+    std::chrono::seconds fQuitTimeout;
+    std::promise<void> fLoopEnding;
+    std::future<void> fLoopEnded;
     std::thread fLoop;
 };
 

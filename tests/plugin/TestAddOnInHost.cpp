@@ -18,6 +18,7 @@
 #include "host/OrbeatApplication.h"
 #include "hostapi/GeneralPlugin.h"
 #include "host/RunningHost.h"
+#include "plugin/core/MessageCodes.h"
 #include "plugin/core/Pref.h"
 
 using test::eventually;
@@ -234,6 +235,62 @@ TEST(AddOnInHost, EditingTheCurrentLanguageFileReloadsItLive)
     EXPECT_NE(std::string(alert->Text()).find("Can't load language file:"), std::string::npos);
     EXPECT_EQ(kit::harness::answer_alert('u'), B_OK);
     EXPECT_EQ(current(), "Second");
+}
+
+namespace {
+
+constexpr const char* kDamagedLanguage = "[ Informations ]\nHeader = not a language file\n";
+constexpr const char* kMendedLanguage =
+    "[ Informations ]\nHeader = LLT File Format 100\n[ Data ]\nAlert_Caption = Mended\n";
+
+// The editor's texts, read with its manager locked, since that thread reloads them.
+std::string current_caption(RunningHost& host)
+{
+    kit::harness::wait_for_idle();
+    TLLT* table = addon_global<TLLT>(host, 0, "gLLT");
+    BLooper* manager = manager_looper(kEditorManager);
+    std::string text;
+    if (manager != nullptr && manager->Lock()) {
+        text = caption(table);
+        manager->Unlock();
+    }
+    return text;
+}
+
+// The editor warns that it cannot read the language file; the file is mended
+// while the warning shows, before the user answers it.
+void mend_while_warned(const fs::path& language)
+{
+    ASSERT_NE(kit::harness::find_alert(), nullptr);
+    std::ofstream(language, std::ios::trunc) << kMendedLanguage;
+    EXPECT_EQ(kit::harness::answer_alert('u'), B_OK);
+}
+
+} // namespace
+
+TEST(AddOnInHost, ALanguageFileMendedWhileItIsReadAtStartIsLoaded)
+{
+    std::string addOn = private_editor("unused");
+    fs::path language = fs::path(addOn).parent_path() / "Language/English.llt";
+    std::ofstream(language, std::ios::trunc) << kDamagedLanguage;
+    RunningHost host({{}, {addOn}, false});
+    mend_while_warned(language);
+    EXPECT_TRUE(eventually([&] { return current_caption(host) == "Mended"; }));
+}
+
+TEST(AddOnInHost, ALanguageFileMendedWhileItIsReadAfterAChoiceIsLoaded)
+{
+    std::string addOn = private_editor("First caption");
+    fs::path language = fs::path(addOn).parent_path() / "Language/Other.llt";
+    std::ofstream(language) << kDamagedLanguage;
+    RunningHost host({{}, {addOn}, false});
+    ASSERT_EQ(current_caption(host), "First caption");
+    // The notice the sibling sends when the user chooses another language.
+    BMessage chosen(kMsgLanguageChanged);
+    chosen.AddString("LLTF", "Other.llt");
+    ASSERT_EQ(BMessenger(manager_looper(kEditorManager)).SendMessage(&chosen), B_OK);
+    mend_while_warned(language);
+    EXPECT_TRUE(eventually([&] { return current_caption(host) == "Mended"; }));
 }
 
 TEST(AddOnInHost, MissingLanguageFileWarnsOnceAndRunsWithAnEmptyTable)
