@@ -113,6 +113,9 @@ TEST(MainWindow, ModeShortcutsAndMenuChoicesReachTheEditorView)
         {"M) Mode/T) Tag Input/D) Down to the Second [xx:xx]", 0,
             "D) Down to the Second [xx:xx]", "[Std]"},
         {nullptr, 't', "T) To the Hundredth [xx:xx:xx]", "[Ext]"},
+        {nullptr, 'e', "E) Edit Freely", "[Free]"},
+        // The tag-input submenu's own item chooses extended tags.
+        {"M) Mode/T) Tag Input", 0, "T) To the Hundredth [xx:xx:xx]", "[Ext]"},
     };
     for (const Step& step : steps) {
         if (step.how != nullptr)
