@@ -522,8 +522,10 @@ void TVorlaneEWin::MItemDelAllMRUFClicked()
 {
     std::string text = std::string(gLLT->Text("Ask_Del_All_MRUF")) + "\n\n"
         + gLLT->Text("Hint_Del_One_MRUF");
+    Labeller label(accelerator_format());
     int32 chosen = tovali::show_alert(gLLT->Text("Alert_Caption"), text.c_str(),
-        gLLT->Text("Button_No"), gLLT->Text("Button_Del_All"), nullptr, -1, B_INFO_ALERT);
+        label("Button_No", "N").c_str(), label("Button_Del_All", "A").c_str(), nullptr, -1,
+        B_INFO_ALERT);
     if (chosen != 1)
         return;
     fHistory.ClearMRUF();

@@ -6,6 +6,7 @@
 #include <harness/ControlHarness.h>
 #include <harness/Harness.h>
 #include <interface/Alert.h>
+#include <interface/Button.h>
 #include <interface/MenuBar.h>
 #include <interface/MenuItem.h>
 #include <interface/StringView.h>
@@ -112,6 +113,9 @@ TEST(MainWindow, ModeShortcutsAndMenuChoicesReachTheEditorView)
         {"M) Mode/T) Tag Input/D) Down to the Second [xx:xx]", 0,
             "D) Down to the Second [xx:xx]", "[Std]"},
         {nullptr, 't', "T) To the Hundredth [xx:xx:xx]", "[Ext]"},
+        {nullptr, 'e', "E) Edit Freely", "[Free]"},
+        // The tag-input submenu's own item chooses extended tags.
+        {"M) Mode/T) Tag Input", 0, "T) To the Hundredth [xx:xx:xx]", "[Ext]"},
     };
     for (const Step& step : steps) {
         if (step.how != nullptr)
@@ -223,12 +227,19 @@ TEST(MainWindow, HistoryListsAddedFilesAndDeletesAllOnlyWhenConfirmed)
     EXPECT_NE(listed[0].find("song.txt"), std::string::npos) << listed[0];
     EXPECT_EQ(listed[2], "D) Delete All History...");
 
-    for (char answer : {'n', 'd'}) {
+    // The buttons carry their accelerator letters, and answer to them.
+    for (char answer : {'n', 'a'}) {
         ASSERT_EQ(choose_menu_item(window, "F) File/O) Open/D) Delete All History..."), B_OK);
         BAlert* alert = kit::harness::find_alert();
         ASSERT_NE(alert, nullptr);
         EXPECT_NE(std::string(alert->Text()).find("The whole history will be deleted."),
             std::string::npos);
+        ASSERT_EQ(alert->CountButtons(), 2);
+        std::vector<std::string> buttons = {alert->ButtonAt(0)->Label(), alert->ButtonAt(1)->Label()};
+        if (buttons != std::vector<std::string>{"N) No", "A) Delete All"}) {
+            kit::harness::answer_alert(alert->ButtonAt(0)->Label());
+            FAIL() << buttons[0] << ", " << buttons[1];
+        }
         EXPECT_EQ(kit::harness::answer_alert(answer), B_OK);
         EXPECT_EQ(history().size(), answer == 'n' ? 3u : 2u) << answer;
     }
