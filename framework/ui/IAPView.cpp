@@ -64,6 +64,12 @@ TIAPView::TIAPView(BRect frame)
     SetTargetToThis(fButtonArea);
 }
 
+void TIAPView::AllAttached()
+{
+    TTVLDlgView::AllAttached();
+    Window()->SetDefaultButton(fButtonOK);
+}
+
 void TIAPView::MessageReceived(BMessage* message)
 {
     switch (message->what) {

@@ -182,6 +182,45 @@ TEST(IAPWin, ARequestOfTheWrongShapeIsDroppedAndTheWindowGoesOnServing)
     app.Stop();
 }
 
+bool is_hidden(BWindow* window)
+{
+    window->Lock();
+    bool hidden = window->IsHidden();
+    window->Unlock();
+    return hidden;
+}
+
+TEST(IAPWin, EnterPressesOkAndConfirmsWhatIsShown)
+{
+    PrefsApp app(kFirstApp);
+    app.Start();
+    ASSERT_EQ(app.prefs->ShowWindow(kFrame), B_OK);
+    BWindow* window = find_window(kTitle, 5000000);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(eventually([&] { return find_view(window, "AccKeyFormat") != nullptr; }));
+    ASSERT_EQ(wait_for_idle(), B_OK);
+
+    ASSERT_EQ(kit::harness::choose_in_menu_field(window, "Accelerator Format: ", "a - "), B_OK);
+    ASSERT_TRUE(eventually([&] { return app.Format() == "a - "; }));
+    press_key(window, B_ENTER);
+    ASSERT_TRUE(eventually([&] { return is_hidden(window); }));
+
+    // Cancel now puts back what Enter confirmed.
+    ASSERT_EQ(app.prefs->ShowWindow(kFrame), B_OK);
+    ASSERT_TRUE(eventually([&] { return !is_hidden(window); }));
+    ASSERT_EQ(kit::harness::click_view(window, "ButtonCancel"), B_OK);
+    ASSERT_TRUE(eventually([&] { return is_hidden(window); }));
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(app.Format(), "a - ");
+
+    ASSERT_EQ(app.prefs->ShowWindow(kFrame), B_OK);
+    ASSERT_TRUE(eventually([&] { return !is_hidden(window); }));
+    ASSERT_EQ(kit::harness::choose_in_menu_field(window, "Accelerator Format: ", "a) "), B_OK);
+    ASSERT_EQ(kit::harness::click_view(window, "ButtonOK"), B_OK);
+    ASSERT_TRUE(eventually([&] { return app.Format() == "a) "; }));
+    app.Stop();
+}
+
 TEST(IAPWin, WhenTheOwnerEndsTheNextApplicationMakesTheWindowAgain)
 {
     ASSERT_EQ(test::wait_child(test::start_child("iapwin-owner")), 0);
