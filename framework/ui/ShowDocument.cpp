@@ -12,11 +12,13 @@ namespace {
 
 constexpr const char* kUnderstand = "ＯＫ";
 
+// An opener that is already running has been handed the document all the same.
 status_t report(status_t result, const std::string& title, const std::string& prefix,
     const std::string& what)
 {
-    if (result != B_OK)
-        show_msg(title.c_str(), (prefix + what).c_str(), kUnderstand, B_WARNING_ALERT);
+    if (result == B_OK || result == B_ALREADY_RUNNING)
+        return B_OK;
+    show_msg(title.c_str(), (prefix + what).c_str(), kUnderstand, B_WARNING_ALERT);
     return result;
 }
 
