@@ -59,8 +59,9 @@ TIAPView::TIAPView(BRect frame)
     fButtonArea->AddChild(fButtonDefault);
     fButtonArea->AddChild(fButtonCancel);
     fButtonArea->AddChild(fButtonOK);
-    AddChild(fButtonArea);
+    // Sized before the area is added, which would otherwise widen with it.
     ResizeTo(fButtonArea->Frame().right, fButtonArea->Frame().bottom);
+    AddChild(fButtonArea);
     SetTargetToThis(fButtonArea);
 }
 
