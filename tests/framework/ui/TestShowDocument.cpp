@@ -1,4 +1,5 @@
 #include <atomic>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <app/Application.h>
 #include <harness/ControlHarness.h>
@@ -7,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "common/Eventually.h"
 #include "common/TempHome.h"
 #include "framework/ui/ShowDocument.h"
 
@@ -49,16 +51,23 @@ TEST(ShowDocument, AnOpenerThatIsAlreadyRunningCountsAsShown)
     EXPECT_EQ(opening.Result(), B_OK);
 }
 
-TEST(ShowDocument, AMissingHelpFileIsReportedWithItsPath)
+TEST(ShowDocument, AMissingHelpFileIsReportedWithItsFullPath)
 {
-    std::string path = test::temp_root() + "/Missing.htm";
-    Opening opening([&] { return tovali::show_help(path, "Caption", "No help: "); });
-    BAlert* alert = find_alert();
-    ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(std::string(alert->Text()), "Caption\n\nNo help: " + path);
-    EXPECT_EQ(alert->Type(), B_WARNING_ALERT);
-    ASSERT_EQ(answer_alert(B_ENTER), B_OK);
-    EXPECT_NE(opening.Result(), B_OK);
+    const std::string folder = std::filesystem::path(test::self_path()).parent_path().string();
+    const std::pair<std::string, std::string> cases[] = {
+        {test::temp_root() + "/Missing.htm", test::temp_root() + "/Missing.htm"},
+        {"Missing Help.htm", folder + "/Missing Help.htm"},
+    };
+    for (const auto& [file, path] : cases) {
+        Opening opening([&] { return tovali::show_help(file, "Caption", "No help: "); });
+        BAlert* alert = find_alert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(std::string(alert->Text()), "Caption\n\nNo help: " + path);
+        EXPECT_EQ(alert->Type(), B_WARNING_ALERT);
+        ASSERT_EQ(answer_alert(B_ENTER), B_OK);
+        EXPECT_NE(opening.Result(), B_OK);
+        EXPECT_TRUE(test::eventually([] { return find_alert(0) == nullptr; }));
+    }
 }
 
 } // namespace
