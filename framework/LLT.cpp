@@ -1,5 +1,6 @@
 #include "framework/LLT.h"
 
+#include <atomic>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +20,8 @@ constexpr int kLineLength = 2048;
 constexpr const char* kHeader = "LLT File Format 100";
 constexpr const char* kMissingText = "! ERROR !";
 constexpr int32 kBuiltInLanguageId = 3000;
+
+std::atomic<TLLT::MissingKeyAlert> sMissingKeyAlert{nullptr};
 
 // The file of the image that holds this code: the add-on when the library is
 // linked into it, else the program.
@@ -161,7 +164,17 @@ void TLLT::ExpandReferences()
 const char* TLLT::Text(const char* key) const
 {
     auto found = fTextMap.find(key);
-    return found == fTextMap.end() ? kMissingText : found->second.c_str();
+    if (found != fTextMap.end())
+        return found->second.c_str();
+    MissingKeyAlert alert = sMissingKeyAlert;
+    if (fShowDebugInfo && alert != nullptr)
+        alert(key);
+    return kMissingText;
+}
+
+void TLLT::SetMissingKeyAlert(MissingKeyAlert alert)
+{
+    sMissingKeyAlert = alert;
 }
 
 namespace tovali {

@@ -24,7 +24,13 @@ public:
     // stays valid until the table is next loaded into, assigned or destroyed.
     const char* Text(const char* key) const;
 
+    // While on, Text of a missing key first shows it in an alert and waits
+    // until the alert is closed.
     void SET_SHOW_DB_INFO(bool on) { fShowDebugInfo = on; }
+    // Shows that alert. The windowing library installs it, so that this library
+    // holds no window; without it a missing key shows nothing.
+    using MissingKeyAlert = void (*)(const char* key);
+    static void SetMissingKeyAlert(MissingKeyAlert alert);
     std::string LanguageName() const { return fLanguageName; }
     std::string Writer() const { return fWriter; }
     std::string SpecialThanks() const { return fSpecialThanks; }

@@ -5,6 +5,8 @@
 #include <interface/Button.h>
 #include <string>
 
+#include "framework/LLT.h"
+
 namespace tovali {
 
 namespace {
@@ -25,6 +27,16 @@ char letter_of(const char* label)
     unsigned char first = static_cast<unsigned char>(label[0]);
     return first != 0 && first < 0x80 ? char(std::tolower(first)) : 0;
 }
+
+// A language table whose debugging switch is on names a missing key here. Every
+// program that shows alerts links this file, so the table finds it installed.
+void alert_missing_key(const char* key)
+{
+    show_msg("TLLT::Text", key, "OK", B_STOP_ALERT);
+}
+
+[[maybe_unused]] const bool sMissingKeyAlertInstalled =
+    (TLLT::SetMissingKeyAlert(alert_missing_key), true);
 
 } // namespace
 

@@ -59,9 +59,16 @@ TIAPView::TIAPView(BRect frame)
     fButtonArea->AddChild(fButtonDefault);
     fButtonArea->AddChild(fButtonCancel);
     fButtonArea->AddChild(fButtonOK);
-    AddChild(fButtonArea);
+    // Sized before the area is added, which would otherwise widen with it.
     ResizeTo(fButtonArea->Frame().right, fButtonArea->Frame().bottom);
+    AddChild(fButtonArea);
     SetTargetToThis(fButtonArea);
+}
+
+void TIAPView::AllAttached()
+{
+    TTVLDlgView::AllAttached();
+    Window()->SetDefaultButton(fButtonOK);
 }
 
 void TIAPView::MessageReceived(BMessage* message)

@@ -22,6 +22,8 @@ public:
     ~TIAPView() override = default;
 
     void MessageReceived(BMessage* message) override;
+    // OK is the window's default button, so that Enter confirms.
+    void AllAttached() override;
 
     // Rebuilds a component at top; null when the archive is no view.
     BView* AddComponent(const BMessage& archive, float top);

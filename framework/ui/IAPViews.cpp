@@ -10,6 +10,7 @@
 #include <string>
 
 #include "framework/IAPItem.h"
+#include "framework/IAPItemZenvioUserNumber.h"
 #include "framework/InterAppPrefs.h"
 #include "framework/ui/IAPWin.h"
 
@@ -18,7 +19,6 @@ namespace tovali {
 namespace {
 
 constexpr const char* kFormats[] = {"a) ", "a・", "a - "};
-constexpr size_t kNumberHalf = 5;
 
 BMessage* control_change(const TIAPItem& item)
 {
@@ -94,8 +94,8 @@ BView* name_view(const TIAPItem& item, bool useDefault)
 BView* number_view(const TIAPItem& item, bool useDefault)
 {
     std::string value = string_value(item, useDefault);
-    std::string left = value.substr(0, kNumberHalf);
-    std::string right = value.size() > kNumberHalf ? value.substr(kNumberHalf, kNumberHalf) : "";
+    std::string left = TIAPItemZenvioUserNumber::Half(value, 0);
+    std::string right = TIAPItemZenvioUserNumber::Half(value, 1);
     const char* leftLabel = "Zenvio User Number (If you have): ";
     BTextControl* first = text_field(item, BRect(0, 0, 250, 25), "L", leftLabel, left);
     BTextControl* second = text_field(item, BRect(251, 0, 351, 25), "R", " - ", right);

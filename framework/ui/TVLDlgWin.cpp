@@ -21,6 +21,8 @@ void TTVLDlgWin::Show()
 {
     set_thread_priority(Thread(), B_DISPLAY_PRIORITY);
     TTVLWin::Show();
+    // The window's thread starts at its first showing, so it is raised then too.
+    set_thread_priority(Thread(), B_DISPLAY_PRIORITY);
 }
 
 void TTVLDlgWin::Hide()

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/Eventually.h"
+#include "framework/LLT.h"
 #include "framework/ui/Alerts.h"
 
 using namespace kit::harness;
@@ -116,6 +117,24 @@ TEST(Alerts, AMessageHasOneButtonOkByDefaultThatAnswersToItsLetter)
     EXPECT_EQ(alert->Shortcut(0), 'u') << "the label's accelerator letter answers";
     ASSERT_EQ(answer_alert('u'), B_OK);
     EXPECT_EQ(warned.Answer(), 0);
+}
+
+TEST(Alerts, ALanguageTableWithItsSwitchOnShowsAMissingKeyFirst)
+{
+    TLLT table;
+    table.SET_SHOW_DB_INFO(true);
+    std::atomic<const char*> text{nullptr};
+    std::thread asking([&] { text = table.Text("Menu_Nowhere"); });
+    BAlert* alert = find_alert();
+    EXPECT_EQ(text.load(), nullptr) << "the text comes once the alert is closed";
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(std::string(alert->Text()), "TLLT::Text\n\nMenu_Nowhere");
+    EXPECT_EQ(alert->Type(), B_STOP_ALERT);
+    ASSERT_EQ(alert->CountButtons(), 1);
+    EXPECT_STREQ(alert->ButtonAt(0)->Label(), "OK");
+    ASSERT_EQ(answer_alert(B_ENTER), B_OK);
+    asking.join();
+    EXPECT_STREQ(text.load(), "! ERROR !");
 }
 
 } // namespace

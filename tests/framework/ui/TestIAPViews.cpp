@@ -88,6 +88,33 @@ TEST(IAPViews, AnEditedViewArchivedIntoANoticeCarriesTheNewValue)
     }
 }
 
+TEST(IAPViews, TheUserNumberShowsItsFirstFiveCharactersLeftAndTheNextFiveRight)
+{
+    install_iap_ui();
+    struct Case {
+        const char* number;
+        const char* left;
+        const char* right;
+    };
+    const Case cases[] = {
+        {"ABC", "ABC", ""},
+        {"ABCDEFG", "ABCDE", "FG"},
+        {"ABCDEFGHIJKL", "ABCDE", "FGHIJ"},
+        {"ＡＢＣＤＥＦＧ", "ＡＢＣＤＥ", "ＦＧ"},
+    };
+    for (const Case& c : cases) {
+        TIAPItemZenvioUserNumber item;
+        item.SetString(c.number);
+        std::unique_ptr<BView> view = rebuilt_view(item, false);
+        ASSERT_NE(view, nullptr);
+        auto* left = dynamic_cast<BTextControl*>(view->FindView("L"));
+        auto* right = dynamic_cast<BTextControl*>(view->FindView("R"));
+        ASSERT_TRUE(left != nullptr && right != nullptr);
+        EXPECT_STREQ(left->Text(), c.left) << c.number;
+        EXPECT_STREQ(right->Text(), c.right) << c.number;
+    }
+}
+
 TEST(IAPViews, TheFormatMenuMarksTheValueAndEachItemCarriesItsFormat)
 {
     install_iap_ui();

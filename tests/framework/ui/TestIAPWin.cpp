@@ -21,6 +21,7 @@
 
 #include "common/ChildProcess.h"
 #include "common/Eventually.h"
+#include "framework/IAPItemFlatToolBar.h"
 #include "framework/InterAppPrefs.h"
 #include "framework/ui/IAPViews.h"
 
@@ -179,6 +180,95 @@ TEST(IAPWin, ARequestOfTheWrongShapeIsDroppedAndTheWindowGoesOnServing)
     window->Lock();
     EXPECT_FLOAT_EQ(window->Bounds().Height(), height);
     window->Unlock();
+    app.Stop();
+}
+
+bool is_hidden(BWindow* window)
+{
+    window->Lock();
+    bool hidden = window->IsHidden();
+    window->Unlock();
+    return hidden;
+}
+
+TEST(IAPWin, EnterPressesOkAndConfirmsWhatIsShown)
+{
+    PrefsApp app(kFirstApp);
+    app.Start();
+    ASSERT_EQ(app.prefs->ShowWindow(kFrame), B_OK);
+    BWindow* window = find_window(kTitle, 5000000);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(eventually([&] { return find_view(window, "AccKeyFormat") != nullptr; }));
+    ASSERT_EQ(wait_for_idle(), B_OK);
+
+    ASSERT_EQ(kit::harness::choose_in_menu_field(window, "Accelerator Format: ", "a - "), B_OK);
+    ASSERT_TRUE(eventually([&] { return app.Format() == "a - "; }));
+    press_key(window, B_ENTER);
+    ASSERT_TRUE(eventually([&] { return is_hidden(window); }));
+
+    // Cancel now puts back what Enter confirmed.
+    ASSERT_EQ(app.prefs->ShowWindow(kFrame), B_OK);
+    ASSERT_TRUE(eventually([&] { return !is_hidden(window); }));
+    ASSERT_EQ(kit::harness::click_view(window, "ButtonCancel"), B_OK);
+    ASSERT_TRUE(eventually([&] { return is_hidden(window); }));
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(app.Format(), "a - ");
+
+    ASSERT_EQ(app.prefs->ShowWindow(kFrame), B_OK);
+    ASSERT_TRUE(eventually([&] { return !is_hidden(window); }));
+    ASSERT_EQ(kit::harness::choose_in_menu_field(window, "Accelerator Format: ", "a) "), B_OK);
+    ASSERT_EQ(kit::harness::click_view(window, "ButtonOK"), B_OK);
+    ASSERT_TRUE(eventually([&] { return app.Format() == "a) "; }));
+    app.Stop();
+}
+
+TEST(IAPWin, OneNarrowComponentStandsAboveTheButtonsInAWindowAsWideAsThey)
+{
+    PrefsApp app(kFirstApp);
+    app.Start();
+    tovali::TInterAppPrefs one;
+    one.SetAppSignatureRef(kFirstApp);
+    one.AddItem(new tovali::TIAPItemFlatToolBar);
+    ASSERT_EQ(one.ShowWindow(kFrame), B_OK);
+    BWindow* window = find_window(kTitle, 5000000);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(eventually([&] { return find_view(window, "FlatToolBar") != nullptr; }));
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    window->Lock();
+    BRect component = find_view(window, "FlatToolBar")->Frame();
+    BRect area = find_view(window, "ButtonContainer")->Frame();
+    BRect ok = find_view(window, "ButtonOK")->Frame();
+    BRect bounds = window->Bounds();
+    window->Unlock();
+    EXPECT_EQ(component, BRect(10, 10, 260, 35));
+    EXPECT_EQ(ok, BRect(210, 10, 290, 35));
+    EXPECT_EQ(area, BRect(0, 45, 300, 90));
+    EXPECT_EQ(bounds, BRect(0, 0, 300, 90));
+    one.CloseWindow(false);
+    app.Stop();
+}
+
+TEST(IAPWin, DefaultShowsTheDefaultsAndTheCloseBoxPutsTheConfirmedValuesBack)
+{
+    PrefsApp app(kFirstApp);
+    app.Start();
+    ASSERT_EQ(app.prefs->ShowWindow(kFrame), B_OK);
+    BWindow* window = find_window(kTitle, 5000000);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(eventually([&] { return find_view(window, "AccKeyFormat") != nullptr; }));
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    ASSERT_EQ(kit::harness::choose_in_menu_field(window, "Accelerator Format: ", "a - "), B_OK);
+    ASSERT_EQ(kit::harness::click_view(window, "ButtonOK"), B_OK);
+    ASSERT_TRUE(eventually([&] { return app.Format() == "a - "; }));
+
+    ASSERT_EQ(app.prefs->ShowWindow(kFrame), B_OK);
+    ASSERT_TRUE(eventually([&] { return !is_hidden(window); }));
+    ASSERT_EQ(kit::harness::click_view(window, "ButtonDefault"), B_OK);
+    ASSERT_TRUE(eventually([&] { return app.Format() == "a) "; }));
+    EXPECT_FALSE(is_hidden(window));
+    close_window(window);
+    ASSERT_TRUE(eventually([&] { return is_hidden(window); }));
+    EXPECT_TRUE(eventually([&] { return app.Format() == "a - "; }));
     app.Stop();
 }
 

@@ -10,6 +10,7 @@
 #include <harness/Harness.h>
 #include <mutex>
 #include <string>
+#include <support/OS.h>
 #include <vector>
 
 #include "common/Eventually.h"
@@ -132,6 +133,25 @@ TEST(SimpleInputWin, EscapeAndTheCloseBoxCancelAndPutTheAcceptedTextBack)
     dialog.Appear();
     EXPECT_FALSE(dialog.Hidden());
     EXPECT_EQ(dialog.Results(1).size(), 1u) << "cancelling sends nothing";
+}
+
+int32 priority_of(BWindow* window)
+{
+    thread_info info;
+    EXPECT_EQ(get_thread_info(window->Thread(), &info), B_OK);
+    return info.priority;
+}
+
+TEST(SimpleInputWin, ItsThreadRunsAtDisplayPriorityWhileShownAndLowWhileHidden)
+{
+    Dialog dialog;
+    EXPECT_EQ(priority_of(dialog.window), B_DISPLAY_PRIORITY) << "from the first showing";
+    press_key(dialog.window, B_ESCAPE);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    ASSERT_TRUE(dialog.Hidden());
+    EXPECT_EQ(priority_of(dialog.window), B_LOW_PRIORITY);
+    dialog.Appear();
+    EXPECT_EQ(priority_of(dialog.window), B_DISPLAY_PRIORITY);
 }
 
 TEST(SimpleInputWin, ALongerButtonLabelMovesBothButtonsAlongTheRightEdge)
