@@ -440,6 +440,9 @@ status_t TVorlaneEView::SaveLyrics(const TLyricsInfo& info)
 status_t TVorlaneEView::SetLyricsMimeType(BFile* file)
 {
     BNodeInfo info(file);
+    char type[B_MIME_TYPE_LENGTH];
+    if (info.GetType(type) == B_OK)
+        return B_OK;
     return info.SetType("text/plain");
 }
 

@@ -7,6 +7,9 @@
 #include <harness/ControlHarness.h>
 #include <interface/Alert.h>
 #include <storage/Entry.h>
+#include <storage/File.h>
+#include <storage/Node.h>
+#include <storage/NodeInfo.h>
 #include <gtest/gtest.h>
 #include <harness/Harness.h>
 #include <interface/StringView.h>
@@ -401,6 +404,24 @@ TEST_F(VorlaneEViewTest, AnEmptyFileTakesTheWritePreferencesAndStaysBoundToItsel
     Command(BMessage(kMsgSave));
     EXPECT_EQ(Read(empty), "\x89\xCC\r");
     EXPECT_TRUE(Locked([&] { return window->sent; }) == std::vector<uint32>{kMsgAddHistory});
+}
+
+TEST_F(VorlaneEViewTest, TheLyricsTypeIsGivenOnlyToAFileWithoutOne)
+{
+    std::string typed = Write("typed.lrc", "x\n"), untyped = Write("untyped.lrc", "x\n");
+    BNode typedNode(typed.c_str());
+    ASSERT_EQ(BNodeInfo(&typedNode).SetType("text/x-lyrics"), B_OK);
+    Show();
+    for (const std::string& path : {typed, untyped}) {
+        BFile file(path.c_str(), B_READ_WRITE);
+        Locked([&] { return window->view->SetLyricsMimeType(&file); });
+    }
+    for (const auto& [path, type] : {std::pair{typed, "text/x-lyrics"}, {untyped, "text/plain"}}) {
+        BNode node(path.c_str());
+        char now[B_MIME_TYPE_LENGTH] = "";
+        EXPECT_EQ(BNodeInfo(&node).GetType(now), B_OK) << path;
+        EXPECT_STREQ(now, type) << path;
+    }
 }
 
 TEST_F(VorlaneEViewTest, AFailedSaveShowsTheErrorAndKeepsTheDocument)
