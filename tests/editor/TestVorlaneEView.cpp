@@ -466,6 +466,20 @@ TEST_F(VorlaneEViewTest, AMissingFileIsCreatedOnYesAndLeavesTheHistoryOnNo)
     EXPECT_STREQ(Locked([&] { return window->Title(); }), "new.lrc - Vorlane Editor");
 }
 
+TEST_F(VorlaneEViewTest, ALinkOpensTheFileItNames)
+{
+    std::string a = Write("a.lrc", "[00:01]linked\n");
+    std::string link = test::temp_root() + "/link.lrc";
+    std::filesystem::create_symlink(a, link);
+    Show();
+    Open(link);
+    wait_for_idle();
+    if (kit::harness::find_alert(0) != nullptr)
+        FAIL() << Answer(B_ENTER);
+    EXPECT_EQ(Lines(), lines({"[00:01]linked"}));
+    EXPECT_STREQ(Locked([&] { return window->Title(); }), "link.lrc - Vorlane Editor");
+}
+
 TEST_F(VorlaneEViewTest, AFolderOrAFileThatIsNotTextShowsTheLoadErrorAndKeepsTheDocument)
 {
     std::filesystem::create_directories(test::temp_root() + "/folder.lrc");
