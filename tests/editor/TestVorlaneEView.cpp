@@ -406,6 +406,19 @@ TEST_F(VorlaneEViewTest, AnEmptyFileTakesTheWritePreferencesAndStaysBoundToItsel
     EXPECT_TRUE(Locked([&] { return window->sent; }) == std::vector<uint32>{kMsgAddHistory});
 }
 
+TEST_F(VorlaneEViewTest, AFixedReadingEncodingIsTakenForTheFileAndItsSave)
+{
+    globals.pref.readEncoding = kEncodingShiftJIS;
+    std::string path = Write("fixed.lrc", "abc\n");
+    Show();
+    Open(path);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(StatusBar(), std::string(" [拡タ] SJIS <LF>   ") + kTagInputDefault);
+    Load(lines({"\xE6\xAD\x8C"}), 0, true);
+    Command(BMessage(kMsgSave));
+    EXPECT_EQ(Read(path), "\x89\xCC\n");
+}
+
 TEST_F(VorlaneEViewTest, TheLyricsTypeIsGivenOnlyToAFileWithoutOne)
 {
     std::string typed = Write("typed.lrc", "x\n"), untyped = Write("untyped.lrc", "x\n");
