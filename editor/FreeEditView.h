@@ -36,9 +36,6 @@ protected:
 
 private:
     static bool IsMovementKey(const char* bytes, int32 numBytes);
-    // The text rectangle without wrapping, while lines are counted.
-    void UnwrapTextRect();
-    void WrapTextRect();
 
     bool fModified = false;
 };

@@ -440,6 +440,9 @@ status_t TVorlaneEView::SaveLyrics(const TLyricsInfo& info)
 status_t TVorlaneEView::SetLyricsMimeType(BFile* file)
 {
     BNodeInfo info(file);
+    char type[B_MIME_TYPE_LENGTH];
+    if (info.GetType(type) == B_OK)
+        return B_OK;
     return info.SetType("text/plain");
 }
 
@@ -514,7 +517,8 @@ bool TVorlaneEView::OpenRef(BMessage* message, const entry_ref& ref)
     int32 crType = kCRTypeLF, encoding = kEncodingUTF8;
     off_t size = 0;
     BFile file(&ref, B_READ_ONLY);
-    if (!entry.IsFile() || file.GetSize(&size) != B_OK || !is_text_file(&file, size)
+    // A link opens the file it names, as the file itself would.
+    if (!BEntry(&ref, true).IsFile() || file.GetSize(&size) != B_OK || !is_text_file(&file, size)
         || !load_lyrics(ref, &lines, &crType, &encoding, gPref->readEncoding)) {
         std::string text = lang("Err_Cannot_Load_Lyrics") + full_path(ref);
         tovali::show_msg(lang("Alert_Caption").c_str(), text.c_str(),

@@ -59,7 +59,7 @@ public:
     // Writes the document's lines to info's file; on success the document is
     // no longer modified. A failure is shown to the user, naming the file.
     status_t SaveLyrics(const TLyricsInfo& info);
-    // Types a file as plain text.
+    // Types a file that has no type yet as plain text.
     status_t SetLyricsMimeType(BFile* file);
     void SendAddHistoryRqtd();
     void SendRemoveHistoryRqtd(const entry_ref& ref);

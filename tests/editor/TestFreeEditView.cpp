@@ -79,8 +79,9 @@ TEST_F(FreeEditViewTest, MovementKeysLeaveTheFlagAndEveryOtherKeySetsIt)
 {
     Load(lines({"abc", "def"}));
     for (int32 key : {B_DOWN_ARROW, B_RIGHT_ARROW, B_UP_ARROW, B_LEFT_ARROW, B_HOME, B_END,
-             B_PAGE_DOWN, B_PAGE_UP, B_ESCAPE})
+             B_PAGE_DOWN, B_PAGE_UP, B_ESCAPE, B_INSERT})
         press_key(shown.window, key);
+    kit::harness::press_function_key(shown.window, B_F2_KEY);
     ASSERT_EQ(wait_for_idle(), B_OK);
     EXPECT_FALSE(Modified());
     EXPECT_EQ(Text(), "abc\ndef\n");
@@ -99,7 +100,7 @@ TEST_F(FreeEditViewTest, MovementKeysLeaveTheFlagAndEveryOtherKeySetsIt)
     EXPECT_TRUE(Modified());
 }
 
-TEST_F(FreeEditViewTest, CutUndoAndDropsSetTheFlag)
+TEST_F(FreeEditViewTest, CutUndoPasteAndDropsSetTheFlag)
 {
     Load(lines({"abc"}));
     Locked([&] { view->Select(0, 2); return 0; });
@@ -112,6 +113,13 @@ TEST_F(FreeEditViewTest, CutUndoAndDropsSetTheFlag)
     shown.window->PostMessage(B_UNDO, view);
     ASSERT_EQ(wait_for_idle(), B_OK);
     EXPECT_EQ(Text(), "abc\n");
+    EXPECT_TRUE(Modified());
+
+    // The cut text comes back by pasting it.
+    Load(lines({"abc"}));
+    shown.window->PostMessage(B_PASTE, view);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(Text(), "ababc\n");
     EXPECT_TRUE(Modified());
 
     Load(lines({"abc"}));

@@ -145,7 +145,9 @@ TEST_F(TagInputViewTest, DeleteAndNudgesActOnTheSelectedLine)
 
 TEST_F(TagInputViewTest, KeysWithoutASelectionChangeAndPostNothing)
 {
-    Load(lines({"[01:23]Hello", "b"}), kModeTagInputExt, -1);
+    // New lines leave no row selected, whatever was selected before.
+    Load(lines({"[01:23]Hello", "b"}), kModeTagInputExt, 1);
+    Locked([&] { return view->SetLines(lines({"[01:23]Hello", "b"})); });
     EXPECT_EQ(Locked([&] { return view->CurLine(); }), -1);
     for (const char* key : {" ", "\x7f", "+", "-"})
         Press(key);

@@ -7,6 +7,9 @@
 #include <harness/ControlHarness.h>
 #include <interface/Alert.h>
 #include <storage/Entry.h>
+#include <storage/File.h>
+#include <storage/Node.h>
+#include <storage/NodeInfo.h>
 #include <gtest/gtest.h>
 #include <harness/Harness.h>
 #include <interface/StringView.h>
@@ -17,6 +20,7 @@
 #include "host/RunningHost.h"
 #include "common/TempHome.h"
 #include "framework/InterAppPrefs.h"
+#include "framework/NextMsg.h"
 #include "plugin/core/CommonPrefs.h"
 #include "plugin/core/ExitState.h"
 #include "plugin/core/MessageCodes.h"
@@ -48,9 +52,12 @@ public:
         case kMsgModeChanged:
             modes.push_back(message->FindInt32("Mode", &mode) == B_OK ? mode : -1);
             break;
+        case kMsgSaveAs:
+            saveAs = *message;
+            sent.push_back(message->what);
+            break;
         case kMsgAddHistory:
         case kMsgRemoveHistory:
-        case kMsgSaveAs:
             sent.push_back(message->what);
             break;
         case kMsgSetMode:
@@ -72,6 +79,8 @@ public:
     std::vector<int32> modes;
     // The requests the view made of its window.
     std::vector<uint32> sent;
+    // The last request to show the save panel.
+    BMessage saveAs;
 };
 
 class VorlaneEViewTest : public ::testing::Test {
@@ -322,6 +331,112 @@ TEST_F(VorlaneEViewTest, TheSaveQuestionIsAnsweredByKey)
     }));
 }
 
+TEST_F(VorlaneEViewTest, NewAsksOnlyForAModifiedDocumentAndMakesItAfterTheSave)
+{
+    std::string a = Write("a.lrc", "one\n");
+    Show();
+    Load(lines({"kept"}), 0, false);
+    Command(BMessage(kMsgNewLyrics));
+    EXPECT_EQ(kit::harness::find_alert(0), nullptr);
+    EXPECT_EQ(Lines(), lines({""}));
+
+    Load(lines({"changed"}), 0, true);
+    window->PostMessage(kMsgNewLyrics);
+    std::string question = Answer(B_ESCAPE);
+    EXPECT_NE(question.find("\n\n新規歌詞ファイル は変更されています。\n保存しますか？"),
+        std::string::npos) << question;
+    EXPECT_EQ(Lines(), lines({"changed"}));
+    EXPECT_TRUE(Modified());
+    window->PostMessage(kMsgNewLyrics);
+    Answer('n');
+    EXPECT_EQ(Lines(), lines({""}));
+    EXPECT_FALSE(Modified());
+
+    // Yes on a document bound to a file saves it, then makes the new one.
+    Open(a);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    Load(lines({"saved"}), 0, true);
+    window->PostMessage(kMsgNewLyrics);
+    Answer('y');
+    EXPECT_TRUE(test::eventually([&] { return Lines() == lines({""}); }));
+    EXPECT_EQ(Read(a), "saved\n");
+    EXPECT_STREQ(Locked([&] { return window->Title(); }), "新規歌詞ファイル - Vorlane Editor");
+
+    // Yes on a new document asks for a name; once the panel has saved, the new
+    // document is made.
+    Load(lines({"named"}), 0, true);
+    window->PostMessage(kMsgNewLyrics);
+    Answer('y');
+    ASSERT_TRUE(test::eventually([&] {
+        return Locked([&] { return window->sent.back(); }) == kMsgSaveAs;
+    }));
+    EXPECT_EQ(Lines(), lines({"named"}));
+    BMessage saved(B_SAVE_REQUESTED);
+    entry_ref folder;
+    ASSERT_EQ(get_ref_for_path(test::temp_root().c_str(), &folder), B_OK);
+    saved.AddRef("directory", &folder);
+    saved.AddString("name", "b.lrc");
+    saved.AddInt32("CRType", 1);
+    saved.AddInt32("Encoding", 0);
+    ASSERT_TRUE(Locked([&] { return tovali::copy_next_msg(&saved, window->saveAs); }));
+    window->PostMessage(&saved, window->view);
+    EXPECT_TRUE(test::eventually([&] { return Lines() == lines({""}); }));
+    EXPECT_EQ(Read(test::temp_root() + "/b.lrc"), "named\r\n");
+    EXPECT_FALSE(Modified());
+    EXPECT_STREQ(Locked([&] { return window->Title(); }), "新規歌詞ファイル - Vorlane Editor");
+}
+
+TEST_F(VorlaneEViewTest, AnEmptyFileTakesTheWritePreferencesAndStaysBoundToItself)
+{
+    globals.pref.writeCRType = kCRTypeCR;
+    globals.pref.writeEncoding = kEncodingShiftJIS;
+    std::string empty = Write("empty.lrc", "");
+    Show();
+    Open(empty);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(Lines(), lines({""}));
+    EXPECT_FALSE(Modified());
+    EXPECT_EQ(StatusBar(), std::string(" [拡タ] SJIS <CR>   ") + kTagInputDefault);
+    EXPECT_STREQ(Locked([&] { return window->Title(); }), "empty.lrc - Vorlane Editor");
+
+    // A save writes to that file in the preferences' form, asking for no name.
+    Load(lines({"\xE6\xAD\x8C"}), 0, true);
+    Command(BMessage(kMsgSave));
+    EXPECT_EQ(Read(empty), "\x89\xCC\r");
+    EXPECT_TRUE(Locked([&] { return window->sent; }) == std::vector<uint32>{kMsgAddHistory});
+}
+
+TEST_F(VorlaneEViewTest, AFixedReadingEncodingIsTakenForTheFileAndItsSave)
+{
+    globals.pref.readEncoding = kEncodingShiftJIS;
+    std::string path = Write("fixed.lrc", "abc\n");
+    Show();
+    Open(path);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(StatusBar(), std::string(" [拡タ] SJIS <LF>   ") + kTagInputDefault);
+    Load(lines({"\xE6\xAD\x8C"}), 0, true);
+    Command(BMessage(kMsgSave));
+    EXPECT_EQ(Read(path), "\x89\xCC\n");
+}
+
+TEST_F(VorlaneEViewTest, TheLyricsTypeIsGivenOnlyToAFileWithoutOne)
+{
+    std::string typed = Write("typed.lrc", "x\n"), untyped = Write("untyped.lrc", "x\n");
+    BNode typedNode(typed.c_str());
+    ASSERT_EQ(BNodeInfo(&typedNode).SetType("text/x-lyrics"), B_OK);
+    Show();
+    for (const std::string& path : {typed, untyped}) {
+        BFile file(path.c_str(), B_READ_WRITE);
+        Locked([&] { return window->view->SetLyricsMimeType(&file); });
+    }
+    for (const auto& [path, type] : {std::pair{typed, "text/x-lyrics"}, {untyped, "text/plain"}}) {
+        BNode node(path.c_str());
+        char now[B_MIME_TYPE_LENGTH] = "";
+        EXPECT_EQ(BNodeInfo(&node).GetType(now), B_OK) << path;
+        EXPECT_STREQ(now, type) << path;
+    }
+}
+
 TEST_F(VorlaneEViewTest, AFailedSaveShowsTheErrorAndKeepsTheDocument)
 {
     std::string folder = test::temp_root() + "/gone";
@@ -362,6 +477,20 @@ TEST_F(VorlaneEViewTest, AMissingFileIsCreatedOnYesAndLeavesTheHistoryOnNo)
     EXPECT_TRUE(std::filesystem::exists(missing));
     EXPECT_EQ(Lines(), lines({""}));
     EXPECT_STREQ(Locked([&] { return window->Title(); }), "new.lrc - Vorlane Editor");
+}
+
+TEST_F(VorlaneEViewTest, ALinkOpensTheFileItNames)
+{
+    std::string a = Write("a.lrc", "[00:01]linked\n");
+    std::string link = test::temp_root() + "/link.lrc";
+    std::filesystem::create_symlink(a, link);
+    Show();
+    Open(link);
+    wait_for_idle();
+    if (kit::harness::find_alert(0) != nullptr)
+        FAIL() << Answer(B_ENTER);
+    EXPECT_EQ(Lines(), lines({"[00:01]linked"}));
+    EXPECT_STREQ(Locked([&] { return window->Title(); }), "link.lrc - Vorlane Editor");
 }
 
 TEST_F(VorlaneEViewTest, AFolderOrAFileThatIsNotTextShowsTheLoadErrorAndKeepsTheDocument)
@@ -417,6 +546,8 @@ TEST_F(VorlaneEViewTest, ConvertAndDeleteAllAskFirst)
             command.AddBool("CvtTagS2E", c.toExtended == 1);
         Load(content, 3, false);
         window->PostMessage(&command);
+        // Escape answers nothing: the question still waits for No.
+        ASSERT_EQ(kit::harness::answer_alert(B_ESCAPE), B_OK);
         Answer('n');
         EXPECT_EQ(Lines(), content);
         EXPECT_FALSE(Modified());
