@@ -68,6 +68,11 @@ void MenuTracker::SwitchBarTitle(int32 index, bool byKeyboard)
 void MenuTracker::OpenPopUp(BMenu* menu, BPoint screenWhere, bool openAnyway)
 {
     Close(nullptr);
+    if (auto* owner = dynamic_cast<BWindow*>(Looper())) {
+        if (owner->MenuTracker() != nullptr)
+            owner->MenuTracker()->Close(nullptr);
+        owner->SetMenuTracker(this);
+    }
     fSticky = openAnyway;
     fDragged = false;
     fPressedAt = screenWhere;
@@ -111,12 +116,14 @@ void MenuTracker::Close(BMenuItem* chosen)
     fClosing = true;
     bool wasOpen = IsOpen();
     CloseLevelsAbove(0);
-    BWindow* owner = fBar != nullptr ? fBar->Window() : nullptr;
+    // The window whose input the menus took: a bar's, or the one a pop-up is
+    // tracked on.
+    auto* owner = dynamic_cast<BWindow*>(Looper());
     if (fBar != nullptr)
         fBar->SetSelectedIndex(-1);
     if (owner != nullptr && owner->MenuTracker() == this) {
         owner->SetMenuTracker(nullptr);
-        if (wasOpen)
+        if (wasOpen && fBar != nullptr)
             owner->MenusEnded();
     }
     fClosing = false;
@@ -346,10 +353,6 @@ bool MenuTracker::PointerInOwner(BMessage* message, BWindow* owner)
 
 void MenuTracker::MessageReceived(BMessage* message)
 {
-    if (message->what == B_KEY_DOWN) {
-        KeyDown(message);
-        return;
-    }
     if (message->what != kMenuPointer) {
         BHandler::MessageReceived(message);
         return;

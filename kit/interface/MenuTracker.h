@@ -19,10 +19,10 @@ class MenuWindow;
 // menus, so it reads them on their own thread; each open menu shows as a
 // MenuWindow that reports the pointer back here. Pointer: press-drag-release
 // and click-click both choose; a press outside every menu closes them all.
-// Keys (sent here by the window while menus are open, or posted here by the
-// window a pop-up was opened from): Up and Down in a menu,
-// Left and Right across the bar and in and out of sub-menus, Enter or Space
-// chooses, Escape closes, a letter chooses the first item that starts with it.
+// Keys (given here by the window while menus are open, or handed over by the
+// window that waits for a pop-up): Up and Down in a menu, Left and Right
+// across the bar and in and out of sub-menus, Enter or Space chooses, Escape
+// closes, a letter chooses the first item that starts with it.
 class MenuTracker : public BHandler {
 public:
     // A tracker for the menus of a bar; the bar is null for a pop-up.
@@ -33,7 +33,8 @@ public:
     // Opens the menu of the bar's title; byKeyboard lights its first item.
     void OpenFromBar(int32 index, bool byKeyboard, bool pointerHeld, BPoint screenWhere = BPoint());
     // A pop-up opened anyway stays open when the pointer is released without
-    // a choice; otherwise that release closes it.
+    // a choice; otherwise that release closes it. Tracked on a window's
+    // thread, the pop-up takes that window's keys and pointer while open.
     void OpenPopUp(BMenu* menu, BPoint screenWhere, bool openAnyway);
     // Closes every open menu; the chosen item (or null) is invoked after.
     void Close(BMenuItem* chosen);

@@ -313,7 +313,7 @@ TEST(Menus, GoWaitsForTheChoiceAndReturnsTheItem)
 namespace {
 
 // A view that opens its pop-up menu through Go where it is pressed, as a
-// context menu does, and keeps what Go returned.
+// context menu does, and keeps what Go returned and the keys typed to it.
 class PopUpView : public BView {
 public:
     PopUpView(BPopUpMenu* menu, bool openAnyway, bool async)
@@ -328,8 +328,12 @@ public:
         returned = true;
     }
 
+    void KeyDown(const char* bytes, int32 numBytes) override { typed.append(bytes, size_t(numBytes)); }
+
     std::atomic<BMenuItem*> chosen{nullptr};
     std::atomic<bool> returned{false};
+    // Read with the window locked.
+    std::string typed;
 
 private:
     BPopUpMenu* fMenu;
@@ -378,6 +382,39 @@ TEST(Menus, GoOpenAnywayDecidesWhetherAReleaseClosesAndTheOwnersKeysChoose)
             ASSERT_EQ(wait_for_idle(), B_OK);
             EXPECT_EQ(find_window("context"), nullptr);
         }
+    }
+}
+
+TEST(Menus, KeysTypedAsAPopUpClosesReachItsWindowInTheOrderTyped)
+{
+    for (bool async : {false, true}) {
+        SCOPED_TRACE(async ? "async" : "sync");
+        Inbox inbox;
+        BPopUpMenu menu("context", false, false);
+        menu.AddItem(new BMenuItem("one", new BMessage('one')));
+        menu.AddItem(new BMenuItem("two", new BMessage('two')));
+        menu.SetTargetForItems(inbox.Looper());
+        auto* window = new BWindow(BRect(100, 100, 299, 199), "Owner", B_TITLED_WINDOW, 0);
+        auto* view = new PopUpView(&menu, true, async);
+        window->AddChild(view);
+        window->Lock();
+        view->MakeFocus();
+        window->Unlock();
+        ShownWindow shown(window);
+
+        click(window, BPoint(30, 30));
+        ASSERT_NE(find_window("context", 5000000), nullptr);
+        ASSERT_EQ(wait_for_idle(), B_OK);
+        // Enter chooses and closes the menu; what follows at once is the window's.
+        press_key(window, B_DOWN_ARROW);
+        press_key(window, B_ENTER);
+        type_text(window, "xyz");
+        ASSERT_EQ(wait_for_idle(), B_OK);
+        EXPECT_EQ(find_window("context"), nullptr);
+        EXPECT_EQ(inbox.Commands(), std::vector<uint32>{'one'});
+        window->Lock();
+        EXPECT_EQ(view->typed, "xyz");
+        window->Unlock();
     }
 }
 

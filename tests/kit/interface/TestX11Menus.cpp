@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <string>
 #include <app/Message.h>
 #include <harness/XvfbServer.h>
@@ -11,6 +12,7 @@
 #include <interface/Invoker.h>
 #include <interface/MenuBar.h>
 #include <interface/MenuItem.h>
+#include <interface/PopUpMenu.h>
 
 #include "ControlTestSupport.h"
 #include "WindowTestSupport.h"
@@ -44,6 +46,16 @@ void click_at(Display* x, BPoint screen)
     XTestFakeMotionEvent(x, -1, int(screen.x), int(screen.y), CurrentTime);
     XTestFakeButtonEvent(x, 1, True, CurrentTime);
     XTestFakeButtonEvent(x, 1, False, CurrentTime);
+    XFlush(x);
+}
+
+void type_keys(Display* x, std::initializer_list<KeySym> keys)
+{
+    for (KeySym key : keys) {
+        KeyCode code = XKeysymToKeycode(x, key);
+        XTestFakeKeyEvent(x, code, True, CurrentTime);
+        XTestFakeKeyEvent(x, code, False, CurrentTime);
+    }
     XFlush(x);
 }
 
@@ -90,6 +102,28 @@ bool pointer_is_free(Display* x)
     XSync(x, False);
     return status == GrabSuccess;
 }
+
+// A view that pops a menu up below where it is pressed, without waiting for
+// the choice, and keeps the keys typed to it (read with the window locked).
+class PopUpOnPress : public BView {
+public:
+    explicit PopUpOnPress(BPopUpMenu* menu)
+        : BView(BRect(0, 0, 399, 199), "pop-up view", B_FOLLOW_ALL, B_WILL_DRAW), fMenu(menu)
+    {
+    }
+
+    void MouseDown(BPoint where) override
+    {
+        fMenu->Go(ConvertToScreen(where) + BPoint(0, 20), true, true, true);
+    }
+
+    void KeyDown(const char* bytes, int32 numBytes) override { typed.append(bytes, size_t(numBytes)); }
+
+    std::string typed;
+
+private:
+    BPopUpMenu* fMenu;
+};
 
 } // namespace
 
@@ -209,5 +243,46 @@ TEST(X11Menus, AnAlertIsATransientDialogOfTheWindowThatAsks)
     asking->Unlock();
     if (alert->Lock())
         alert->Quit();
+    XCloseDisplay(x);
+}
+
+TEST(X11Menus, KeysTypedAsAPopUpClosesReachItsWindow)
+{
+    kit::harness::XvfbServer server;
+    ASSERT_TRUE(server.IsRunning()) << "Xvfb did not start";
+    Display* x = XOpenDisplay(server.DisplayName().c_str());
+    test::IgnoredWatcherErrors ignored(x);
+    ASSERT_NE(x, nullptr);
+
+    test::Inbox inbox;
+    BPopUpMenu menu("context", false, false);
+    menu.AddItem(new BMenuItem("one", new BMessage('one')));
+    menu.AddItem(new BMenuItem("two", new BMessage('two')));
+    menu.SetTargetForItems(inbox.Looper());
+    auto* window = new BWindow(kFrame, "持ち主", B_TITLED_WINDOW, 0);
+    auto* view = new PopUpOnPress(&menu);
+    window->AddChild(view);
+    window->Lock();
+    view->MakeFocus();
+    window->Unlock();
+    test::ShownWindow shown(window);
+    ASSERT_TRUE(test::eventually([&] { return window->IsActive(); }));
+
+    click_at(x, kFrame.LeftTop() + BPoint(40, 40));
+    ASSERT_TRUE(test::eventually([&] { return open_popup(x) != 0; }));
+    // Return chooses and closes the menu; what is typed at once after it is
+    // the window's.
+    type_keys(x, {XK_Down, XK_Return, XK_x, XK_y, XK_z});
+    EXPECT_TRUE(test::eventually([&] { return inbox.Commands() == std::vector<uint32>{'one'}; }));
+    EXPECT_TRUE(test::eventually([&] { return open_popup(x) == 0; }));
+    test::eventually([&] {
+        window->Lock();
+        bool typed = view->typed.size() == 3;
+        window->Unlock();
+        return typed;
+    });
+    window->Lock();
+    EXPECT_EQ(view->typed, "xyz");
+    window->Unlock();
     XCloseDisplay(x);
 }
