@@ -787,9 +787,37 @@ void BWindow::HandWaitingInputTo(kit::MenuTracker& tracker)
         else if (taken->what == B_KEY_DOWN)
             tracker.KeyDown(taken.get());
         else if (is_pointer_message(taken->what))
-            tracker.PointerInOwner(taken.get(), this);
+            PointerToTracker(taken.get(), tracker);
         kit::idle_done(1);
     }
+}
+
+bool BWindow::PointerToTracker(BMessage* message, kit::MenuTracker& tracker)
+{
+    if (!tracker.PointerInOwner(message, this))
+        return false;
+    if (message->what == B_MOUSE_DOWN && !tracker.IsOpen())
+        fPressClosedMenus = true;
+    return true;
+}
+
+bool BWindow::PointerTakenByMenus(BMessage* message)
+{
+    if (fMenuTracker != nullptr && PointerToTracker(message, *fMenuTracker))
+        return true;
+    if (message->what == B_MOUSE_DOWN) {
+        // Menus open from another window close at a press here, which is
+        // theirs and not a click on this window.
+        fPressClosedMenus = kit::MenuTracker::CloseAllForPressElsewhere();
+        return fPressClosedMenus;
+    }
+    if (!fPressClosedMenus)
+        return false;
+    int32 buttons = 0;
+    message->FindInt32("buttons", &buttons);
+    if (message->what == B_MOUSE_UP && buttons == 0)
+        fPressClosedMenus = false;
+    return message->what == B_MOUSE_UP || (message->what == B_MOUSE_MOVED && buttons != 0);
 }
 
 bool BWindow::PressDefaultButton(BMessage* message, BHandler* target)
@@ -810,7 +838,7 @@ bool BWindow::PressDefaultButton(BMessage* message, BHandler* target)
 
 void BWindow::DispatchPointer(BMessage* message, BHandler* target)
 {
-    if (fMenuTracker != nullptr && fMenuTracker->PointerInOwner(message, this))
+    if (PointerTakenByMenus(message))
         return;
     BView* view = dynamic_cast<BView*>(target);
     if (view == nullptr || view->Window() != this) {

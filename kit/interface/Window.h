@@ -207,6 +207,9 @@ private:
     // For a pop-up that this window's own thread waits for: hands it the input
     // waiting in the queue, up to where it closes.
     void HandWaitingInputTo(kit::MenuTracker& tracker);
+    // Whether the open menus take this pointer message, and so no view gets it.
+    bool PointerTakenByMenus(BMessage* message);
+    bool PointerToTracker(BMessage* message, kit::MenuTracker& tracker);
 
     void Init(BRect frame, const char* title, uint32 flags, uint32 workspace);
     void ApplyStyle();
@@ -243,6 +246,8 @@ private:
     BMenuBar* fKeyMenuBar = nullptr;
     kit::MenuTracker* fMenuTracker = nullptr;
     std::unique_ptr<kit::MenuTracker> fPopUpTracker;
+    // A press that closed menus: its drag and release are theirs too.
+    bool fPressClosedMenus = false;
     bool fGrabsPointer = false;
     std::vector<Shortcut> fShortcuts;
 

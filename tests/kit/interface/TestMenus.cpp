@@ -420,6 +420,83 @@ TEST(Menus, KeysTypedAsAPopUpClosesReachItsWindowInTheOrderTyped)
 
 namespace {
 
+// Where a menu is open from, in the window "Owner": its menu bar, or a view
+// that pops a menu up, waiting for the choice or not.
+enum class OpenFrom { Bar, PopUp, WaitingPopUp };
+
+} // namespace
+
+TEST(Menus, APressOutsideTheMenuInAnyWindowClosesItAndIsNoClickThere)
+{
+    for (OpenFrom from : {OpenFrom::Bar, OpenFrom::PopUp, OpenFrom::WaitingPopUp}) {
+        for (bool inOwner : {false, true}) {
+            SCOPED_TRACE(std::to_string(int(from)) + (inOwner ? ", in the owner" : ", in another"));
+            Inbox inbox;
+            BPopUpMenu menu("context", false, false);
+            menu.AddItem(new BMenuItem("one", new BMessage('one')));
+            menu.SetTargetForItems(inbox.Looper());
+            auto* owner = new BWindow(BRect(100, 100, 499, 199), "Owner", B_TITLED_WINDOW, 0);
+            PopUpView* view = nullptr;
+            if (from == OpenFrom::Bar) {
+                auto* bar = new BMenuBar(BRect(0, 0, 199, 20), "MenuBar");
+                auto* file = new BMenu("File");
+                file->AddItem(new BMenuItem("New", new BMessage('_new')));
+                file->SetTargetForItems(inbox.Looper());
+                bar->AddItem(file);
+                owner->AddChild(bar);
+            } else {
+                view = new PopUpView(&menu, true, from == OpenFrom::PopUp);
+                owner->AddChild(view);
+            }
+            auto* other = new BWindow(BRect(600, 100, 799, 199), "Other", B_TITLED_WINDOW, 0);
+            BWindow* target = inOwner ? owner : other;
+            auto* pressed = new test::RecordingView(BRect(200, 0, 399, 99), "pressed");
+            if (!inOwner)
+                pressed->MoveTo(0, 0);
+            target->AddChild(pressed);
+            ShownWindow shownOwner(owner);
+            ShownWindow shownOther(other);
+            if (from == OpenFrom::Bar)
+                ASSERT_EQ(choose_menu_item(owner, "File"), B_OK);
+            else
+                click(owner, BPoint(30, 30));
+            const char* open = from == OpenFrom::Bar ? "File" : "context";
+            ASSERT_NE(find_window(open, 5000000), nullptr);
+            ASSERT_EQ(wait_for_idle(), B_OK);
+
+            BPoint onView = pressed->Frame().LeftTop() + BPoint(50, 50);
+            click(target, onView);
+            ASSERT_EQ(wait_for_idle(), B_OK);
+            EXPECT_EQ(find_window(open), nullptr);
+            // A menu left open would keep the owner waiting past the test.
+            if (find_window(open) != nullptr)
+                press_key(owner, B_ESCAPE);
+            auto clicks = [&] {
+                EXPECT_EQ(wait_for_idle(), B_OK);
+                target->Lock();
+                std::vector<std::string> seen;
+                for (const std::string& entry : pressed->log)
+                    if (entry.starts_with("MouseDown") || entry.starts_with("MouseUp"))
+                        seen.push_back(entry);
+                target->Unlock();
+                return seen;
+            };
+            EXPECT_EQ(clicks(), std::vector<std::string>{});
+            if (from == OpenFrom::WaitingPopUp) {
+                EXPECT_TRUE(view->returned.load());
+                EXPECT_EQ(view->chosen.load(), nullptr);
+            }
+
+            // The next press is the window's own again.
+            click(target, onView);
+            EXPECT_EQ(clicks(), (std::vector<std::string>{"MouseDown 50,50", "MouseUp 50,50"}));
+            EXPECT_EQ(inbox.Commands(), std::vector<uint32>{});
+        }
+    }
+}
+
+namespace {
+
 // A window that asks a question when its sub-menu item is chosen, and that a
 // timer keeps busy, as an editor polling a player is.
 class AskingWindow : public BWindow {

@@ -103,6 +103,18 @@ bool pointer_is_free(Display* x)
     return status == GrabSuccess;
 }
 
+// The presses and releases a view got, read under its window's lock.
+std::vector<std::string> clicks_seen(BWindow* window, test::RecordingView* view)
+{
+    window->Lock();
+    std::vector<std::string> seen;
+    for (const std::string& entry : view->log)
+        if (entry.starts_with("MouseDown") || entry.starts_with("MouseUp"))
+            seen.push_back(entry);
+    window->Unlock();
+    return seen;
+}
+
 // A view that pops a menu up below where it is pressed, without waiting for
 // the choice, and keeps the keys typed to it (read with the window locked).
 class PopUpOnPress : public BView {
@@ -243,6 +255,39 @@ TEST(X11Menus, AnAlertIsATransientDialogOfTheWindowThatAsks)
     asking->Unlock();
     if (alert->Lock())
         alert->Quit();
+    XCloseDisplay(x);
+}
+
+TEST(X11Menus, APressInAnotherOfTheProgramsWindowsClosesAnOpenMenuAndIsNoClickThere)
+{
+    kit::harness::XvfbServer server;
+    ASSERT_TRUE(server.IsRunning()) << "Xvfb did not start";
+    Display* x = XOpenDisplay(server.DisplayName().c_str());
+    test::IgnoredWatcherErrors ignored(x);
+    ASSERT_NE(x, nullptr);
+
+    test::Inbox inbox;
+    MenuBarWindow shown(inbox);
+    auto* other = new BWindow(BRect(60, 400, 459, 599), "他の窓", B_TITLED_WINDOW, 0);
+    auto* view = new test::RecordingView(BRect(0, 0, 399, 199), "pressed");
+    other->AddChild(view);
+    test::ShownWindow shownOther(other);
+    ASSERT_TRUE(test::eventually([&] { return test::top_level_named(x, "他の窓") != 0; }));
+    click_at(x, shown.Title());
+    ASSERT_TRUE(test::eventually([&] { return open_popup(x) != 0; }));
+
+    click_at(x, BPoint(160, 500));
+    EXPECT_TRUE(test::eventually([&] { return open_popup(x) == 0; }));
+    EXPECT_TRUE(test::eventually([&] { return pointer_is_free(x); }));
+    EXPECT_EQ(clicks_seen(other, view), std::vector<std::string>{});
+
+    // With the menu gone, a press is the window's own again.
+    click_at(x, BPoint(160, 500));
+    EXPECT_TRUE(test::eventually([&] {
+        return clicks_seen(other, view)
+            == std::vector<std::string>{"MouseDown 100,100", "MouseUp 100,100"};
+    }));
+    EXPECT_EQ(inbox.Commands(), std::vector<uint32>{});
     XCloseDisplay(x);
 }
 
