@@ -1,15 +1,20 @@
 #include <interface/MenuTracker.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <vector>
 #include <app/AppDefs.h>
 #include <app/Message.h>
+#include <app/Messenger.h>
 #include <interface/Menu.h>
 #include <interface/MenuItem.h>
 #include <interface/MenuWindow.h>
 #include <interface/Screen.h>
 #include <interface/Window.h>
+#include "support/private/NeverDestroyed.h"
 
 namespace kit {
 
@@ -17,6 +22,25 @@ namespace {
 
 // A press that moves less than this before it is released counts as a click.
 constexpr float kDragSlop = 3;
+
+// What a window sends the open menus when it is pressed elsewhere.
+constexpr uint32 kPressElsewhere = 'mnpe';
+
+// The trackers whose menus are open now, in any of the program's loopers.
+struct OpenTrackers {
+    struct Entry {
+        const MenuTracker* tracker;
+        BMessenger messenger;
+    };
+    std::mutex lock;
+    std::vector<Entry> entries;
+};
+
+OpenTrackers& open_trackers()
+{
+    static NeverDestroyed<OpenTrackers> trackers;
+    return *trackers;
+}
 
 bool selectable(const BMenuItem* item)
 {
@@ -46,6 +70,7 @@ void MenuTracker::OpenFromBar(int32 index, bool byKeyboard, bool pointerHeld, BP
     if (!IsOpen()) {
         fBar->Window()->MenusBeginning();
         fBar->Window()->SetMenuTracker(this);
+        SetListedAsOpen(true);
     }
     fSticky = !pointerHeld;
     fDragged = false;
@@ -68,6 +93,12 @@ void MenuTracker::SwitchBarTitle(int32 index, bool byKeyboard)
 void MenuTracker::OpenPopUp(BMenu* menu, BPoint screenWhere, bool openAnyway)
 {
     Close(nullptr);
+    if (auto* owner = dynamic_cast<BWindow*>(Looper())) {
+        if (owner->MenuTracker() != nullptr)
+            owner->MenuTracker()->Close(nullptr);
+        owner->SetMenuTracker(this);
+    }
+    SetListedAsOpen(true);
     fSticky = openAnyway;
     fDragged = false;
     fPressedAt = screenWhere;
@@ -110,13 +141,16 @@ void MenuTracker::Close(BMenuItem* chosen)
         return;
     fClosing = true;
     bool wasOpen = IsOpen();
+    SetListedAsOpen(false);
     CloseLevelsAbove(0);
-    BWindow* owner = fBar != nullptr ? fBar->Window() : nullptr;
+    // The window whose input the menus took: a bar's, or the one a pop-up is
+    // tracked on.
+    auto* owner = dynamic_cast<BWindow*>(Looper());
     if (fBar != nullptr)
         fBar->SetSelectedIndex(-1);
     if (owner != nullptr && owner->MenuTracker() == this) {
         owner->SetMenuTracker(nullptr);
-        if (wasOpen)
+        if (wasOpen && fBar != nullptr)
             owner->MenusEnded();
     }
     fClosing = false;
@@ -344,10 +378,37 @@ bool MenuTracker::PointerInOwner(BMessage* message, BWindow* owner)
     return true;
 }
 
+void MenuTracker::SetListedAsOpen(bool open)
+{
+    OpenTrackers& trackers = open_trackers();
+    std::lock_guard<std::mutex> lock(trackers.lock);
+    auto listed = std::find_if(trackers.entries.begin(), trackers.entries.end(),
+        [this](const OpenTrackers::Entry& entry) { return entry.tracker == this; });
+    if (open && listed == trackers.entries.end())
+        trackers.entries.push_back({this, BMessenger(this)});
+    else if (!open && listed != trackers.entries.end())
+        trackers.entries.erase(listed);
+}
+
+bool MenuTracker::CloseAllForPressElsewhere()
+{
+    std::vector<BMessenger> open;
+    {
+        OpenTrackers& trackers = open_trackers();
+        std::lock_guard<std::mutex> lock(trackers.lock);
+        for (const OpenTrackers::Entry& entry : trackers.entries)
+            open.push_back(entry.messenger);
+    }
+    BMessage press(kPressElsewhere);
+    for (const BMessenger& tracker : open)
+        tracker.SendMessage(&press, static_cast<BHandler*>(nullptr), 0);
+    return !open.empty();
+}
+
 void MenuTracker::MessageReceived(BMessage* message)
 {
-    if (message->what == B_KEY_DOWN) {
-        KeyDown(message);
+    if (message->what == kPressElsewhere) {
+        Close(nullptr);
         return;
     }
     if (message->what != kMenuPointer) {

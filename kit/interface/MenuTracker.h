@@ -18,11 +18,12 @@ class MenuWindow;
 // field) or one pop-up menu. It runs as a handler of the looper that owns the
 // menus, so it reads them on their own thread; each open menu shows as a
 // MenuWindow that reports the pointer back here. Pointer: press-drag-release
-// and click-click both choose; a press outside every menu closes them all.
-// Keys (sent here by the window while menus are open, or posted here by the
-// window a pop-up was opened from): Up and Down in a menu,
-// Left and Right across the bar and in and out of sub-menus, Enter or Space
-// chooses, Escape closes, a letter chooses the first item that starts with it.
+// and click-click both choose; a press outside every menu closes them all,
+// also one in another of the program's windows. Keys (given here by the
+// window while menus are open, or handed over by the window that waits for a
+// pop-up): Up and Down in a menu, Left and Right across the bar and in and out
+// of sub-menus, Enter or Space chooses, Escape closes, a letter chooses the
+// first item that starts with it.
 class MenuTracker : public BHandler {
 public:
     // A tracker for the menus of a bar; the bar is null for a pop-up.
@@ -33,7 +34,8 @@ public:
     // Opens the menu of the bar's title; byKeyboard lights its first item.
     void OpenFromBar(int32 index, bool byKeyboard, bool pointerHeld, BPoint screenWhere = BPoint());
     // A pop-up opened anyway stays open when the pointer is released without
-    // a choice; otherwise that release closes it.
+    // a choice; otherwise that release closes it. Tracked on a window's
+    // thread, the pop-up takes that window's keys and pointer while open.
     void OpenPopUp(BMenu* menu, BPoint screenWhere, bool openAnyway);
     // Closes every open menu; the chosen item (or null) is invoked after.
     void Close(BMenuItem* chosen);
@@ -45,6 +47,11 @@ public:
     // A menu of this tracker changes or goes away: the menus close.
     void MenuChanged(BMenu* menu);
     void MenuGoing(BMenu* menu);
+
+    // A press in a window that shows none of the open menus and is none of
+    // their owners: every open menu of the program closes. True when some
+    // were open, so that the press is theirs and not the window's.
+    static bool CloseAllForPressElsewhere();
 
     // Called with the chosen item (or null) once the menus are closed.
     std::function<void(BMenuItem*)> onClosed;
@@ -76,6 +83,7 @@ private:
     int32 LevelAt(BPoint screen) const;
     int32 BarTitleAt(BPoint screen) const;
     void Finish(BMenuItem* chosen);
+    void SetListedAsOpen(bool open);
 
     BMenu* fBar;
     std::vector<Level> fLevels;

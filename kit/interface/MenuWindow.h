@@ -22,9 +22,6 @@ struct MenuRowSnapshot {
 // The code of the pointer reports a menu window sends its tracker: "kind" is
 // the pointer message's code, "where" the point on the screen, "buttons" held.
 constexpr uint32 kMenuPointer = 'mnpt';
-// What a pop-up menu sends the window it was opened from as it closes;
-// "serial" is the number the window gave the pop-up.
-constexpr uint32 kPopUpClosed = 'mnpc';
 
 // An open menu: a borderless floating window that never takes the focus from
 // the window it was opened from. It draws its rows and reports the pointer to

@@ -5,6 +5,10 @@
 
 class BWindow;
 
+namespace kit {
+class MenuTracker;
+}
+
 // A menu that pops up at a point: by itself through Go, or as the menu of a
 // menu field. By default it is a radio menu whose holder shows the marked
 // item's label.
@@ -32,7 +36,9 @@ public:
     bool AsyncAutoDestruct() const { return fAutoDestruct; }
 
 private:
-    static void WaitForChoice(sem_id done, BWindow* owner, bool onLooper);
+    void OpenOnWindow(BWindow* owner, BPoint where, bool deliversMessage, bool openAnyway);
+    static void WaitForChoice(sem_id done, BWindow* owner, kit::MenuTracker& tracker,
+        bool onLooper);
 
     bool fAutoDestruct = false;
 };

@@ -7,11 +7,11 @@
 #include "app/private/Idle.h"
 #include "app/private/LooperRegistry.h"
 #include <app/Message.h>
+#include <support/Autolock.h>
 #include <interface/Button.h>
 #include <interface/InterfaceDefs.h>
 #include <interface/MenuBar.h>
 #include <interface/MenuTracker.h>
-#include <interface/MenuWindow.h>
 #include <interface/View.h>
 #include <interface/display/DisplayBackend.h>
 #include <interface/private/DropDelivery.h>
@@ -63,6 +63,12 @@ bool is_pointer_message(uint32 what)
 {
     return what == B_MOUSE_DOWN || what == B_MOUSE_UP || what == B_MOUSE_MOVED
         || what == B_MOUSE_WHEEL_CHANGED;
+}
+
+bool is_input_message(uint32 what)
+{
+    return what == B_KEY_DOWN || what == B_KEY_UP || what == B_UNMAPPED_KEY_DOWN
+        || what == B_UNMAPPED_KEY_UP || is_pointer_message(what);
 }
 
 uint32 lower_key(uint32 key)
@@ -123,6 +129,10 @@ BWindow::~BWindow()
     // A window deleted without quitting still waits for the threads that
     // read it from the window list.
     kit::looper_registry::leave(Core(kit::kit_key()).get());
+    if (fPopUpTracker) {
+        fPopUpTracker->Close(nullptr);
+        fPopUpTracker.reset();
+    }
     // Quit stopped the display's reports already; the native window goes first
     // all the same, so that nothing of the display outlives what it shows.
     fLink.reset();
@@ -642,12 +652,6 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
     case B_ZOOM:
         Zoom(Frame().LeftTop(), Frame().Width(), Frame().Height());
         return;
-    case kit::kPopUpClosed: {
-        int32 serial = 0;
-        message->FindInt32("serial", &serial);
-        EndPopUpInput(uint32(serial));
-        return;
-    }
     case B_QUIT_REQUESTED:
         if (handler == this || handler == nullptr) {
             if (QuitRequested())
@@ -725,8 +729,6 @@ bool BWindow::SendEditingShortcut(uint32 key, uint32 held)
 
 void BWindow::DispatchKey(BMessage* message, BHandler* target)
 {
-    if (ForwardToPopUp(message))
-        return;
     if (message->what == B_KEY_DOWN && fMenuTracker != nullptr && fMenuTracker->KeyDown(message))
         return;
     if (message->what == B_KEY_DOWN && HandleShortcut(message, target))
@@ -752,67 +754,70 @@ void BWindow::DispatchKey(BMessage* message, BHandler* target)
         view->KeyUp(bytes, length);
 }
 
-uint32 BWindow::StartPopUpInput(const BMessenger& tracker)
+kit::MenuTracker& BWindow::NewPopUpTracker()
 {
-    fPopUpInput = tracker;
-    return ++fPopUpSerial;
+    if (fPopUpTracker)
+        fPopUpTracker->Close(nullptr);
+    fPopUpTracker = std::make_unique<kit::MenuTracker>(nullptr);
+    AddHandler(fPopUpTracker.get());
+    return *fPopUpTracker;
 }
 
-void BWindow::EndPopUpInput(uint32 serial)
-{
-    if (serial == fPopUpSerial)
-        fPopUpInput = BMessenger();
-}
-
-bool BWindow::ForwardToPopUp(BMessage* message)
-{
-    if (!fPopUpInput.IsValid())
-        return false;
-    switch (message->what) {
-    case B_KEY_DOWN:
-        fPopUpInput.SendMessage(message, static_cast<BHandler*>(nullptr), 0);
-        return true;
-    case B_MOUSE_DOWN:
-    case B_MOUSE_UP:
-    case B_MOUSE_MOVED: {
-        int32 buttons = 0;
-        message->FindInt32("buttons", &buttons);
-        BMessage report(kit::kMenuPointer);
-        report.AddInt32("kind", int32(message->what));
-        report.AddPoint("where", WherePoint(message) + Frame().LeftTop());
-        report.AddInt32("buttons", buttons);
-        fPopUpInput.SendMessage(&report, static_cast<BHandler*>(nullptr), 0);
-        return true;
-    }
-    default:
-        // Key releases and the wheel mean nothing to an open menu.
-        return is_pointer_message(message->what) || message->what == B_KEY_UP
-            || message->what == B_UNMAPPED_KEY_DOWN || message->what == B_UNMAPPED_KEY_UP;
-    }
-}
-
-void BWindow::ForwardWaitingInputToPopUp()
+void BWindow::HandWaitingInputTo(kit::MenuTracker& tracker)
 {
     for (int32 i = 0;;) {
         BMessage* waiting = WaitingMessage(kit::kit_key(), i);
         if (waiting == nullptr)
             return;
-        bool input = waiting->what == B_KEY_DOWN || waiting->what == B_KEY_UP
-            || waiting->what == B_UNMAPPED_KEY_DOWN || waiting->what == B_UNMAPPED_KEY_UP
-            || is_pointer_message(waiting->what);
-        if (!input) {
+        if (!is_input_message(waiting->what)) {
             i++;
             continue;
         }
-        // The input counts as busy until the pop-up has it.
+        // Whether the pop-up is still open is asked under its looper's lock,
+        // so that the input after the one that closed it stays here, for
+        // this window once the wait is over.
+        BAutolock trackerLocked(tracker.Looper());
+        if (!trackerLocked.IsLocked() || !tracker.IsOpen())
+            return;
+        // The input counts as busy until the pop-up has handled it.
         kit::idle_add(1);
         std::unique_ptr<BMessage> taken(TakeWaitingMessage(kit::kit_key(), waiting));
         if (taken == nullptr)
             i++;
-        else
-            ForwardToPopUp(taken.get());
+        else if (taken->what == B_KEY_DOWN)
+            tracker.KeyDown(taken.get());
+        else if (is_pointer_message(taken->what))
+            PointerToTracker(taken.get(), tracker);
         kit::idle_done(1);
     }
+}
+
+bool BWindow::PointerToTracker(BMessage* message, kit::MenuTracker& tracker)
+{
+    if (!tracker.PointerInOwner(message, this))
+        return false;
+    if (message->what == B_MOUSE_DOWN && !tracker.IsOpen())
+        fPressClosedMenus = true;
+    return true;
+}
+
+bool BWindow::PointerTakenByMenus(BMessage* message)
+{
+    if (fMenuTracker != nullptr && PointerToTracker(message, *fMenuTracker))
+        return true;
+    if (message->what == B_MOUSE_DOWN) {
+        // Menus open from another window close at a press here, which is
+        // theirs and not a click on this window.
+        fPressClosedMenus = kit::MenuTracker::CloseAllForPressElsewhere();
+        return fPressClosedMenus;
+    }
+    if (!fPressClosedMenus)
+        return false;
+    int32 buttons = 0;
+    message->FindInt32("buttons", &buttons);
+    if (message->what == B_MOUSE_UP && buttons == 0)
+        fPressClosedMenus = false;
+    return message->what == B_MOUSE_UP || (message->what == B_MOUSE_MOVED && buttons != 0);
 }
 
 bool BWindow::PressDefaultButton(BMessage* message, BHandler* target)
@@ -833,9 +838,7 @@ bool BWindow::PressDefaultButton(BMessage* message, BHandler* target)
 
 void BWindow::DispatchPointer(BMessage* message, BHandler* target)
 {
-    if (ForwardToPopUp(message))
-        return;
-    if (fMenuTracker != nullptr && fMenuTracker->PointerInOwner(message, this))
+    if (PointerTakenByMenus(message))
         return;
     BView* view = dynamic_cast<BView*>(target);
     if (view == nullptr || view->Window() != this) {

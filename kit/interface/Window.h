@@ -201,16 +201,15 @@ private:
     // The menus open from this window, which take its keys and pointer first.
     void SetMenuTracker(kit::MenuTracker* tracker) { fMenuTracker = tracker; }
     kit::MenuTracker* MenuTracker() const { return fMenuTracker; }
-    // While a pop-up menu opened from this window is open, the window's keys
-    // and pointer go to the pop-up's tracker. Returns the number that the
-    // pop-up's closing notice carries, so that a late notice of an earlier
-    // pop-up leaves a later one alone.
-    uint32 StartPopUpInput(const BMessenger& tracker);
-    void EndPopUpInput(uint32 serial);
-    bool ForwardToPopUp(BMessage* message);
-    // For a pop-up that this window's own thread waits for: hands the input
-    // waiting in the queue to it.
-    void ForwardWaitingInputToPopUp();
+    // The tracker of an asynchronous pop-up opened on this window's thread,
+    // in place of the one before (which closes); the window keeps it.
+    kit::MenuTracker& NewPopUpTracker();
+    // For a pop-up that this window's own thread waits for: hands it the input
+    // waiting in the queue, up to where it closes.
+    void HandWaitingInputTo(kit::MenuTracker& tracker);
+    // Whether the open menus take this pointer message, and so no view gets it.
+    bool PointerTakenByMenus(BMessage* message);
+    bool PointerToTracker(BMessage* message, kit::MenuTracker& tracker);
 
     void Init(BRect frame, const char* title, uint32 flags, uint32 workspace);
     void ApplyStyle();
@@ -246,9 +245,10 @@ private:
     BMessenger fDragReplyTo;
     BMenuBar* fKeyMenuBar = nullptr;
     kit::MenuTracker* fMenuTracker = nullptr;
+    std::unique_ptr<kit::MenuTracker> fPopUpTracker;
+    // A press that closed menus: its drag and release are theirs too.
+    bool fPressClosedMenus = false;
     bool fGrabsPointer = false;
-    BMessenger fPopUpInput;
-    uint32 fPopUpSerial = 0;
     std::vector<Shortcut> fShortcuts;
 
     // Read by other threads (the harness looks for shown windows) without the lock.

@@ -313,7 +313,7 @@ TEST(Menus, GoWaitsForTheChoiceAndReturnsTheItem)
 namespace {
 
 // A view that opens its pop-up menu through Go where it is pressed, as a
-// context menu does, and keeps what Go returned.
+// context menu does, and keeps what Go returned and the keys typed to it.
 class PopUpView : public BView {
 public:
     PopUpView(BPopUpMenu* menu, bool openAnyway, bool async)
@@ -328,8 +328,12 @@ public:
         returned = true;
     }
 
+    void KeyDown(const char* bytes, int32 numBytes) override { typed.append(bytes, size_t(numBytes)); }
+
     std::atomic<BMenuItem*> chosen{nullptr};
     std::atomic<bool> returned{false};
+    // Read with the window locked.
+    std::string typed;
 
 private:
     BPopUpMenu* fMenu;
@@ -377,6 +381,116 @@ TEST(Menus, GoOpenAnywayDecidesWhetherAReleaseClosesAndTheOwnersKeysChoose)
             press_key(window, B_DOWN_ARROW);
             ASSERT_EQ(wait_for_idle(), B_OK);
             EXPECT_EQ(find_window("context"), nullptr);
+        }
+    }
+}
+
+TEST(Menus, KeysTypedAsAPopUpClosesReachItsWindowInTheOrderTyped)
+{
+    for (bool async : {false, true}) {
+        SCOPED_TRACE(async ? "async" : "sync");
+        Inbox inbox;
+        BPopUpMenu menu("context", false, false);
+        menu.AddItem(new BMenuItem("one", new BMessage('one')));
+        menu.AddItem(new BMenuItem("two", new BMessage('two')));
+        menu.SetTargetForItems(inbox.Looper());
+        auto* window = new BWindow(BRect(100, 100, 299, 199), "Owner", B_TITLED_WINDOW, 0);
+        auto* view = new PopUpView(&menu, true, async);
+        window->AddChild(view);
+        window->Lock();
+        view->MakeFocus();
+        window->Unlock();
+        ShownWindow shown(window);
+
+        click(window, BPoint(30, 30));
+        ASSERT_NE(find_window("context", 5000000), nullptr);
+        ASSERT_EQ(wait_for_idle(), B_OK);
+        // Enter chooses and closes the menu; what follows at once is the window's.
+        press_key(window, B_DOWN_ARROW);
+        press_key(window, B_ENTER);
+        type_text(window, "xyz");
+        ASSERT_EQ(wait_for_idle(), B_OK);
+        EXPECT_EQ(find_window("context"), nullptr);
+        EXPECT_EQ(inbox.Commands(), std::vector<uint32>{'one'});
+        window->Lock();
+        EXPECT_EQ(view->typed, "xyz");
+        window->Unlock();
+    }
+}
+
+namespace {
+
+// Where a menu is open from, in the window "Owner": its menu bar, or a view
+// that pops a menu up, waiting for the choice or not.
+enum class OpenFrom { Bar, PopUp, WaitingPopUp };
+
+} // namespace
+
+TEST(Menus, APressOutsideTheMenuInAnyWindowClosesItAndIsNoClickThere)
+{
+    for (OpenFrom from : {OpenFrom::Bar, OpenFrom::PopUp, OpenFrom::WaitingPopUp}) {
+        for (bool inOwner : {false, true}) {
+            SCOPED_TRACE(std::to_string(int(from)) + (inOwner ? ", in the owner" : ", in another"));
+            Inbox inbox;
+            BPopUpMenu menu("context", false, false);
+            menu.AddItem(new BMenuItem("one", new BMessage('one')));
+            menu.SetTargetForItems(inbox.Looper());
+            auto* owner = new BWindow(BRect(100, 100, 499, 199), "Owner", B_TITLED_WINDOW, 0);
+            PopUpView* view = nullptr;
+            if (from == OpenFrom::Bar) {
+                auto* bar = new BMenuBar(BRect(0, 0, 199, 20), "MenuBar");
+                auto* file = new BMenu("File");
+                file->AddItem(new BMenuItem("New", new BMessage('_new')));
+                file->SetTargetForItems(inbox.Looper());
+                bar->AddItem(file);
+                owner->AddChild(bar);
+            } else {
+                view = new PopUpView(&menu, true, from == OpenFrom::PopUp);
+                owner->AddChild(view);
+            }
+            auto* other = new BWindow(BRect(600, 100, 799, 199), "Other", B_TITLED_WINDOW, 0);
+            BWindow* target = inOwner ? owner : other;
+            auto* pressed = new test::RecordingView(BRect(200, 0, 399, 99), "pressed");
+            if (!inOwner)
+                pressed->MoveTo(0, 0);
+            target->AddChild(pressed);
+            ShownWindow shownOwner(owner);
+            ShownWindow shownOther(other);
+            if (from == OpenFrom::Bar)
+                ASSERT_EQ(choose_menu_item(owner, "File"), B_OK);
+            else
+                click(owner, BPoint(30, 30));
+            const char* open = from == OpenFrom::Bar ? "File" : "context";
+            ASSERT_NE(find_window(open, 5000000), nullptr);
+            ASSERT_EQ(wait_for_idle(), B_OK);
+
+            BPoint onView = pressed->Frame().LeftTop() + BPoint(50, 50);
+            click(target, onView);
+            ASSERT_EQ(wait_for_idle(), B_OK);
+            EXPECT_EQ(find_window(open), nullptr);
+            // A menu left open would keep the owner waiting past the test.
+            if (find_window(open) != nullptr)
+                press_key(owner, B_ESCAPE);
+            auto clicks = [&] {
+                EXPECT_EQ(wait_for_idle(), B_OK);
+                target->Lock();
+                std::vector<std::string> seen;
+                for (const std::string& entry : pressed->log)
+                    if (entry.starts_with("MouseDown") || entry.starts_with("MouseUp"))
+                        seen.push_back(entry);
+                target->Unlock();
+                return seen;
+            };
+            EXPECT_EQ(clicks(), std::vector<std::string>{});
+            if (from == OpenFrom::WaitingPopUp) {
+                EXPECT_TRUE(view->returned.load());
+                EXPECT_EQ(view->chosen.load(), nullptr);
+            }
+
+            // The next press is the window's own again.
+            click(target, onView);
+            EXPECT_EQ(clicks(), (std::vector<std::string>{"MouseDown 50,50", "MouseUp 50,50"}));
+            EXPECT_EQ(inbox.Commands(), std::vector<uint32>{});
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <memory>
 #include <string>
 #include <app/Message.h>
@@ -11,6 +12,7 @@
 #include <interface/Invoker.h>
 #include <interface/MenuBar.h>
 #include <interface/MenuItem.h>
+#include <interface/PopUpMenu.h>
 
 #include "ControlTestSupport.h"
 #include "WindowTestSupport.h"
@@ -44,6 +46,16 @@ void click_at(Display* x, BPoint screen)
     XTestFakeMotionEvent(x, -1, int(screen.x), int(screen.y), CurrentTime);
     XTestFakeButtonEvent(x, 1, True, CurrentTime);
     XTestFakeButtonEvent(x, 1, False, CurrentTime);
+    XFlush(x);
+}
+
+void type_keys(Display* x, std::initializer_list<KeySym> keys)
+{
+    for (KeySym key : keys) {
+        KeyCode code = XKeysymToKeycode(x, key);
+        XTestFakeKeyEvent(x, code, True, CurrentTime);
+        XTestFakeKeyEvent(x, code, False, CurrentTime);
+    }
     XFlush(x);
 }
 
@@ -90,6 +102,40 @@ bool pointer_is_free(Display* x)
     XSync(x, False);
     return status == GrabSuccess;
 }
+
+// The presses and releases a view got, read under its window's lock.
+std::vector<std::string> clicks_seen(BWindow* window, test::RecordingView* view)
+{
+    window->Lock();
+    std::vector<std::string> seen;
+    for (const std::string& entry : view->log)
+        if (entry.starts_with("MouseDown") || entry.starts_with("MouseUp"))
+            seen.push_back(entry);
+    window->Unlock();
+    return seen;
+}
+
+// A view that pops a menu up below where it is pressed, without waiting for
+// the choice, and keeps the keys typed to it (read with the window locked).
+class PopUpOnPress : public BView {
+public:
+    explicit PopUpOnPress(BPopUpMenu* menu)
+        : BView(BRect(0, 0, 399, 199), "pop-up view", B_FOLLOW_ALL, B_WILL_DRAW), fMenu(menu)
+    {
+    }
+
+    void MouseDown(BPoint where) override
+    {
+        fMenu->Go(ConvertToScreen(where) + BPoint(0, 20), true, true, true);
+    }
+
+    void KeyDown(const char* bytes, int32 numBytes) override { typed.append(bytes, size_t(numBytes)); }
+
+    std::string typed;
+
+private:
+    BPopUpMenu* fMenu;
+};
 
 } // namespace
 
@@ -204,4 +250,66 @@ TEST_F(X11Menus, AnAlertIsATransientDialogOfTheWindowThatAsks)
     asking->Unlock();
     if (alert->Lock())
         alert->Quit();
+}
+
+TEST_F(X11Menus, APressInAnotherOfTheProgramsWindowsClosesAnOpenMenuAndIsNoClickThere)
+{
+    Display* x = fX;
+    test::Inbox inbox;
+    MenuBarWindow shown(inbox);
+    auto* other = new BWindow(BRect(60, 400, 459, 599), "他の窓", B_TITLED_WINDOW, 0);
+    auto* view = new test::RecordingView(BRect(0, 0, 399, 199), "pressed");
+    other->AddChild(view);
+    test::ShownWindow shownOther(other);
+    ASSERT_TRUE(test::eventually([&] { return test::top_level_named(x, "他の窓") != 0; }));
+    click_at(x, shown.Title());
+    ASSERT_TRUE(test::eventually([&] { return open_popup(x) != 0; }));
+
+    click_at(x, BPoint(160, 500));
+    EXPECT_TRUE(test::eventually([&] { return open_popup(x) == 0; }));
+    EXPECT_TRUE(test::eventually([&] { return pointer_is_free(x); }));
+    EXPECT_EQ(clicks_seen(other, view), std::vector<std::string>{});
+
+    // With the menu gone, a press is the window's own again.
+    click_at(x, BPoint(160, 500));
+    EXPECT_TRUE(test::eventually([&] {
+        return clicks_seen(other, view)
+            == std::vector<std::string>{"MouseDown 100,100", "MouseUp 100,100"};
+    }));
+    EXPECT_EQ(inbox.Commands(), std::vector<uint32>{});
+}
+
+TEST_F(X11Menus, KeysTypedAsAPopUpClosesReachItsWindow)
+{
+    Display* x = fX;
+    test::Inbox inbox;
+    BPopUpMenu menu("context", false, false);
+    menu.AddItem(new BMenuItem("one", new BMessage('one')));
+    menu.AddItem(new BMenuItem("two", new BMessage('two')));
+    menu.SetTargetForItems(inbox.Looper());
+    auto* window = new BWindow(kFrame, "持ち主", B_TITLED_WINDOW, 0);
+    auto* view = new PopUpOnPress(&menu);
+    window->AddChild(view);
+    window->Lock();
+    view->MakeFocus();
+    window->Unlock();
+    test::ShownWindow shown(window);
+    ASSERT_TRUE(test::eventually([&] { return window->IsActive(); }));
+
+    click_at(x, kFrame.LeftTop() + BPoint(40, 40));
+    ASSERT_TRUE(test::eventually([&] { return open_popup(x) != 0; }));
+    // Return chooses and closes the menu; what is typed at once after it is
+    // the window's.
+    type_keys(x, {XK_Down, XK_Return, XK_x, XK_y, XK_z});
+    EXPECT_TRUE(test::eventually([&] { return inbox.Commands() == std::vector<uint32>{'one'}; }));
+    EXPECT_TRUE(test::eventually([&] { return open_popup(x) == 0; }));
+    test::eventually([&] {
+        window->Lock();
+        bool typed = view->typed.size() == 3;
+        window->Unlock();
+        return typed;
+    });
+    window->Lock();
+    EXPECT_EQ(view->typed, "xyz");
+    window->Unlock();
 }
