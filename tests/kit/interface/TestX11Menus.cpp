@@ -11,6 +11,7 @@
 #include <interface/Alert.h>
 #include <interface/Invoker.h>
 #include <interface/MenuBar.h>
+#include <interface/MenuField.h>
 #include <interface/MenuItem.h>
 #include <interface/PopUpMenu.h>
 
@@ -312,4 +313,34 @@ TEST_F(X11Menus, KeysTypedAsAPopUpClosesReachItsWindow)
     window->Lock();
     EXPECT_EQ(view->typed, "xyz");
     window->Unlock();
+}
+
+TEST_F(X11Menus, AMenuOpenedWhileAnotherClientHoldsThePointerTakesItOnceItIsFree)
+{
+    auto* menu = new BPopUpMenu("format");
+    menu->AddItem(new BMenuItem("A - ", new BMessage('fmt0')));
+    menu->AddItem(new BMenuItem("A) ", new BMessage('fmt1')));
+    auto* window = new BWindow(kFrame, "形式", B_TITLED_WINDOW, 0);
+    auto* field = new BMenuField(BRect(10, 10, 300, 40), "format", "Format", menu);
+    window->AddChild(field);
+    window->Lock();
+    field->MakeFocus();
+    window->Unlock();
+    test::ShownWindow shown(window);
+    ASSERT_TRUE(test::eventually([&] { return window->IsActive(); }));
+
+    ASSERT_EQ(XGrabPointer(fX, DefaultRootWindow(fX), False, ButtonPressMask, GrabModeAsync,
+                  GrabModeAsync, None, None, CurrentTime),
+        GrabSuccess);
+    XSync(fX, False);
+    type_keys(fX, {XK_space});
+    ASSERT_TRUE(test::eventually([&] { return open_popup(fX) != 0; }));
+    XUngrabPointer(fX, CurrentTime);
+    XSync(fX, False);
+
+    EXPECT_TRUE(test::eventually([&] { return !pointer_is_free(fX); }))
+        << "the open menu holds the pointer";
+    type_keys(fX, {XK_Escape});
+    EXPECT_TRUE(test::eventually([&] { return open_popup(fX) == 0; }));
+    EXPECT_TRUE(test::eventually([&] { return pointer_is_free(fX); }));
 }

@@ -114,6 +114,9 @@ int32 char_of_keysym(KeySym sym, int32* key)
     return 0;
 }
 
+constexpr bigtime_t kGrabPatience = 1000000;
+constexpr bigtime_t kGrabRetryDelay = 10000;
+
 } // namespace
 
 std::unique_ptr<X11Display> X11Display::Open()
@@ -215,7 +218,8 @@ void X11Display::EventLoop()
         // wake the poll.
         if (fLost || XEventsQueued(fDisplay, QueuedAlready) > 0)
             continue;
-        poll(fds, 2, -1);
+        poll(fds, 2, GrabRetryTimeout());
+        RetryGrab();
     }
     fRequests.Close();
     std::lock_guard<std::mutex> lock(fEndLock);
@@ -282,10 +286,41 @@ void X11Display::PointerGrabbedBy(unsigned long xid)
 {
     std::erase(fGrabbers, xid);
     fGrabbers.push_back(xid);
-    // The program's own windows still get their events; only presses
-    // elsewhere come to the grabbing window.
-    XGrabPointer(fDisplay, xid, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-        GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    fGrabGivenUpAt = system_time() + kGrabPatience;
+    TryGrab(xid);
+}
+
+// The program's own windows still get their events; only presses elsewhere
+// come to the grabbing window. Another client may hold the pointer for a
+// moment (a window manager, a program checking it): the loop asks again a
+// little later, for a second at most, as long as the window still wants it.
+void X11Display::TryGrab(unsigned long xid)
+{
+    int status = XGrabPointer(fDisplay, xid, True,
+        ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync, GrabModeAsync, None,
+        None, CurrentTime);
+    bool refused = status == AlreadyGrabbed || status == GrabFrozen;
+    bigtime_t now = system_time();
+    fGrabRetry = refused && now < fGrabGivenUpAt ? xid : 0;
+    fGrabRetryAt = now + kGrabRetryDelay;
+}
+
+// Milliseconds until the next try at a refused grab, or -1 for none.
+int X11Display::GrabRetryTimeout() const
+{
+    if (fGrabRetry == 0)
+        return -1;
+    return int(std::max<bigtime_t>(0, fGrabRetryAt - system_time()) / 1000);
+}
+
+void X11Display::RetryGrab()
+{
+    if (fGrabRetry == 0 || system_time() < fGrabRetryAt)
+        return;
+    unsigned long xid = fGrabRetry;
+    fGrabRetry = 0;
+    if (!fGrabbers.empty() && fGrabbers.back() == xid)
+        TryGrab(xid);
 }
 
 void X11Display::PointerReleasedBy(unsigned long xid)

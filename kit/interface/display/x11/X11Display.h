@@ -76,6 +76,9 @@ private:
     void HandleButton(X11Window& window, _XEvent& event);
     void HandleConfigure(X11Window& window, _XEvent& event);
     void HandleWorkspaceChange();
+    void TryGrab(unsigned long xid);
+    void RetryGrab();
+    int GrabRetryTimeout() const;
 
     static int IOErrorHandler(Display* display);
     static void IgnoreBrokenConnectionSignal();
@@ -107,6 +110,10 @@ private:
     std::map<std::string, unsigned long> fAtoms;
     // The shown windows that grab the pointer, the one holding it last.
     std::vector<unsigned long> fGrabbers;
+    // The grabbing window whose grab the server refused, to be asked again; 0 for none.
+    unsigned long fGrabRetry = 0;
+    bigtime_t fGrabRetryAt = 0;
+    bigtime_t fGrabGivenUpAt = 0;
     ClickCounter fClicks;
     int32 fWorkspace = 0;
 };
