@@ -121,7 +121,7 @@ BTextView* make_text_view(const char* text, float left, float width)
 BAlert::BAlert(const char* title, const char* text, const char* button0, const char* button1,
     const char* button2, button_width width, alert_type type)
     : BWindow(BRect(0, 0, 309, 99), title, B_MODAL_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
-          B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE),
+          B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE | B_NOT_CLOSABLE),
       fType(type),
       fAnswer(std::make_shared<kit::AlertAnswer>())
 {
@@ -131,7 +131,6 @@ BAlert::BAlert(const char* title, const char* text, const char* button0, const c
 
 BAlert::~BAlert()
 {
-    // An alert quit without an answer answers like its close box.
     Answer(EscapeIndex());
 }
 
@@ -211,13 +210,16 @@ BButton* BAlert::ButtonAt(int32 index) const
     return index >= 0 && index < fButtonCount ? fButtons[index] : nullptr;
 }
 
+// An alert quit by the program before the user answered answers as Escape
+// would, or with -1 where no button answers to Escape: never with a button the
+// user did not choose, such as the Yes of a question without a Cancel.
 int32 BAlert::EscapeIndex() const
 {
     for (int32 i = 0; i < fButtonCount; i++) {
         if (fShortcuts[i] == B_ESCAPE)
             return i;
     }
-    return fButtonCount - 1;
+    return -1;
 }
 
 int32 BAlert::Go()

@@ -15,9 +15,10 @@ struct AlertAnswer;
 // A small window with an icon, a text and up to three buttons, left to right,
 // the rightmost being the default (Enter). Each button may answer to a key of
 // its own (SetShortcut), typed without modifiers; B_ESCAPE answers to Escape.
-// Closing the window answers like Escape, or like the last button when no
-// button has Escape. The alert sizes itself to its text, centres itself on the
-// screen, and deletes itself once answered.
+// It has no close box: the user answers with a button. Quit by the program
+// unanswered, it answers like Escape, or with -1 when no button has Escape.
+// The alert sizes itself to its text, centres itself on the screen, and
+// deletes itself once answered.
 class BAlert : public BWindow {
 public:
     BAlert(const char* title, const char* text, const char* button0,

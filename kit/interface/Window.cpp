@@ -654,6 +654,9 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
         return;
     case B_QUIT_REQUESTED:
         if (handler == this || handler == nullptr) {
+            // A window without a close box does not close from the desktop.
+            if (message->HasBool(kByDisplay) && (Flags() & B_NOT_CLOSABLE) != 0)
+                return;
             if (QuitRequested())
                 Quit();
             return;

@@ -546,8 +546,12 @@ TEST_F(VorlaneEViewTest, ConvertAndDeleteAllAskFirst)
             command.AddBool("CvtTagS2E", c.toExtended == 1);
         Load(content, 3, false);
         window->PostMessage(&command);
-        // Escape answers nothing: the question still waits for No.
+        // Neither Escape nor the desktop's close request answers: the
+        // question still waits for No, which comes after both.
         ASSERT_EQ(kit::harness::answer_alert(B_ESCAPE), B_OK);
+        BAlert* question = kit::harness::find_alert();
+        ASSERT_NE(question, nullptr);
+        kit::harness::close_window(question);
         Answer('n');
         EXPECT_EQ(Lines(), content);
         EXPECT_FALSE(Modified());

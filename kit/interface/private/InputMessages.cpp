@@ -67,6 +67,7 @@ BMessage message_for_event(const DisplayEvent& event)
         break;
     case Kind::CloseRequested:
         message.what = B_QUIT_REQUESTED;
+        message.AddBool(kByDisplay, true);
         break;
     case Kind::Activated:
     case Kind::Deactivated:

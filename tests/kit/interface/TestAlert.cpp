@@ -3,6 +3,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <app/AppDefs.h>
 #include <app/Message.h>
 #include <interface/Alert.h>
 #include <interface/Bitmap.h>
@@ -33,6 +34,22 @@ BAlert* save_question()
     return alert;
 }
 
+// The desktop's close request, ahead of whatever answers the alert next.
+void close_alert()
+{
+    BAlert* alert = find_alert();
+    ASSERT_NE(alert, nullptr);
+    close_window(alert);
+}
+
+// The program quits the alert before the user answered.
+void quit_alert()
+{
+    BAlert* alert = find_alert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->PostMessage(B_QUIT_REQUESTED), B_OK);
+}
+
 int32 answered_by(const std::function<void()>& answer, BAlert* alert)
 {
     std::atomic<int32> result = -2;
@@ -44,7 +61,7 @@ int32 answered_by(const std::function<void()>& answer, BAlert* alert)
 
 } // namespace
 
-TEST(Alert, GoReturnsTheIndexOfTheButtonAnsweredByKeyClickOrClose)
+TEST(Alert, GoReturnsTheIndexOfTheButtonAnsweredByKeyClickOrQuit)
 {
     struct Case {
         const char* how;
@@ -56,13 +73,13 @@ TEST(Alert, GoReturnsTheIndexOfTheButtonAnsweredByKeyClickOrClose)
         {"Escape", [] { EXPECT_EQ(answer_alert(B_ESCAPE), B_OK); }, 0},
         {"Enter presses the rightmost", [] { EXPECT_EQ(answer_alert(B_ENTER), B_OK); }, 2},
         {"button label", [] { EXPECT_EQ(answer_alert("No"), B_OK); }, 1},
-        {"close box answers like Escape", [] { close_window(find_alert()); }, 0},
+        {"a quit by the program answers like Escape", [] { quit_alert(); }, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(answered_by(c.answer, save_question()), c.expected) << c.how;
 }
 
-TEST(Alert, WithoutAnEscapeButtonEscapeDoesNothingAndClosingAnswersTheLastButton)
+TEST(Alert, WithoutAnEscapeButtonNeitherEscapeNorTheCloseBoxAnswersAndAQuitChoosesNoButton)
 {
     auto make = [] {
         auto* alert = new BAlert("Title", "Delete all?", "No", "Yes");
@@ -73,9 +90,14 @@ TEST(Alert, WithoutAnEscapeButtonEscapeDoesNothingAndClosingAnswersTheLastButton
     EXPECT_EQ(answered_by([] {
         EXPECT_EQ(answer_alert(B_ESCAPE), B_OK);
         EXPECT_EQ(answer_alert('q'), B_OK);
+        close_alert();
         EXPECT_EQ(answer_alert('n'), B_OK);
     }, make()), 0);
-    EXPECT_EQ(answered_by([] { close_window(find_alert()); }, make()), 1);
+    EXPECT_EQ(answered_by([] {
+        close_alert();
+        EXPECT_EQ(answer_alert('y'), B_OK);
+    }, make()), 1);
+    EXPECT_EQ(answered_by([] { quit_alert(); }, make()), -1);
 }
 
 TEST(Alert, IsModalToTheCallingWindowOnly)
