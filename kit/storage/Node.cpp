@@ -95,7 +95,9 @@ status_t BNode::Open(const BEntry& entry, int flags, mode_t mode, bool pathOnly)
     if (entry.InitCheck() != B_OK)
         return fStatus = entry.InitCheck();
     const std::string& path = entry.PathString();
-    fDescriptor = open(path.c_str(), flags | O_CLOEXEC, mode);
+    // Without O_NONBLOCK, opening a named pipe waits for its other end, for
+    // good if none comes; regular files and folders ignore the flag.
+    fDescriptor = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
     if (fDescriptor < 0 && pathOnly && (errno == EACCES || errno == EPERM)) {
         fDescriptor = open(path.c_str(), O_PATH | O_CLOEXEC);
         fPathOnly = fDescriptor >= 0;

@@ -1,6 +1,9 @@
 #include <storage/File.h>
 
 #include <cstring>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <storage/Entry.h>
@@ -121,4 +124,29 @@ TEST_F(FileTest, FoldersAndUnsetFilesAreRefused)
     BFile unset;
     EXPECT_EQ(unset.InitCheck(), B_NO_INIT);
     EXPECT_EQ(unset.Read(nullptr, 0), B_NO_INIT);
+}
+
+// A named pipe with no one at its other end must not hold the caller (a
+// window thread opening what the user chose) until someone comes.
+TEST_F(FileTest, APipeWithNoOneAtTheOtherEndOpensWithoutWaiting)
+{
+    std::string pipe = At("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (uint32 mode : {uint32(B_READ_ONLY), uint32(B_WRITE_ONLY)}) {
+        SCOPED_TRACE(mode);
+        auto opened = std::async(std::launch::async, [&] {
+            BFile file(pipe.c_str(), mode);
+            char byte;
+            return file.InitCheck() != B_OK || file.Read(&byte, 1) <= 0;
+        });
+        if (opened.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Free the blocked open by joining the other end, then fail.
+            int other = open(pipe.c_str(), (mode == B_READ_ONLY ? O_WRONLY : O_RDONLY) | O_NONBLOCK);
+            if (other >= 0)
+                close(other);
+            opened.wait();
+            FAIL() << "opening the pipe waited for the other end";
+        }
+        EXPECT_TRUE(opened.get());
+    }
 }
