@@ -223,6 +223,8 @@ void FilePanelWindow::SetFolder(const std::string& path)
     }
     if (!is_folder(folder))
         folder = is_folder(home_folder()) ? home_folder() : "/";
+    if (folder != fFolder)
+        fPickedName = fPickedShown = "";
     fFolder = folder;
     Reload();
 }
@@ -372,6 +374,9 @@ void FilePanelWindow::Save()
     }
     if (name.empty())
         return;
+    // A picked name that is not UTF-8 shows with marks; the file keeps its own.
+    if (name == fPickedShown)
+        name = fPickedName;
     if (name.find('/') != std::string::npos) {
         auto* alert = new BAlert("Save", "A file name cannot contain \"/\".", "OK", nullptr,
             nullptr, B_WIDTH_AS_USUAL, B_WARNING_ALERT);
@@ -427,8 +432,11 @@ void FilePanelWindow::ListSelectionChanged()
 {
     int32 selected = fList->CurrentSelection();
     if (fNameField != nullptr && selected >= 0 && fList->CurrentSelection(1) < 0
-        && !ItemAt(selected)->IsFolder())
-        fNameField->SetText(displayable_name(ItemAt(selected)->Name()).c_str());
+        && !ItemAt(selected)->IsFolder()) {
+        fPickedName = ItemAt(selected)->Name();
+        fPickedShown = displayable_name(fPickedName);
+        fNameField->SetText(fPickedShown.c_str());
+    }
     fPanel->SelectionChanged();
 }
 

@@ -63,6 +63,9 @@ private:
     BListView* fList = nullptr;
     BMenuField* fPathField = nullptr;
     BTextControl* fNameField = nullptr;
+    // The file last picked into the name field, as it is named and as it shows.
+    std::string fPickedName;
+    std::string fPickedShown;
     BButton* fCancelButton = nullptr;
     BButton* fDefaultButton = nullptr;
     // Owned by the window, as its common filter.

@@ -270,6 +270,27 @@ TEST_F(FilePanel, NamesThatAreNotUtf8ShowAndOpen)
     EXPECT_EQ(ref_paths(sent[0]), std::vector<std::string>{odd});
 }
 
+// The name field can only show a name that is not UTF-8 with marks in place of
+// its bad bytes; saving over the file picked in the list still names that file.
+TEST_F(FilePanel, SavingOverAPickedFileWhoseNameIsNotUtf8NamesThatFile)
+{
+    std::string odd = "\xff\xfe.lrc";
+    std::ofstream(root + "/Songs/" + odd) << "z";
+    auto panel = MakePanel(B_SAVE_PANEL);
+    panel->SetPanelDirectory((root + "/Songs").c_str());
+    panel->Show();
+    PanelView view(*panel);
+    click(view.window, view.RowPoint(2));
+    press_key(view.window, B_ENTER);
+    ASSERT_NE(find_alert(), nullptr) << "the picked file exists, so replacing it is asked";
+    EXPECT_EQ(answer_alert("Replace"), B_OK);
+    auto sent = sink->Take();
+    ASSERT_FALSE(sent.empty());
+    const char* name = nullptr;
+    EXPECT_EQ(sent[0].FindString("name", &name), B_OK);
+    EXPECT_EQ(std::string(name != nullptr ? name : ""), odd);
+}
+
 TEST_F(FilePanel, AFolderThatVanishedShowsEmptyAndThePanelStaysUsable)
 {
     std::string doomed = root + "/doomed";
