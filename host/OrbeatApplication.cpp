@@ -106,6 +106,10 @@ void OrbeatApplication::MessageReceived(BMessage* message)
             fPlayback.Seek(std::max(0, fPlayback.Position() + delta));
         SendStatus();
         break;
+    case kCmdPluginInit:
+        if (message->FindInt32("index", &index) == B_OK)
+            fPlugins.Init(index);
+        break;
     case kCmdPluginAbout:
         if (message->FindInt32("index", &index) == B_OK)
             fPlugins.About(index);
@@ -113,6 +117,10 @@ void OrbeatApplication::MessageReceived(BMessage* message)
     case kCmdPluginPrefs:
         if (message->FindInt32("index", &index) == B_OK)
             fPlugins.Prefs(index);
+        break;
+    case kCmdPluginUnload:
+        if (message->FindInt32("index", &index) == B_OK && fPlugins.Unload(index))
+            SendStatus();
         break;
     case kCmdTick:
         Tick();

@@ -45,8 +45,10 @@ bool is_player_command(uint32 what)
     case kCmdPrevious:
     case kCmdSelect:
     case kCmdSeek:
+    case kCmdPluginInit:
     case kCmdPluginAbout:
     case kCmdPluginPrefs:
+    case kCmdPluginUnload:
         return true;
     default:
         return false;
@@ -179,8 +181,12 @@ void OrbeatWindow::SetPluginMenu(const std::vector<std::string>& names)
         delete fPluginMenu->RemoveItem(fPluginMenu->CountItems() - 1);
     for (int32 i = 0; i < int32(names.size()); i++) {
         auto* addOn = new BMenu(names[size_t(i)].c_str());
+        // Starts the add-on again, as after the user closed its window.
+        addOn->AddItem(new BMenuItem("Show", plugin_message(kCmdPluginInit, i)));
         addOn->AddItem(new BMenuItem("About…", plugin_message(kCmdPluginAbout, i)));
         addOn->AddItem(new BMenuItem("Preferences…", plugin_message(kCmdPluginPrefs, i)));
+        addOn->AddSeparatorItem();
+        addOn->AddItem(new BMenuItem("Unload", plugin_message(kCmdPluginUnload, i)));
         fPluginMenu->AddItem(addOn);
     }
 }

@@ -99,6 +99,12 @@ int32 PluginHost::ImageAt(int32 index) const
     return fAddOns[size_t(index)].image;
 }
 
+bool PluginHost::Init(int32 index)
+{
+    GeneralPlugin* plugin = PluginAt(index);
+    return plugin != nullptr && plugin->Init();
+}
+
 bool PluginHost::About(int32 index)
 {
     GeneralPlugin* plugin = PluginAt(index);
@@ -109,6 +115,18 @@ bool PluginHost::Prefs(int32 index)
 {
     GeneralPlugin* plugin = PluginAt(index);
     return plugin != nullptr && plugin->Prefs(false);
+}
+
+bool PluginHost::Unload(int32 index)
+{
+    if (index < 0 || index >= Count())
+        return false;
+    AddOn addOn = fAddOns[size_t(index)];
+    fAddOns.erase(fAddOns.begin() + index);
+    addOn.plugin->Cleanup();
+    delete_plugin(addOn.plugin);
+    unload_add_on(addOn.image);
+    return true;
 }
 
 void PluginHost::UnloadAll()

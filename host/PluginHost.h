@@ -33,9 +33,12 @@ public:
     GeneralPlugin* PluginAt(int32 index) const;
     // The add-on's image, or -1.
     int32 ImageAt(int32 index) const;
+    bool Init(int32 index);
     bool About(int32 index);
     bool Prefs(int32 index);
 
+    // Cleanup, delete and unload one add-on; false for an index out of range.
+    bool Unload(int32 index);
     // Cleanup, delete and unload every add-on, last loaded first.
     void UnloadAll();
 

@@ -72,7 +72,7 @@ TEST(OrbeatWindow, ClosingTheWindowQuitsThePlayer)
     delete host;
 }
 
-TEST(OrbeatWindow, PluginsMenuCallsTheAddOnsAboutAndPrefs)
+TEST(OrbeatWindow, PluginsMenuShowsAboutPrefsAndUnloadsTheAddOns)
 {
     std::string log = test::temp_root() + "/calls.log";
     setenv("ORBEAT_TEST_LOG", log.c_str(), 1);
@@ -89,6 +89,16 @@ TEST(OrbeatWindow, PluginsMenuCallsTheAddOnsAboutAndPrefs)
         return harness::choose_menu_item(window, "Plug-ins/Counting/About…") == B_OK;
     }));
     ASSERT_EQ(harness::choose_menu_item(window, "Plug-ins/Counting/Preferences…"), B_OK);
-    EXPECT_TRUE(test::eventually([&] { return calls() == "NewPlugin\nInit\nAbout\nPrefs\n"; }))
+    // Show starts the add-on again, as after the user closed its window.
+    ASSERT_EQ(harness::choose_menu_item(window, "Plug-ins/Counting/Show"), B_OK);
+    EXPECT_TRUE(test::eventually(
+        [&] { return calls() == "NewPlugin\nInit\nAbout\nPrefs\nInit\n"; }))
         << calls();
+    ASSERT_EQ(harness::choose_menu_item(window, "Plug-ins/Counting/Unload"), B_OK);
+    EXPECT_TRUE(test::eventually([&] {
+        return calls() == "NewPlugin\nInit\nAbout\nPrefs\nInit\nCleanup\ndelete\nunload\n";
+    })) << calls();
+    EXPECT_TRUE(test::eventually([&] {
+        return harness::choose_menu_item(window, "Plug-ins/Counting/About…") != B_OK;
+    }));
 }

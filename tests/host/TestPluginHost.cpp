@@ -44,6 +44,17 @@ TEST_F(PluginHostTest, CallsFactoryInitThenCleanupDeleteAndUnloadInOrder)
     EXPECT_EQ(Calls(), "NewPlugin\nInit\nAbout\nPrefs\nCleanup\ndelete\nunload\n");
 }
 
+TEST_F(PluginHostTest, UnloadsOneAddOnWithCleanupDeleteAndUnload)
+{
+    PluginHost host;
+    ASSERT_TRUE(host.Load(TEST_COUNTING_ADDON));
+    EXPECT_FALSE(host.Unload(1));
+    EXPECT_TRUE(host.Unload(0));
+    EXPECT_EQ(host.Count(), 0);
+    EXPECT_FALSE(host.Unload(0));
+    EXPECT_EQ(Calls(), "NewPlugin\nInit\nCleanup\ndelete\nunload\n");
+}
+
 TEST_F(PluginHostTest, SkipsAddOnsThatFailAndRunsTheOthers)
 {
     std::string folder = test::temp_root() + "/add-ons";
