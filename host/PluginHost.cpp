@@ -70,7 +70,8 @@ bool PluginHost::Load(const std::string& path)
     GeneralPlugin* plugin = reinterpret_cast<new_plugin_func>(symbol)(&info);
     if (plugin == nullptr || info.result != kPluginConstructed) {
         fprintf(stderr, "orbeat: the add-on %s did not start; skipped\n", path.c_str());
-        delete plugin;
+        if (plugin != nullptr)
+            delete_plugin(plugin);
         unload_add_on(image);
         return false;
     }

@@ -62,6 +62,8 @@ TEST_F(PluginHostTest, SkipsAddOnsThatFailAndRunsTheOthers)
     std::ofstream(folder + "/a_damaged.so") << "not an object file";
     ASSERT_EQ(symlink(TEST_NOFACTORY_ADDON, (folder + "/b_nofactory.so").c_str()), 0);
     ASSERT_EQ(symlink(TEST_COUNTING_ADDON, (folder + "/c_counting.so").c_str()), 0);
+    // Its plug-in and the texts it leaves to the host are freed (the leak check sees them).
+    ASSERT_EQ(symlink(TEST_REFUSING_ADDON, (folder + "/d_refusing.so").c_str()), 0);
     std::ofstream(folder + "/readme.txt") << "not an add-on";
 
     testing::internal::CaptureStderr();
@@ -70,6 +72,7 @@ TEST_F(PluginHostTest, SkipsAddOnsThatFailAndRunsTheOthers)
     std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("a_damaged.so"), std::string::npos) << errors;
     EXPECT_NE(errors.find("b_nofactory.so"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("d_refusing.so"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("readme"), std::string::npos) << errors;
     ASSERT_EQ(host.Count(), 1);
     EXPECT_EQ(host.NameAt(0), "Counting");
