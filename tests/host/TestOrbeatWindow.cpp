@@ -6,6 +6,7 @@
 #include <interface/Window.h>
 #include <harness/ControlHarness.h>
 #include <harness/Harness.h>
+#include <support/OS.h>
 
 #include "common/Eventually.h"
 #include "common/TempHome.h"
@@ -101,4 +102,31 @@ TEST(OrbeatWindow, PluginsMenuShowsAboutPrefsAndUnloadsTheAddOns)
     EXPECT_TRUE(test::eventually([&] {
         return harness::choose_menu_item(window, "Plug-ins/Counting/About…") != B_OK;
     }));
+}
+
+TEST(OrbeatWindow, UnloadingTheEditorAndTheSiblingFromTheMenuLeavesThePlayerRunning)
+{
+    if (test::editor_addon().empty() || test::displayer_addon().empty())
+        GTEST_SKIP() << "the add-ons are not built";
+    test::RunningHost host({{}, {test::editor_addon(), test::displayer_addon()}, false});
+    BWindow* window = host.Window();
+    ASSERT_NE(window, nullptr);
+    auto running = [](const char* manager) { return find_thread(manager) >= 0; };
+    ASSERT_TRUE(test::eventually([&] { return running("VorlaneE Communication Manager"); }));
+    ASSERT_TRUE(test::eventually([&] { return running("VorlaneD Communication Manager"); }));
+    ASSERT_TRUE(test::eventually([&] {
+        return harness::choose_menu_item(window, "Plug-ins/Vorlane Editor/Unload") == B_OK;
+    }));
+    EXPECT_TRUE(test::eventually([&] { return !running("VorlaneE Communication Manager"); }));
+    ASSERT_TRUE(test::eventually([&] {
+        return harness::choose_menu_item(window, "Plug-ins/Vorlane Displayer/Unload") == B_OK;
+    }));
+    EXPECT_TRUE(test::eventually([&] {
+        int32 count = -1;
+        host.OnAppThread([&] { count = host.App()->Plugins().Count(); });
+        return count == 0;
+    }));
+    EXPECT_FALSE(running("VorlaneD Communication Manager"));
+    harness::press_key(window, B_SPACE);
+    EXPECT_EQ(title_of(window).substr(0, 6), "Orbeat");
 }
