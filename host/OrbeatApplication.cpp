@@ -214,8 +214,10 @@ void OrbeatApplication::SendStatus()
     PlayerStatus status;
     for (int32 i = 0; i < fPlaylist.Count(); i++)
         status.titles.push_back(fPlaylist.At(i)->title);
-    for (int32 i = 0; i < fPlugins.Count(); i++)
+    for (int32 i = 0; i < fPlugins.Count(); i++) {
         status.plugins.push_back(fPlugins.NameAt(i));
+        status.descriptions.push_back(fPlugins.DescriptionAt(i));
+    }
     if (const Playlist::Entry* entry = fPlaylist.At(fPlaylist.Current()))
         status.song = entry->title;
     status.current = fPlaylist.Current();

@@ -86,6 +86,12 @@ std::string PluginHost::NameAt(int32 index) const
     return plugin != nullptr && plugin->name != nullptr ? plugin->name : "";
 }
 
+std::string PluginHost::DescriptionAt(int32 index) const
+{
+    GeneralPlugin* plugin = PluginAt(index);
+    return plugin != nullptr && plugin->description != nullptr ? plugin->description : "";
+}
+
 GeneralPlugin* PluginHost::PluginAt(int32 index) const
 {
     if (index < 0 || index >= Count())

@@ -3,6 +3,8 @@
 #include <sstream>
 #include <interface/InterfaceDefs.h>
 #include <interface/ListView.h>
+#include <interface/MenuBar.h>
+#include <interface/MenuItem.h>
 #include <interface/Window.h>
 #include <harness/ControlHarness.h>
 #include <harness/Harness.h>
@@ -90,6 +92,14 @@ TEST(OrbeatWindow, PluginsMenuShowsAboutPrefsAndUnloadsTheAddOns)
         return harness::choose_menu_item(window, "Plug-ins/Counting/About…") == B_OK;
     }));
     ASSERT_EQ(harness::choose_menu_item(window, "Plug-ins/Counting/Preferences…"), B_OK);
+    // The add-on's description heads its menu, as a text and not a choice.
+    window->Lock();
+    auto* bar = dynamic_cast<BMenuBar*>(harness::find_view(window, "MenuBar"));
+    BMenuItem* description = bar != nullptr ? bar->FindItem("Counting add-on") : nullptr;
+    bool enabled = description != nullptr && description->IsEnabled();
+    window->Unlock();
+    EXPECT_NE(description, nullptr);
+    EXPECT_FALSE(enabled);
     // Show starts the add-on again, as after the user closed its window.
     ASSERT_EQ(harness::choose_menu_item(window, "Plug-ins/Counting/Show"), B_OK);
     EXPECT_TRUE(test::eventually(

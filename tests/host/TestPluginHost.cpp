@@ -35,6 +35,7 @@ TEST_F(PluginHostTest, CallsFactoryInitThenCleanupDeleteAndUnloadInOrder)
         PluginHost host;
         ASSERT_TRUE(host.Load(TEST_COUNTING_ADDON));
         EXPECT_EQ(host.NameAt(0), "Counting");
+        EXPECT_EQ(host.DescriptionAt(0), "Counting add-on");
         EXPECT_TRUE(host.About(0));
         EXPECT_TRUE(host.Prefs(0));
         EXPECT_FALSE(host.About(1));
