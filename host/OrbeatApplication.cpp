@@ -106,6 +106,10 @@ void OrbeatApplication::MessageReceived(BMessage* message)
             fPlayback.Seek(std::max(0, fPlayback.Position() + delta));
         SendStatus();
         break;
+    case kCmdPluginInit:
+        if (message->FindInt32("index", &index) == B_OK)
+            fPlugins.Init(index);
+        break;
     case kCmdPluginAbout:
         if (message->FindInt32("index", &index) == B_OK)
             fPlugins.About(index);
@@ -113,6 +117,10 @@ void OrbeatApplication::MessageReceived(BMessage* message)
     case kCmdPluginPrefs:
         if (message->FindInt32("index", &index) == B_OK)
             fPlugins.Prefs(index);
+        break;
+    case kCmdPluginUnload:
+        if (message->FindInt32("index", &index) == B_OK && fPlugins.Unload(index))
+            SendStatus();
         break;
     case kCmdTick:
         Tick();
@@ -206,8 +214,10 @@ void OrbeatApplication::SendStatus()
     PlayerStatus status;
     for (int32 i = 0; i < fPlaylist.Count(); i++)
         status.titles.push_back(fPlaylist.At(i)->title);
-    for (int32 i = 0; i < fPlugins.Count(); i++)
+    for (int32 i = 0; i < fPlugins.Count(); i++) {
         status.plugins.push_back(fPlugins.NameAt(i));
+        status.descriptions.push_back(fPlugins.DescriptionAt(i));
+    }
     if (const Playlist::Entry* entry = fPlaylist.At(fPlaylist.Current()))
         status.song = entry->title;
     status.current = fPlaylist.Current();

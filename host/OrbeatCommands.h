@@ -10,8 +10,10 @@ enum : uint32 {
     kCmdPrevious = 'Oprv',
     kCmdSelect = 'Osel',       // "index": the playlist row to play
     kCmdSeek = 'Oskb',         // "delta": milliseconds to move by
+    kCmdPluginInit = 'Oini',   // "index": the add-on
     kCmdPluginAbout = 'Oabt',  // "index": the add-on
     kCmdPluginPrefs = 'Oprf',  // "index": the add-on
+    kCmdPluginUnload = 'Ounl', // "index": the add-on
     kCmdTick = 'Otck',         // the application's own clock
     kCmdStatus = 'Osta',       // to the window: what it shows (see PlayerStatus)
 };

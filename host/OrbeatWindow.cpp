@@ -45,8 +45,10 @@ bool is_player_command(uint32 what)
     case kCmdPrevious:
     case kCmdSelect:
     case kCmdSeek:
+    case kCmdPluginInit:
     case kCmdPluginAbout:
     case kCmdPluginPrefs:
+    case kCmdPluginUnload:
         return true;
     default:
         return false;
@@ -150,7 +152,7 @@ void OrbeatWindow::ShowStatus(const PlayerStatus& status)
         SetTitle(title.c_str());
     fPosition->SetStatus(status);
     SetPlaylist(status.titles, status.current);
-    SetPluginMenu(status.plugins);
+    SetPluginMenu(status.plugins, status.descriptions);
 }
 
 void OrbeatWindow::SetPlaylist(const std::vector<std::string>& titles, int32 current)
@@ -170,17 +172,29 @@ void OrbeatWindow::SetPlaylist(const std::vector<std::string>& titles, int32 cur
     fPlaylist->Select(chosen >= 0 && chosen < fPlaylist->CountItems() ? chosen : current);
 }
 
-void OrbeatWindow::SetPluginMenu(const std::vector<std::string>& names)
+void OrbeatWindow::SetPluginMenu(
+    const std::vector<std::string>& names, const std::vector<std::string>& descriptions)
 {
-    if (names == fPluginNames)
+    if (names == fPluginNames && descriptions == fPluginDescriptions)
         return;
     fPluginNames = names;
+    fPluginDescriptions = descriptions;
     while (fPluginMenu->CountItems() > 0)
         delete fPluginMenu->RemoveItem(fPluginMenu->CountItems() - 1);
     for (int32 i = 0; i < int32(names.size()); i++) {
         auto* addOn = new BMenu(names[size_t(i)].c_str());
+        if (size_t(i) < descriptions.size() && !descriptions[size_t(i)].empty()) {
+            auto* about = new BMenuItem(descriptions[size_t(i)].c_str(), nullptr);
+            about->SetEnabled(false);
+            addOn->AddItem(about);
+            addOn->AddSeparatorItem();
+        }
+        // Starts the add-on again, as after the user closed its window.
+        addOn->AddItem(new BMenuItem("Show", plugin_message(kCmdPluginInit, i)));
         addOn->AddItem(new BMenuItem("About…", plugin_message(kCmdPluginAbout, i)));
         addOn->AddItem(new BMenuItem("Preferences…", plugin_message(kCmdPluginPrefs, i)));
+        addOn->AddSeparatorItem();
+        addOn->AddItem(new BMenuItem("Unload", plugin_message(kCmdPluginUnload, i)));
         fPluginMenu->AddItem(addOn);
     }
 }

@@ -30,7 +30,8 @@ private:
     void BuildButtons(float top);
     void ShowStatus(const PlayerStatus& status);
     void SetPlaylist(const std::vector<std::string>& titles, int32 current);
-    void SetPluginMenu(const std::vector<std::string>& names);
+    void SetPluginMenu(
+        const std::vector<std::string>& names, const std::vector<std::string>& descriptions);
     void ShowOpenPanel();
 
     BMenuBar* fMenuBar;
@@ -40,5 +41,6 @@ private:
     std::unique_ptr<BFilePanel> fOpenPanel;
     std::vector<std::string> fTitles;
     std::vector<std::string> fPluginNames;
+    std::vector<std::string> fPluginDescriptions;
     int32 fCurrent = -1;
 };

@@ -8,6 +8,8 @@ void PlayerStatus::Archive(BMessage* message) const
         message->AddString("title", title.c_str());
     for (const std::string& name : plugins)
         message->AddString("plugin", name.c_str());
+    for (const std::string& description : descriptions)
+        message->AddString("description", description.c_str());
     message->AddString("song", song.c_str());
     message->AddInt32("current", current);
     message->AddInt32("state", state);
@@ -24,6 +26,9 @@ void PlayerStatus::Unarchive(const BMessage& message)
     plugins.clear();
     for (int32 i = 0; message.FindString("plugin", i, &text) == B_OK; i++)
         plugins.push_back(text);
+    descriptions.clear();
+    for (int32 i = 0; message.FindString("description", i, &text) == B_OK; i++)
+        descriptions.push_back(text);
     message.FindString("song", &song);
     message.FindInt32("current", &current);
     message.FindInt32("state", &state);

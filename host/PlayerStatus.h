@@ -11,6 +11,7 @@ class BMessage;
 struct PlayerStatus {
     std::vector<std::string> titles;
     std::vector<std::string> plugins;
+    std::vector<std::string> descriptions;  // one for each of plugins
     std::string song;
     int32 current = -1;
     int32 state = 0;

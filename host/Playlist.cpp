@@ -1,5 +1,7 @@
 #include "host/Playlist.h"
 
+#include <filesystem>
+
 namespace {
 
 std::string title_of(const std::string& path)
@@ -16,7 +18,10 @@ std::string title_of(const std::string& path)
 void Playlist::Add(const std::string& path)
 {
     Entry entry;
-    entry.path = path;
+    // The add-ons' clients match the song now playing by its full path.
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(path, error);
+    entry.path = error ? path : full.string();
     entry.title = title_of(path);
     entry.nr = Count() + 1;
     fEntries.push_back(entry);

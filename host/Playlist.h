@@ -9,7 +9,7 @@
 class Playlist {
 public:
     struct Entry {
-        std::string path;    // as given: bytes, not necessarily UTF-8
+        std::string path;    // the full path: bytes, not necessarily UTF-8
         std::string title;   // the file name without its extension
         int32 time = 0;      // the song's length in milliseconds, once known
         int32 nr = 0;        // its number in the list, from 1

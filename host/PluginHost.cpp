@@ -70,7 +70,8 @@ bool PluginHost::Load(const std::string& path)
     GeneralPlugin* plugin = reinterpret_cast<new_plugin_func>(symbol)(&info);
     if (plugin == nullptr || info.result != kPluginConstructed) {
         fprintf(stderr, "orbeat: the add-on %s did not start; skipped\n", path.c_str());
-        delete plugin;
+        if (plugin != nullptr)
+            delete_plugin(plugin);
         unload_add_on(image);
         return false;
     }
@@ -83,6 +84,12 @@ std::string PluginHost::NameAt(int32 index) const
 {
     GeneralPlugin* plugin = PluginAt(index);
     return plugin != nullptr && plugin->name != nullptr ? plugin->name : "";
+}
+
+std::string PluginHost::DescriptionAt(int32 index) const
+{
+    GeneralPlugin* plugin = PluginAt(index);
+    return plugin != nullptr && plugin->description != nullptr ? plugin->description : "";
 }
 
 GeneralPlugin* PluginHost::PluginAt(int32 index) const
@@ -99,6 +106,12 @@ int32 PluginHost::ImageAt(int32 index) const
     return fAddOns[size_t(index)].image;
 }
 
+bool PluginHost::Init(int32 index)
+{
+    GeneralPlugin* plugin = PluginAt(index);
+    return plugin != nullptr && plugin->Init();
+}
+
 bool PluginHost::About(int32 index)
 {
     GeneralPlugin* plugin = PluginAt(index);
@@ -109,6 +122,18 @@ bool PluginHost::Prefs(int32 index)
 {
     GeneralPlugin* plugin = PluginAt(index);
     return plugin != nullptr && plugin->Prefs(false);
+}
+
+bool PluginHost::Unload(int32 index)
+{
+    if (index < 0 || index >= Count())
+        return false;
+    AddOn addOn = fAddOns[size_t(index)];
+    fAddOns.erase(fAddOns.begin() + index);
+    addOn.plugin->Cleanup();
+    delete_plugin(addOn.plugin);
+    unload_add_on(addOn.image);
+    return true;
 }
 
 void PluginHost::UnloadAll()

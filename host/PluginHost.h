@@ -30,12 +30,16 @@ public:
     int32 Count() const { return int32(fAddOns.size()); }
     // The add-on's name, or empty for an index out of range.
     std::string NameAt(int32 index) const;
+    std::string DescriptionAt(int32 index) const;
     GeneralPlugin* PluginAt(int32 index) const;
     // The add-on's image, or -1.
     int32 ImageAt(int32 index) const;
+    bool Init(int32 index);
     bool About(int32 index);
     bool Prefs(int32 index);
 
+    // Cleanup, delete and unload one add-on; false for an index out of range.
+    bool Unload(int32 index);
     // Cleanup, delete and unload every add-on, last loaded first.
     void UnloadAll();
 

@@ -7,6 +7,7 @@
 #include "common/Eventually.h"
 #include "common/TempHome.h"
 #include <cstring>
+#include <filesystem>
 #include "host/OrbeatApplication.h"
 #include "host/RunningHost.h"
 #include "player/OrbeatInfo.h"
@@ -60,6 +61,14 @@ TEST(OrbeatProtocol, CountsAndGetsPlaylistEntriesWithTheirFields)
     EXPECT_EQ(title, "odd \xff\xfe");
     EXPECT_EQ(nr, 2);
     EXPECT_FALSE(played);
+}
+
+TEST(OrbeatProtocol, ASongGivenByARelativePathIsReportedByItsFullPath)
+{
+    test::RunningHost host({{"songs/c.wav"}, {}, false});
+    std::string filename;
+    EXPECT_EQ(get_entry(0).FindString("filename", &filename), B_OK);
+    EXPECT_EQ(filename, std::filesystem::current_path().string() + "/songs/c.wav");
 }
 
 TEST(OrbeatProtocol, MalformedRequestsGetAnErrorReply)

@@ -3,9 +3,12 @@
 #include <sstream>
 #include <interface/InterfaceDefs.h>
 #include <interface/ListView.h>
+#include <interface/MenuBar.h>
+#include <interface/MenuItem.h>
 #include <interface/Window.h>
 #include <harness/ControlHarness.h>
 #include <harness/Harness.h>
+#include <support/OS.h>
 
 #include "common/Eventually.h"
 #include "common/TempHome.h"
@@ -72,7 +75,7 @@ TEST(OrbeatWindow, ClosingTheWindowQuitsThePlayer)
     delete host;
 }
 
-TEST(OrbeatWindow, PluginsMenuCallsTheAddOnsAboutAndPrefs)
+TEST(OrbeatWindow, PluginsMenuShowsAboutPrefsAndUnloadsTheAddOns)
 {
     std::string log = test::temp_root() + "/calls.log";
     setenv("ORBEAT_TEST_LOG", log.c_str(), 1);
@@ -89,6 +92,51 @@ TEST(OrbeatWindow, PluginsMenuCallsTheAddOnsAboutAndPrefs)
         return harness::choose_menu_item(window, "Plug-ins/Counting/About…") == B_OK;
     }));
     ASSERT_EQ(harness::choose_menu_item(window, "Plug-ins/Counting/Preferences…"), B_OK);
-    EXPECT_TRUE(test::eventually([&] { return calls() == "NewPlugin\nInit\nAbout\nPrefs\n"; }))
+    // The add-on's description heads its menu, as a text and not a choice.
+    window->Lock();
+    auto* bar = dynamic_cast<BMenuBar*>(harness::find_view(window, "MenuBar"));
+    BMenuItem* description = bar != nullptr ? bar->FindItem("Counting add-on") : nullptr;
+    bool enabled = description != nullptr && description->IsEnabled();
+    window->Unlock();
+    EXPECT_NE(description, nullptr);
+    EXPECT_FALSE(enabled);
+    // Show starts the add-on again, as after the user closed its window.
+    ASSERT_EQ(harness::choose_menu_item(window, "Plug-ins/Counting/Show"), B_OK);
+    EXPECT_TRUE(test::eventually(
+        [&] { return calls() == "NewPlugin\nInit\nAbout\nPrefs\nInit\n"; }))
         << calls();
+    ASSERT_EQ(harness::choose_menu_item(window, "Plug-ins/Counting/Unload"), B_OK);
+    EXPECT_TRUE(test::eventually([&] {
+        return calls() == "NewPlugin\nInit\nAbout\nPrefs\nInit\nCleanup\ndelete\nunload\n";
+    })) << calls();
+    EXPECT_TRUE(test::eventually([&] {
+        return harness::choose_menu_item(window, "Plug-ins/Counting/About…") != B_OK;
+    }));
+}
+
+TEST(OrbeatWindow, UnloadingTheEditorAndTheSiblingFromTheMenuLeavesThePlayerRunning)
+{
+    if (test::editor_addon().empty() || test::displayer_addon().empty())
+        GTEST_SKIP() << "the add-ons are not built";
+    test::RunningHost host({{}, {test::editor_addon(), test::displayer_addon()}, false});
+    BWindow* window = host.Window();
+    ASSERT_NE(window, nullptr);
+    auto running = [](const char* manager) { return find_thread(manager) >= 0; };
+    ASSERT_TRUE(test::eventually([&] { return running("VorlaneE Communication Manager"); }));
+    ASSERT_TRUE(test::eventually([&] { return running("VorlaneD Communication Manager"); }));
+    ASSERT_TRUE(test::eventually([&] {
+        return harness::choose_menu_item(window, "Plug-ins/Vorlane Editor/Unload") == B_OK;
+    }));
+    EXPECT_TRUE(test::eventually([&] { return !running("VorlaneE Communication Manager"); }));
+    ASSERT_TRUE(test::eventually([&] {
+        return harness::choose_menu_item(window, "Plug-ins/Vorlane Displayer/Unload") == B_OK;
+    }));
+    EXPECT_TRUE(test::eventually([&] {
+        int32 count = -1;
+        host.OnAppThread([&] { count = host.App()->Plugins().Count(); });
+        return count == 0;
+    }));
+    EXPECT_FALSE(running("VorlaneD Communication Manager"));
+    harness::press_key(window, B_SPACE);
+    EXPECT_EQ(title_of(window).substr(0, 6), "Orbeat");
 }

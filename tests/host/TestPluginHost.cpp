@@ -35,6 +35,7 @@ TEST_F(PluginHostTest, CallsFactoryInitThenCleanupDeleteAndUnloadInOrder)
         PluginHost host;
         ASSERT_TRUE(host.Load(TEST_COUNTING_ADDON));
         EXPECT_EQ(host.NameAt(0), "Counting");
+        EXPECT_EQ(host.DescriptionAt(0), "Counting add-on");
         EXPECT_TRUE(host.About(0));
         EXPECT_TRUE(host.Prefs(0));
         EXPECT_FALSE(host.About(1));
@@ -44,6 +45,17 @@ TEST_F(PluginHostTest, CallsFactoryInitThenCleanupDeleteAndUnloadInOrder)
     EXPECT_EQ(Calls(), "NewPlugin\nInit\nAbout\nPrefs\nCleanup\ndelete\nunload\n");
 }
 
+TEST_F(PluginHostTest, UnloadsOneAddOnWithCleanupDeleteAndUnload)
+{
+    PluginHost host;
+    ASSERT_TRUE(host.Load(TEST_COUNTING_ADDON));
+    EXPECT_FALSE(host.Unload(1));
+    EXPECT_TRUE(host.Unload(0));
+    EXPECT_EQ(host.Count(), 0);
+    EXPECT_FALSE(host.Unload(0));
+    EXPECT_EQ(Calls(), "NewPlugin\nInit\nCleanup\ndelete\nunload\n");
+}
+
 TEST_F(PluginHostTest, SkipsAddOnsThatFailAndRunsTheOthers)
 {
     std::string folder = test::temp_root() + "/add-ons";
@@ -51,6 +63,8 @@ TEST_F(PluginHostTest, SkipsAddOnsThatFailAndRunsTheOthers)
     std::ofstream(folder + "/a_damaged.so") << "not an object file";
     ASSERT_EQ(symlink(TEST_NOFACTORY_ADDON, (folder + "/b_nofactory.so").c_str()), 0);
     ASSERT_EQ(symlink(TEST_COUNTING_ADDON, (folder + "/c_counting.so").c_str()), 0);
+    // Its plug-in and the texts it leaves to the host are freed (the leak check sees them).
+    ASSERT_EQ(symlink(TEST_REFUSING_ADDON, (folder + "/d_refusing.so").c_str()), 0);
     std::ofstream(folder + "/readme.txt") << "not an add-on";
 
     testing::internal::CaptureStderr();
@@ -59,6 +73,7 @@ TEST_F(PluginHostTest, SkipsAddOnsThatFailAndRunsTheOthers)
     std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("a_damaged.so"), std::string::npos) << errors;
     EXPECT_NE(errors.find("b_nofactory.so"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("d_refusing.so"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("readme"), std::string::npos) << errors;
     ASSERT_EQ(host.Count(), 1);
     EXPECT_EQ(host.NameAt(0), "Counting");
