@@ -191,15 +191,31 @@ bool is_hidden(BWindow* window)
     return hidden;
 }
 
+// The window the application's preferences show, once it shows the component
+// of that name and is idle; null when that does not happen.
+BWindow* shown_window(PrefsApp& app, const char* component)
+{
+    if (app.prefs->ShowWindow(kFrame) != B_OK)
+        return nullptr;
+    BWindow* window = find_window(kTitle, 5000000);
+    if (window == nullptr || !eventually([&] { return find_view(window, component) != nullptr; })
+        || wait_for_idle() != B_OK)
+        return nullptr;
+    return window;
+}
+
+// Shows the hidden window again through the application's preferences.
+bool shown_again(PrefsApp& app, BWindow* window)
+{
+    return app.prefs->ShowWindow(kFrame) == B_OK && eventually([&] { return !is_hidden(window); });
+}
+
 TEST(IAPWin, EnterPressesOkAndConfirmsWhatIsShown)
 {
     PrefsApp app(kFirstApp);
     app.Start();
-    ASSERT_EQ(app.prefs->ShowWindow(kFrame), B_OK);
-    BWindow* window = find_window(kTitle, 5000000);
+    BWindow* window = shown_window(app, "AccKeyFormat");
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(eventually([&] { return find_view(window, "AccKeyFormat") != nullptr; }));
-    ASSERT_EQ(wait_for_idle(), B_OK);
 
     ASSERT_EQ(kit::harness::choose_in_menu_field(window, "Accelerator Format: ", "a - "), B_OK);
     ASSERT_TRUE(eventually([&] { return app.Format() == "a - "; }));
@@ -207,15 +223,13 @@ TEST(IAPWin, EnterPressesOkAndConfirmsWhatIsShown)
     ASSERT_TRUE(eventually([&] { return is_hidden(window); }));
 
     // Cancel now puts back what Enter confirmed.
-    ASSERT_EQ(app.prefs->ShowWindow(kFrame), B_OK);
-    ASSERT_TRUE(eventually([&] { return !is_hidden(window); }));
+    ASSERT_TRUE(shown_again(app, window));
     ASSERT_EQ(kit::harness::click_view(window, "ButtonCancel"), B_OK);
     ASSERT_TRUE(eventually([&] { return is_hidden(window); }));
     ASSERT_EQ(wait_for_idle(), B_OK);
     EXPECT_EQ(app.Format(), "a - ");
 
-    ASSERT_EQ(app.prefs->ShowWindow(kFrame), B_OK);
-    ASSERT_TRUE(eventually([&] { return !is_hidden(window); }));
+    ASSERT_TRUE(shown_again(app, window));
     ASSERT_EQ(kit::harness::choose_in_menu_field(window, "Accelerator Format: ", "a) "), B_OK);
     ASSERT_EQ(kit::harness::click_view(window, "ButtonOK"), B_OK);
     ASSERT_TRUE(eventually([&] { return app.Format() == "a) "; }));
@@ -252,17 +266,13 @@ TEST(IAPWin, DefaultShowsTheDefaultsAndTheCloseBoxPutsTheConfirmedValuesBack)
 {
     PrefsApp app(kFirstApp);
     app.Start();
-    ASSERT_EQ(app.prefs->ShowWindow(kFrame), B_OK);
-    BWindow* window = find_window(kTitle, 5000000);
+    BWindow* window = shown_window(app, "AccKeyFormat");
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(eventually([&] { return find_view(window, "AccKeyFormat") != nullptr; }));
-    ASSERT_EQ(wait_for_idle(), B_OK);
     ASSERT_EQ(kit::harness::choose_in_menu_field(window, "Accelerator Format: ", "a - "), B_OK);
     ASSERT_EQ(kit::harness::click_view(window, "ButtonOK"), B_OK);
     ASSERT_TRUE(eventually([&] { return app.Format() == "a - "; }));
 
-    ASSERT_EQ(app.prefs->ShowWindow(kFrame), B_OK);
-    ASSERT_TRUE(eventually([&] { return !is_hidden(window); }));
+    ASSERT_TRUE(shown_again(app, window));
     ASSERT_EQ(kit::harness::click_view(window, "ButtonDefault"), B_OK);
     ASSERT_TRUE(eventually([&] { return app.Format() == "a) "; }));
     EXPECT_FALSE(is_hidden(window));

@@ -1,5 +1,7 @@
 #include "ControlTestSupport.h"
 
+#include <interface/MenuItem.h>
+
 namespace test {
 
 class Inbox::Keeper : public BLooper {
@@ -45,6 +47,13 @@ std::vector<uint32> Inbox::Commands() const
     for (const BMessage& message : Messages())
         commands.push_back(message.what);
     return commands;
+}
+
+ContextMenu::ContextMenu(const Inbox& inbox) : BPopUpMenu("context", false, false)
+{
+    AddItem(new BMenuItem("one", new BMessage('one')));
+    AddItem(new BMenuItem("two", new BMessage('two')));
+    SetTargetForItems(inbox.Looper());
 }
 
 } // namespace test

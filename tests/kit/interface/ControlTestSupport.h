@@ -5,6 +5,7 @@
 #include <vector>
 #include <app/Looper.h>
 #include <app/Message.h>
+#include <interface/PopUpMenu.h>
 
 namespace test {
 
@@ -26,6 +27,12 @@ private:
     BLooper* fLooper;
     std::shared_ptr<std::mutex> fLock;
     std::shared_ptr<std::vector<BMessage>> fMessages;
+};
+
+// A pop-up menu of the items "one" and "two", which send 'one' and 'two' to the inbox.
+class ContextMenu : public BPopUpMenu {
+public:
+    explicit ContextMenu(const Inbox& inbox);
 };
 
 } // namespace test

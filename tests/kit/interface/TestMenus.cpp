@@ -349,10 +349,7 @@ TEST(Menus, GoOpenAnywayDecidesWhetherAReleaseClosesAndTheOwnersKeysChoose)
         for (bool openAnyway : {false, true}) {
             SCOPED_TRACE(std::string(async ? "async" : "sync") + (openAnyway ? ", open anyway" : ""));
             Inbox inbox;
-            BPopUpMenu menu("context", false, false);
-            menu.AddItem(new BMenuItem("one", new BMessage('one')));
-            menu.AddItem(new BMenuItem("two", new BMessage('two')));
-            menu.SetTargetForItems(inbox.Looper());
+            test::ContextMenu menu(inbox);
             auto* window = new BWindow(BRect(100, 100, 299, 199), "Owner", B_TITLED_WINDOW, 0);
             auto* view = new PopUpView(&menu, openAnyway, async);
             window->AddChild(view);
@@ -390,10 +387,7 @@ TEST(Menus, KeysTypedAsAPopUpClosesReachItsWindowInTheOrderTyped)
     for (bool async : {false, true}) {
         SCOPED_TRACE(async ? "async" : "sync");
         Inbox inbox;
-        BPopUpMenu menu("context", false, false);
-        menu.AddItem(new BMenuItem("one", new BMessage('one')));
-        menu.AddItem(new BMenuItem("two", new BMessage('two')));
-        menu.SetTargetForItems(inbox.Looper());
+        test::ContextMenu menu(inbox);
         auto* window = new BWindow(BRect(100, 100, 299, 199), "Owner", B_TITLED_WINDOW, 0);
         auto* view = new PopUpView(&menu, true, async);
         window->AddChild(view);

@@ -284,10 +284,7 @@ TEST_F(X11Menus, KeysTypedAsAPopUpClosesReachItsWindow)
 {
     Display* x = fX;
     test::Inbox inbox;
-    BPopUpMenu menu("context", false, false);
-    menu.AddItem(new BMenuItem("one", new BMessage('one')));
-    menu.AddItem(new BMenuItem("two", new BMessage('two')));
-    menu.SetTargetForItems(inbox.Looper());
+    test::ContextMenu menu(inbox);
     auto* window = new BWindow(kFrame, "持ち主", B_TITLED_WINDOW, 0);
     auto* view = new PopUpOnPress(&menu);
     window->AddChild(view);
