@@ -9,12 +9,12 @@
 #include <interface/Button.h>
 #include <interface/MenuBar.h>
 #include <interface/MenuItem.h>
-#include <interface/StringView.h>
 #include <interface/Window.h>
 #include <storage/Entry.h>
 #include <storage/Image.h>
 #include <support/List.h>
 
+#include "EditorWalk.h"
 #include "EditorWindowSupport.h"
 #include "common/Eventually.h"
 #include "common/TempHome.h"
@@ -25,40 +25,15 @@
 using kit::harness::choose_menu_item;
 using kit::harness::press_key;
 using test::eventually;
-using test::marked_in;
 using test::private_editor;
 using test::RunningHost;
+using test::walk::look_at;
+using test::walk::Seen;
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kNewTitle = "New Lyrics - Vorlane Editor";
-
-// What the user sees of the editor window: menu titles, the marked mode item
-// and the status bar.
-struct Seen {
-    std::vector<std::string> menus;
-    std::string markedMode;
-    std::string status;
-    BRect frame;
-};
-
-Seen look_at(BWindow* window)
-{
-    EXPECT_EQ(kit::harness::wait_for_idle(), B_OK);
-    Seen seen;
-    auto* bar = dynamic_cast<BMenuBar*>(kit::harness::find_view(window, "MenuBar"));
-    auto* status = dynamic_cast<BStringView*>(kit::harness::find_view(window, "StatusBar"));
-    if (bar == nullptr || status == nullptr || !window->Lock())
-        return seen;
-    for (int32 i = 0; i < bar->CountItems(); i++)
-        seen.menus.push_back(bar->ItemAt(i)->Label());
-    seen.markedMode = marked_in(bar->SubmenuAt(2));
-    seen.status = status->Text();
-    seen.frame = window->Frame();
-    window->Unlock();
-    return seen;
-}
 
 // Writes a lyrics file and asks the window to add it to the history, as the
 // editor view does after an opening.

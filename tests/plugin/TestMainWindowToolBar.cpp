@@ -435,17 +435,6 @@ TEST(MainWindowToolBar, AnotherAcceleratorFormatRelabelsTheMenusAndLeavesTheBar)
     RunningHost host({{}, {test::editor_addon()}, false});
     BWindow* window = harness::find_window(kNewTitle, 5000000);
     ASSERT_NE(window, nullptr);
-    auto menu_titles = [&] {
-        EXPECT_EQ(harness::wait_for_idle(), B_OK);
-        std::vector<std::string> titles;
-        auto* bar = dynamic_cast<BMenuBar*>(harness::find_view(window, "MenuBar"));
-        if (bar == nullptr || !window->Lock())
-            return titles;
-        for (int32 i = 0; i < bar->CountItems(); i++)
-            titles.push_back(bar->ItemAt(i)->Label());
-        window->Unlock();
-        return titles;
-    };
     tovali::TInterAppPrefs other;
     other.SetAppSignatureRef("application/x-vnd.other-maker-app");
     other.AddItem(new tovali::TIAPItemAccKeyFormat);
@@ -461,7 +450,7 @@ TEST(MainWindowToolBar, AnotherAcceleratorFormatRelabelsTheMenusAndLeavesTheBar)
     for (const Case& c : cases) {
         ASSERT_EQ(other.SetString("AccKeyFormat", c.format), B_OK);
         ASSERT_EQ(other.BroadcastChange("AccKeyFormat"), B_OK);
-        EXPECT_TRUE(eventually([&] { return menu_titles() == c.titles; })) << "\"" << c.format << "\"";
+        EXPECT_TRUE(eventually([&] { return test::walk::look_at(window).menus == c.titles; })) << "\"" << c.format << "\"";
     }
     Seen seen = look_at(window);
     EXPECT_EQ(seen.buttons.size(), 13u);

@@ -9,14 +9,13 @@
 #include <interface/CheckBox.h>
 #include <interface/MenuField.h>
 #include <interface/ListView.h>
-#include <interface/MenuBar.h>
-#include <interface/MenuItem.h>
 #include <interface/TextControl.h>
 #include <interface/Window.h>
 #include <iterator>
 #include <storage/Image.h>
 #include <support/OS.h>
 
+#include "EditorWalk.h"
 #include "SiblingUser.h"
 #include "common/Eventually.h"
 #include "common/TempHome.h"
@@ -172,18 +171,6 @@ namespace {
 
 constexpr const char* kNewTitle = "New Lyrics - Vorlane Editor";
 
-std::vector<std::string> menu_titles(BWindow* window)
-{
-    std::vector<std::string> titles;
-    auto* bar = dynamic_cast<BMenuBar*>(harness::find_view(window, "MenuBar"));
-    if (bar == nullptr || !window->Lock())
-        return titles;
-    for (int32 i = 0; i < bar->CountItems(); i++)
-        titles.push_back(bar->ItemAt(i)->Label());
-    window->Unlock();
-    return titles;
-}
-
 std::string title_of(BWindow* window)
 {
     if (!window->Lock())
@@ -248,7 +235,7 @@ TEST(PrefWindow, ChoosingAnotherLanguageRelabelsItTheLyricsDisplayAndTheEditorsM
     RunningHost host({{}, {test::displayer_addon(), test::editor_addon()}, false});
     BWindow* editor = harness::find_window(kNewTitle, 5000000);
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(menu_titles(editor).front(), "F) File");
+    EXPECT_EQ(test::walk::look_at(editor).menus.front(), "F) File");
     BWindow* window = test::open_sibling_prefs(host);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(label_of(window, "Cancel"), "Cancel");
@@ -260,8 +247,8 @@ TEST(PrefWindow, ChoosingAnotherLanguageRelabelsItTheLyricsDisplayAndTheEditorsM
     // The built-in language is the editor's own built-in one.
     ASSERT_EQ(kit::harness::choose_in_menu_field(window, "Language", "日本語 (Japanese)"), B_OK);
     ASSERT_EQ(harness::click_view(window, "OK"), B_OK);
-    EXPECT_TRUE(test::eventually([&] { return menu_titles(editor).front() == "F) ファイル"; }))
-        << menu_titles(editor).front();
+    EXPECT_TRUE(test::eventually([&] { return test::walk::look_at(editor).menus.front() == "F) ファイル"; }))
+        << test::walk::look_at(editor).menus.front();
     EXPECT_EQ(title_of(window), "環境設定");
     EXPECT_EQ(label_of(window, "Cancel"), "キャンセル");
     EXPECT_TRUE(all_texts_found(window));
@@ -272,7 +259,7 @@ TEST(PrefWindow, ChoosingAnotherLanguageRelabelsItTheLyricsDisplayAndTheEditorsM
     ASSERT_EQ(test::open_sibling_prefs(host, "環境設定"), window);
     ASSERT_EQ(kit::harness::choose_in_menu_field(window, "Language", "English"), B_OK);
     ASSERT_EQ(harness::click_view(window, "OK"), B_OK);
-    EXPECT_TRUE(test::eventually([&] { return menu_titles(editor).front() == "F) File"; }));
+    EXPECT_TRUE(test::eventually([&] { return test::walk::look_at(editor).menus.front() == "F) File"; }));
     EXPECT_EQ(title_of(window), "Preferences");
     EXPECT_EQ(title_of(lyrics), "Lyrics");
     EXPECT_EQ(stored_string("LLTF"), "English.llt");
