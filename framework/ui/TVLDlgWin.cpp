@@ -19,9 +19,8 @@ TTVLDlgWin::~TTVLDlgWin() = default;
 
 void TTVLDlgWin::Show()
 {
-    set_thread_priority(Thread(), B_DISPLAY_PRIORITY);
     TTVLWin::Show();
-    // The window's thread starts at its first showing, so it is raised then too.
+    // Raised once shown: the window's thread starts at its first showing.
     set_thread_priority(Thread(), B_DISPLAY_PRIORITY);
 }
 
