@@ -5,6 +5,7 @@
 #include <app/MessageRunner.h>
 #include <algorithm>
 #include <cstring>
+#include <interface/Alert.h>
 #include <storage/Entry.h>
 #include <storage/Path.h>
 
@@ -125,6 +126,12 @@ void OrbeatApplication::MessageReceived(BMessage* message)
     case kCmdTick:
         Tick();
         break;
+    case kHostQuitRequested:
+        UserQuitRequested();
+        break;
+    case kCmdQuitAnswered:
+        QuitAnswered(message);
+        break;
     default:
         BApplication::MessageReceived(message);
     }
@@ -144,12 +151,41 @@ void OrbeatApplication::RefsReceived(BMessage* message)
     SendStatus();
 }
 
+// While the add-ons ask the user, the player goes on playing and its window
+// stays in use; a second request meanwhile is the same one.
+void OrbeatApplication::UserQuitRequested()
+{
+    if (fQuitQuestion.IsOpen())
+        return;
+    std::vector<BMessenger> targets = fPlugins.QuitTargets();
+    if (targets.empty())
+        PostMessage(B_QUIT_REQUESTED);
+    else
+        fQuitQuestion.Ask(targets, BMessenger(this));
+}
+
+void OrbeatApplication::QuitAnswered(BMessage* message)
+{
+    if (!fQuitQuestion.IsOpen())
+        return;
+    fQuitQuestion.Close();
+    bool quit = false;
+    if (message->FindBool(kQuitAnswerField, &quit) == B_OK && quit)
+        PostMessage(B_QUIT_REQUESTED);
+}
+
 bool OrbeatApplication::QuitRequested()
 {
+    // Nothing is asked from here on: a window that waits for the user's answer
+    // could be neither closed nor unloaded, so every alert is answered as its
+    // Escape would answer it (a save question: Cancel).
+    kit::UnaskedAlerts unasked;
     // The add-ons go first: their windows and filters sit on this application
     // and on the main window, which must outlive them.
     fClock.reset();
     fPlugins.UnloadAll();
+    // A question still open ends with its add-on gone.
+    fQuitQuestion.Close();
     OrbeatWindow* window = fWindow.exchange(nullptr);
     if (window != nullptr && window->Lock())
         window->Quit();

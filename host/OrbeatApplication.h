@@ -8,6 +8,7 @@
 #include "host/Playback.h"
 #include "host/Playlist.h"
 #include "host/PluginHost.h"
+#include "host/QuitQuestion.h"
 
 class BMessageRunner;
 class FrontEndHandler;
@@ -17,6 +18,8 @@ class PlaylistHandler;
 // The host player: a playlist, real playback, its main window, the player
 // protocol for its add-ons' clients, and the add-ons themselves. Add-ons are
 // loaded when the loop starts and unloaded before the window goes at quit.
+// A quit the user asks for (kHostQuitRequested) asks the add-ons first; a
+// B_QUIT_REQUESTED (a signal, a lost display) quits without asking.
 class OrbeatApplication : public BApplication {
 public:
     OrbeatApplication();
@@ -44,9 +47,13 @@ public:
     // Readable from any thread: the window exists from the loop's start to quit.
     OrbeatWindow* MainWindow() const { return fWindow; }
     bool PlayEntry(int32 index);
+    // Whether the add-ons are being asked before a quit the user asked for.
+    bool IsAskingToQuit() const { return fQuitQuestion.IsOpen(); }
 
 private:
     void HelloReceived(BMessage* message);
+    void UserQuitRequested();
+    void QuitAnswered(BMessage* message);
     void LoadAddOns();
     void Step(int32 delta);
     void Tick();
@@ -59,6 +66,7 @@ private:
     std::unique_ptr<PlaylistHandler> fPlaylistHandler;
     std::unique_ptr<BMessageRunner> fClock;
     std::atomic<OrbeatWindow*> fWindow{nullptr};
+    QuitQuestion fQuitQuestion;
     std::vector<std::string> fAddOnPaths;
     bool fAddOnsGiven = false;
     bool fPlayOnStart = false;

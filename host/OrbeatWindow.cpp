@@ -15,6 +15,7 @@
 #include "host/PlayerStatus.h"
 #include "host/PlaylistView.h"
 #include "host/PositionView.h"
+#include "hostapi/GeneralPlugin.h"
 
 namespace {
 
@@ -137,9 +138,11 @@ void OrbeatWindow::MessageReceived(BMessage* message)
     }
 }
 
+// The user's quit: the add-ons are asked first, and the application quits
+// this window once they agree.
 bool OrbeatWindow::QuitRequested()
 {
-    be_app->PostMessage(B_QUIT_REQUESTED);
+    be_app->PostMessage(kHostQuitRequested);
     return false;
 }
 

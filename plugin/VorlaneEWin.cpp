@@ -17,6 +17,7 @@
 #include "framework/ui/Alerts.h"
 #include "framework/ui/ToolBar.h"
 #include "framework/ui/ToolButton.h"
+#include "hostapi/GeneralPlugin.h"
 #include "player/OrbeatLookup.h"
 #include "plugin/core/AppConstants.h"
 #include "plugin/CommMan.h"
@@ -190,6 +191,9 @@ void TVorlaneEWin::MessageReceived(BMessage* message)
     case kMsgRemoveHistory:
         RemoveHistoryRqtd(message);
         break;
+    case kMsgHostQuitQuestion:
+        HostQuitRqtd(message);
+        break;
     default:
         TTVLWin::MessageReceived(message);
     }
@@ -198,6 +202,24 @@ void TVorlaneEWin::MessageReceived(BMessage* message)
 bool TVorlaneEWin::QuitRequested()
 {
     return fEditorView->AskSave(BMessage(B_QUIT_REQUESTED), this);
+}
+
+// Yes saves first and answers that the host may not quit yet; once saved,
+// the question comes back "Resumed", and this time the window closes and the
+// host is asked to quit again. Cancel keeps both running; No closes the
+// window without saving, as its close box would, and lets the host quit.
+void TVorlaneEWin::HostQuitRqtd(BMessage* message)
+{
+    BMessage resume(kMsgHostQuitQuestion);
+    resume.AddBool(kResumedField, true);
+    bool quit = fEditorView->AskSave(resume, this);
+    BMessage answer(kMsgHostQuitAnswer);
+    answer.AddBool(kQuitAnswerField, quit);
+    answer.AddBool(kResumedField, message->HasBool(kResumedField));
+    if (fCommMan != nullptr)
+        fCommMan->PostMessage(&answer);
+    if (quit)
+        Quit();
 }
 
 void TVorlaneEWin::Quit()

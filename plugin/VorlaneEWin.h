@@ -54,6 +54,8 @@ private:
     // Marks the mode in the menu and pushes it in the tool bar.
     void MarkMode(int32 mode);
     void PassToView(BMessage* message);
+    // The host's question before it quits, asked as the close box asks.
+    void HostQuitRqtd(BMessage* message);
 
     void CreateToolBar();
     void SetToolTip();

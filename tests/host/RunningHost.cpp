@@ -37,6 +37,13 @@ RunningHost::RunningHost(const Options& options)
 
 RunningHost::~RunningHost()
 {
+    // An alert the test has just answered may still be taking its key.
+    if (!Ends(std::chrono::milliseconds(0))
+        && !eventually([] { return kit::harness::find_alert(0) == nullptr; },
+            std::chrono::seconds(10))) {
+        if (BAlert* alert = kit::harness::find_alert(0))
+            ADD_FAILURE() << "An alert was left open: \"" << alert->Text() << "\".";
+    }
     fApp->PostMessage(B_QUIT_REQUESTED);
     if (fLoopEnded.wait_for(fQuitTimeout) != std::future_status::ready)
         LoopDidNotEnd();
@@ -59,6 +66,11 @@ void RunningHost::LoopDidNotEnd() const
         std::filesystem::remove_all(temp_root(), ignored);
     std::fflush(nullptr);
     std::_Exit(EXIT_FAILURE);
+}
+
+bool RunningHost::Ends(std::chrono::milliseconds timeout) const
+{
+    return fLoopEnded.wait_for(timeout) == std::future_status::ready;
 }
 
 BWindow* RunningHost::Window() const
