@@ -2,9 +2,11 @@
 
 #include <app/AppDefs.h>
 #include <app/Message.h>
+#include <cstdio>
 #include <interface/Menu.h>
 #include <interface/MenuBar.h>
 #include <interface/MenuItem.h>
+#include <interface/Screen.h>
 #include <storage/Entry.h>
 #include <support/Autolock.h>
 #include <tracker/FilePanel.h>
@@ -222,8 +224,20 @@ void TVorlaneEWin::HostQuitRqtd(BMessage* message)
         Quit();
 }
 
+void TVorlaneEWin::TellChangesKept() const
+{
+    if (BScreen().IsValid() || !fEditorView->CurrentEditView()->IsModified())
+        return;
+    TLyricsInfo document = fEditorView->CurrentLyricsInfo();
+    std::string name = document.ref.name != nullptr
+        ? std::string("\"") + document.ref.name + "\""
+        : gLLT->Text("New_Lyrics");
+    fprintf(stderr, "%s: %s%s\n", gAppName, name.c_str(), gLLT->Text("Msg_Unsaved_Kept"));
+}
+
 void TVorlaneEWin::Quit()
 {
+    TellChangesKept();
     if (fCommMan != nullptr)
         fCommMan->PostMessage(kMsgMainWindowClosed);
     gExitState->windowFrame = Frame();

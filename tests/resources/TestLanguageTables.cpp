@@ -43,7 +43,8 @@ const std::set<std::string> kKeys = {
     "StatBarSymbol_CR_Type_1", "StatBarSymbol_CR_Type_2", "StatBarSymbol_Encoding_0",
     "StatBarSymbol_Encoding_1", "StatBarSymbol_Encoding_2", "StatBarSymbol_Free_Edit",
     "StatBarSymbol_Tag_Input_Ext", "StatBarSymbol_Tag_Input_Std",
-    "Alert_Caption", "App_Author", "Ext_Time_Tag", "New_Lyrics", "Std_Time_Tag",
+    "Alert_Caption", "App_Author", "Ext_Time_Tag", "Msg_Unsaved_Kept", "New_Lyrics",
+    "Std_Time_Tag",
 };
 
 // The built-in texts as the program shows them, escapes decoded.

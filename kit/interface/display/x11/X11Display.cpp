@@ -150,8 +150,9 @@ void X11Display::IgnoreBrokenConnectionSignal()
         signal(SIGPIPE, SIG_IGN);
 }
 
-// A lost server leaves the process running with its windows gone, instead of
-// ending it as Xlib would: the user's documents are still in memory.
+// A lost server does not end the process at once, as Xlib would: the
+// application is asked to quit (see the event loop), so that it ends the way
+// it does when the user quits it.
 int X11Display::IOErrorHandler(Display*)
 {
     return 0;
@@ -222,9 +223,15 @@ void X11Display::EventLoop()
         RetryGrab();
     }
     fRequests.Close();
-    std::lock_guard<std::mutex> lock(fEndLock);
-    fLoopEnded = true;
-    fEndSignal.notify_all();
+    // Read before the end is told: the display may be destroyed right after.
+    bool lost = fLost && !fQuitting;
+    {
+        std::lock_guard<std::mutex> lock(fEndLock);
+        fLoopEnded = true;
+        fEndSignal.notify_all();
+    }
+    if (lost)
+        display_connection_lost();
 }
 
 void X11Display::PostTo(unsigned long xid, std::function<void(X11Window&)> work)
