@@ -76,8 +76,8 @@ public:
 };
 
 // What a backend does once its connection has gone: no window can be shown or
-// answered any more, so alerts go unasked from now on and the application is
-// asked to quit, as when the user quits it.
+// answered any more, so alerts go unasked from now on, and the application is
+// sent B_QUIT_REQUESTED to end through its own quit.
 void display_connection_lost();
 
 // The process's display: headless when KIT_DISPLAY is "headless" or there is no

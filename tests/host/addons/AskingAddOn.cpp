@@ -1,12 +1,12 @@
 #include <app/AppDefs.h>
 #include <app/Looper.h>
 #include <app/Message.h>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "hostapi/GeneralPlugin.h"
+#include "CallLog.h"
 
 // An add-on that asks before the host quits. Its answers, one per question,
 // come from ORBEAT_TEST_QUIT_ANSWERS, separated by commas: "stay" keeps the
@@ -15,17 +15,6 @@
 // as a line into the file named by ORBEAT_TEST_LOG.
 
 namespace {
-
-void note(const char* what)
-{
-    const char* path = getenv("ORBEAT_TEST_LOG");
-    if (path == nullptr)
-        return;
-    if (FILE* log = fopen(path, "a")) {
-        fprintf(log, "%s\n", what);
-        fclose(log);
-    }
-}
 
 class Answerer : public BLooper {
 public:

@@ -151,8 +151,8 @@ void X11Display::IgnoreBrokenConnectionSignal()
 }
 
 // A lost server does not end the process at once, as Xlib would: the
-// application is asked to quit (see the event loop), so that it ends the way
-// it does when the user quits it.
+// application is asked to quit (see the event loop), so that it ends through
+// its own quit and keeps what it keeps there.
 int X11Display::IOErrorHandler(Display*)
 {
     return 0;
