@@ -5,6 +5,7 @@
 #include <app/MessageRunner.h>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <interface/Alert.h>
 #include <storage/Entry.h>
 #include <storage/Path.h>
@@ -126,8 +127,11 @@ void OrbeatApplication::MessageReceived(BMessage* message)
     case kCmdTick:
         Tick();
         break;
-    case kHostQuitRequested:
+    case kCmdQuit:
         UserQuitRequested();
+        break;
+    case kHostQuitRequested:
+        AddOnQuitRequested();
         break;
     case kCmdQuitAnswered:
         QuitAnswered(message);
@@ -152,7 +156,7 @@ void OrbeatApplication::RefsReceived(BMessage* message)
 }
 
 // While the add-ons ask the user, the player goes on playing and its window
-// stays in use; a second request meanwhile is the same one.
+// stays in use; the user's second request meanwhile is the same one.
 void OrbeatApplication::UserQuitRequested()
 {
     if (fQuitQuestion.IsOpen())
@@ -164,14 +168,29 @@ void OrbeatApplication::UserQuitRequested()
         fQuitQuestion.Ask(targets, BMessenger(this));
 }
 
+// An add-on that kept the player running to save first asks again once it has
+// saved; its request may come before the verdict it answered is in, and then
+// the add-ons are asked again after that verdict.
+void OrbeatApplication::AddOnQuitRequested()
+{
+    if (fQuitQuestion.IsOpen())
+        fAskAgain = true;
+    else
+        UserQuitRequested();
+}
+
 void OrbeatApplication::QuitAnswered(BMessage* message)
 {
     if (!fQuitQuestion.IsOpen())
         return;
     fQuitQuestion.Close();
     bool quit = false;
-    if (message->FindBool(kQuitAnswerField, &quit) == B_OK && quit)
+    message->FindBool(kQuitAnswerField, &quit);
+    bool again = std::exchange(fAskAgain, false);
+    if (quit)
         PostMessage(B_QUIT_REQUESTED);
+    else if (again)
+        UserQuitRequested();
 }
 
 bool OrbeatApplication::QuitRequested()

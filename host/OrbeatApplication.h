@@ -18,8 +18,9 @@ class PlaylistHandler;
 // The host player: a playlist, real playback, its main window, the player
 // protocol for its add-ons' clients, and the add-ons themselves. Add-ons are
 // loaded when the loop starts and unloaded before the window goes at quit.
-// A quit the user asks for (kHostQuitRequested) asks the add-ons first; a
-// B_QUIT_REQUESTED (a signal, a lost display) quits without asking.
+// A quit the user asks for (kCmdQuit from the window, or kHostQuitRequested
+// from an add-on that saved first) asks the add-ons first; B_QUIT_REQUESTED
+// (a signal, a lost display) quits without asking.
 class OrbeatApplication : public BApplication {
 public:
     OrbeatApplication();
@@ -53,6 +54,7 @@ public:
 private:
     void HelloReceived(BMessage* message);
     void UserQuitRequested();
+    void AddOnQuitRequested();
     void QuitAnswered(BMessage* message);
     void LoadAddOns();
     void Step(int32 delta);
@@ -67,6 +69,7 @@ private:
     std::unique_ptr<BMessageRunner> fClock;
     std::atomic<OrbeatWindow*> fWindow{nullptr};
     QuitQuestion fQuitQuestion;
+    bool fAskAgain = false;
     std::vector<std::string> fAddOnPaths;
     bool fAddOnsGiven = false;
     bool fPlayOnStart = false;

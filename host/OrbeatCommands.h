@@ -16,5 +16,6 @@ enum : uint32 {
     kCmdPluginUnload = 'Ounl', // "index": the add-on
     kCmdTick = 'Otck',         // the application's own clock
     kCmdStatus = 'Osta',       // to the window: what it shows (see PlayerStatus)
+    kCmdQuit = 'Oqut',         // the user's quit: the add-ons are asked first
     kCmdQuitAnswered = 'Oqan', // "quit": whether the add-ons let the player quit
 };

@@ -15,7 +15,6 @@
 #include "host/PlayerStatus.h"
 #include "host/PlaylistView.h"
 #include "host/PositionView.h"
-#include "hostapi/GeneralPlugin.h"
 
 namespace {
 
@@ -142,7 +141,7 @@ void OrbeatWindow::MessageReceived(BMessage* message)
 // this window once they agree.
 bool OrbeatWindow::QuitRequested()
 {
-    be_app->PostMessage(kHostQuitRequested);
+    be_app->PostMessage(kCmdQuit);
     return false;
 }
 

@@ -55,7 +55,8 @@ typedef GeneralPlugin* (*new_plugin_func)(PluginConstructorStruct* info);
 // is gone, or a question deleted unanswered (the host receives B_NO_REPLY).
 // The question holds "host", a messenger to the host: an add-on that answered
 // false because it was saving first sends kHostQuitRequested there once it
-// has saved, to ask the host to quit again, as the user did. A quit the user did
+// has saved, to ask the host to quit again, as the user did (a request that
+// comes before the host has taken the false answer is kept for after it). A quit the user did
 // not ask for (a signal, a lost display) asks nothing. An add-on without the
 // function is given Cleanup only, as before.
 constexpr const char* kQuitTargetSymbol = "GetQuitTarget";

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <harness/ControlHarness.h>
+#include <harness/Harness.h>
 #include <interface/Alert.h>
 #include <interface/Window.h>
 
@@ -38,9 +39,8 @@ RunningHost::RunningHost(const Options& options)
 RunningHost::~RunningHost()
 {
     // An alert the test has just answered may still be taking its key.
-    if (!Ends(std::chrono::milliseconds(0))
-        && !eventually([] { return kit::harness::find_alert(0) == nullptr; },
-            std::chrono::seconds(10))) {
+    if (!Ends(std::chrono::milliseconds(0))) {
+        kit::harness::wait_for_idle();
         if (BAlert* alert = kit::harness::find_alert(0))
             ADD_FAILURE() << "An alert was left open: \"" << alert->Text() << "\".";
     }

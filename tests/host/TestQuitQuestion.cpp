@@ -75,6 +75,14 @@ TEST_F(QuitQuestionTest, AnAddOnThatSaysStayKeepsEveryAddOnRunningUntilItLetsThe
     EXPECT_EQ(Calls(), std::string(kLoaded) + "asked: stay\nasked: go\n" + kUnloaded);
 }
 
+TEST_F(QuitQuestionTest, AnAddOnThatSavedFirstHasThePlayerAskAgainAfterItsAnswer)
+{
+    Start("save,go");
+    harness::close_window(fHost->Window());
+    EXPECT_TRUE(fHost->Ends());
+    EXPECT_EQ(Calls(), std::string(kLoaded) + "asked: save\nasked: go\n" + kUnloaded);
+}
+
 // An add-on whose answer never comes, because its question was deleted
 // unanswered, holds nothing the player waits for.
 TEST_F(QuitQuestionTest, AQuestionDroppedUnansweredLetsThePlayerQuit)

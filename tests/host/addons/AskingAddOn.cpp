@@ -11,8 +11,10 @@
 // An add-on that asks before the host quits. Its answers, one per question,
 // come from ORBEAT_TEST_QUIT_ANSWERS, separated by commas: "stay" keeps the
 // host running, "go" lets it quit, "drop" deletes the question unanswered (as
-// an add-on whose answer failed). Each question and each host call is written
-// as a line into the file named by ORBEAT_TEST_LOG.
+// an add-on whose answer failed), and "save" keeps the host running but asks
+// it to quit again at once, as an add-on that saved before the host took its
+// answer. Each question and each host call is written as a line into the file
+// named by ORBEAT_TEST_LOG.
 
 namespace {
 
@@ -34,6 +36,9 @@ public:
         note(("asked: " + answer).c_str());
         if (answer == "drop")
             return;
+        BMessenger host;
+        if (answer == "save" && message->FindMessenger(kQuitHostField, &host) == B_OK)
+            host.SendMessage(kHostQuitRequested);
         BMessage reply(B_REPLY);
         reply.AddBool(kQuitAnswerField, answer == "go");
         message->SendReply(&reply);
