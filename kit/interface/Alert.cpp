@@ -44,13 +44,22 @@ WaitingAlerts& waiting()
     return sWaiting;
 }
 
-// False, and the alert not waiting, while alerts go unasked.
-bool start_waiting(BAlert* alert)
+bool unasked()
+{
+    std::lock_guard<std::mutex> guard(waiting().lock);
+    return waiting().unasked > 0;
+}
+
+// A shown alert joins, unless it has been answered meanwhile (and may be gone:
+// only its answer is read); false, and the alert not waiting, while alerts go
+// unasked.
+bool start_waiting(BAlert* alert, const AlertAnswer& answer)
 {
     std::lock_guard<std::mutex> guard(waiting().lock);
     if (waiting().unasked > 0)
         return false;
-    waiting().alerts.push_back(alert);
+    if (!answer.given)
+        waiting().alerts.push_back(alert);
     return true;
 }
 
@@ -253,7 +262,7 @@ int32 BAlert::EscapeIndex() const
 
 int32 BAlert::Go()
 {
-    if (!kit::start_waiting(this))
+    if (kit::unasked())
         return AnswerUnasked();
     std::shared_ptr<kit::AlertAnswer> answer = fAnswer;
     answer->answered = create_sem(0, "alert answered");
@@ -261,7 +270,7 @@ int32 BAlert::Go()
     auto* caller = dynamic_cast<BWindow*>(looper);
     if (caller != nullptr)
         SetTransientFor(caller);
-    Show();
+    ShowWaiting(answer);
     // A looper that waits for the user is not busy: the message it is
     // handling stops counting until the answer comes.
     if (looper != nullptr)
@@ -281,14 +290,24 @@ int32 BAlert::Go()
 status_t BAlert::Go(BInvoker* invoker)
 {
     fInvoker.reset(invoker);
-    if (!kit::start_waiting(this)) {
+    if (kit::unasked()) {
         AnswerUnasked();
         return B_OK;
     }
     if (auto* caller = dynamic_cast<BWindow*>(BLooper::LooperForThread(find_thread(nullptr))))
         SetTransientFor(caller);
-    Show();
+    ShowWaiting(fAnswer);
     return B_OK;
+}
+
+// Shown first and then among the waiting alerts, so that whoever finds it
+// there can answer it; the alert may be answered and gone right after Show.
+void BAlert::ShowWaiting(const std::shared_ptr<kit::AlertAnswer>& answer)
+{
+    BMessenger self(this);
+    Show();
+    if (!kit::start_waiting(this, *answer))
+        self.SendMessage(B_QUIT_REQUESTED);
 }
 
 // Answered as when quit by the program, and gone without having shown.

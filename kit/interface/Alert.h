@@ -52,6 +52,7 @@ private:
     void Build(const char* text, const char* labels[3], button_width width);
     void Answer(int32 index);
     int32 AnswerUnasked();
+    void ShowWaiting(const std::shared_ptr<kit::AlertAnswer>& answer);
     int32 EscapeIndex() const;
 
     alert_type fType;
