@@ -44,22 +44,23 @@ void NodePathCache::RememberNode(const struct stat& st, const std::string& path,
 bool NodePathCache::Find(dev_t device, ino_t node, std::string* path)
 {
     std::string found;
-    {
-        std::lock_guard<std::mutex> guard(cache().lock);
-        auto entry = cache().paths.find({device, node});
-        if (entry == cache().paths.end())
-            return false;
-        found = entry->second;
-    }
-    // The node may have moved or gone since; a stale path is forgotten.
-    if (!is_node(found, device, node)) {
-        std::lock_guard<std::mutex> guard(cache().lock);
-        auto entry = cache().paths.find({device, node});
-        if (entry != cache().paths.end() && entry->second == found)
-            cache().paths.erase(entry);
+    if (!FindLastKnown(device, node, &found))
         return false;
-    }
+    // The node may have moved or gone since. Its last path is kept all the
+    // same: a folder moved away and back is found there again.
+    if (!is_node(found, device, node))
+        return false;
     *path = found;
+    return true;
+}
+
+bool NodePathCache::FindLastKnown(dev_t device, ino_t node, std::string* path)
+{
+    std::lock_guard<std::mutex> guard(cache().lock);
+    auto entry = cache().paths.find({device, node});
+    if (entry == cache().paths.end())
+        return false;
+    *path = entry->second;
     return true;
 }
 

@@ -255,3 +255,21 @@ TEST(MainWindow, AHistoryItemChosenWithCtrlHeldIsRemovedWhileAnOpeningAskedByCtr
     EXPECT_NE(kit::harness::find_window("song.txt - Vorlane Editor", 5000000), nullptr);
     kit::harness::set_modifiers(0);
 }
+
+TEST(MainWindow, AHistoryItemChosenThroughItsShortcutOpensItsFile)
+{
+    RunningHost host({{}, {test::editor_addon()}, false});
+    BWindow* window = kit::harness::find_window(kNewTitle, 5000000);
+    ASSERT_NE(window, nullptr);
+    add_song_to_history(window);
+    ASSERT_EQ(kit::harness::wait_for_idle(), B_OK);
+    // Ctrl and Shift stay held while the opening is handled, as a user's hand
+    // is still on them.
+    const uint32 held = B_COMMAND_KEY | B_CONTROL_KEY | B_SHIFT_KEY;
+    kit::harness::set_modifiers(held);
+    // The newest entry is the history's first, shown with Ctrl+Shift+0.
+    press_key(window, '0', held);
+    EXPECT_NE(kit::harness::find_window("song.txt - Vorlane Editor", 5000000), nullptr);
+    EXPECT_EQ(kit::harness::find_alert(300000), nullptr);
+    kit::harness::set_modifiers(0);
+}
