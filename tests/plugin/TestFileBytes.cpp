@@ -6,9 +6,13 @@
 #include <interface/Button.h>
 #include <interface/InterfaceDefs.h>
 #include <interface/Window.h>
+#include <storage/Entry.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "EditorDriver.h"
 #include "common/TempHome.h"
+#include "framework/MRUF.h"
 #include "host/RunningHost.h"
 
 using kit::harness::press_key;
@@ -164,4 +168,54 @@ TEST_F(SaveFailure, AFileWhoseFolderMovedSaysWhereItLookedOffersSaveAsAndSavesOn
     // The panel starts in the home folder, as nothing else was shown before.
     EXPECT_EQ(read_file(Home("elsewhere.lrc")), "[00:03]la\n");
     EXPECT_EQ(read_file(moved + "/song.lrc"), "[00:02]la\n");
+}
+
+namespace {
+
+// The id of a process that has ended.
+pid_t ended_process()
+{
+    pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+// What a save of the file at path killed midway by an ended process leaves.
+std::string leftover_of(const std::string& path, pid_t maker)
+{
+    const std::filesystem::path file(path);
+    return write_file((file.parent_path() / ("." + file.filename().string() + "."
+                          + std::to_string(maker) + "-0.tmp")).string(),
+        "partial");
+}
+
+} // namespace
+
+TEST(SaveLeftovers, GoWhenTheirFileIsOpenedAndForTheFilesInTheHistoryAtStartUp)
+{
+    const std::string home = test::temp_root() + "/home";
+    const std::string recent = write_file(home + "/recent/recent.lrc", "[00:01]recent\n");
+    const std::string opened = write_file(home + "/opened/opened.lrc", "[00:01]opened\n");
+    const pid_t ended = ended_process();
+    const std::string recentLeftover = leftover_of(recent, ended);
+    const std::string openedLeftover = leftover_of(opened, ended);
+    const std::string running = leftover_of(opened, getpid());
+    TMRUF history;
+    history.AddMRUF(recent.c_str());
+    const std::string archive = test::temp_root() + "/config/TOVALI/VorlaneE/VorlaneE_MRU.arc";
+    std::filesystem::create_directories(std::filesystem::path(archive).parent_path());
+    ASSERT_TRUE(history.Save(BEntry(archive.c_str())));
+
+    RunningHost host({{}, {test::editor_addon()}, false});
+    EditorDriver editor;
+    EXPECT_FALSE(std::filesystem::exists(recentLeftover));
+    EXPECT_TRUE(std::filesystem::exists(openedLeftover));
+
+    editor.Drop(opened);
+    ASSERT_TRUE(editor.TitleBecomes("opened.lrc - Vorlane Editor"));
+    EXPECT_FALSE(std::filesystem::exists(openedLeftover));
+    EXPECT_TRUE(std::filesystem::exists(running)) << "a save of a running process is no leftover";
+    EXPECT_EQ(read_file(opened), "[00:01]opened\n");
 }
