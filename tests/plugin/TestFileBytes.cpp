@@ -131,32 +131,45 @@ TEST_F(FileBytes, SavingCharactersTheEncodingCannotHoldAsksFirst)
 
 using SaveFailure = FileBytes;
 
-TEST_F(SaveFailure, AFileWhoseFolderMovedSaysWhereItLookedOffersSaveAsAndSavesOnceItIsBack)
+TEST_F(SaveFailure, ADocumentFollowsItsRenamedFolderAndWhereItCannotSaysWhereItLookedAndOffersSaveAs)
 {
-    const std::string folder = Home("album"), moved = Home("album-moved");
-    const std::string file = write_file(folder + "/song.lrc", "[00:01]la\n");
-    editor.Drop(file);
+    const std::string folder = Home("album"), renamed = Home("album-renamed");
+    const std::string away = Home("archive/album-renamed");
+    write_file(folder + "/song.lrc", "[00:01]la\n");
+    std::filesystem::create_directories(Home("archive"));
+    editor.Drop(folder + "/song.lrc");
     ASSERT_TRUE(editor.TitleBecomes("song.lrc - Vorlane Editor"));
     editor.Key('t', B_COMMAND_KEY);
-    editor.Key('+');
 
-    std::filesystem::rename(folder, moved);
+    // Renamed where it stands, the folder is followed.
+    std::filesystem::rename(folder, renamed);
+    editor.Key('+');
+    editor.Key('s', B_COMMAND_KEY);
+    EXPECT_EQ(kit::harness::find_alert(0), nullptr);
+    EXPECT_EQ(read_file(renamed + "/song.lrc"), "[00:02]la\n");
+    EXPECT_FALSE(std::filesystem::exists(folder));
+
+    // Moved into another folder it is not; the save says where it looked.
+    std::filesystem::rename(renamed, away);
+    editor.Key('+');
     press_key(editor.window, 's', B_COMMAND_KEY);
     BAlert* alert = kit::harness::find_alert();
     ASSERT_NE(alert, nullptr);
     const std::string text = alert->Text();
-    EXPECT_NE(text.find(file + "\n\nNo such file or directory"), std::string::npos) << text;
+    EXPECT_NE(text.find(renamed + "/song.lrc\n\nNo such file or directory"), std::string::npos)
+        << text;
     EXPECT_EQ(std::string(alert->ButtonAt(1)->Label()), "A) As Another File...");
     ASSERT_EQ(kit::harness::answer_alert(B_ESCAPE), B_OK);
     ASSERT_EQ(wait_for_idle(), B_OK);
 
-    std::filesystem::rename(moved, folder);
+    // Moved back, it saves again.
+    std::filesystem::rename(away, renamed);
     editor.Key('s', B_COMMAND_KEY);
-    EXPECT_EQ(read_file(file), "[00:02]la\n");
+    EXPECT_EQ(read_file(renamed + "/song.lrc"), "[00:03]la\n");
     EXPECT_EQ(kit::harness::find_alert(0), nullptr);
 
+    std::filesystem::rename(renamed, away);
     editor.Key('+');
-    std::filesystem::rename(folder, moved);
     press_key(editor.window, 's', B_COMMAND_KEY);
     ASSERT_NE(kit::harness::find_alert(), nullptr);
     ASSERT_EQ(kit::harness::answer_alert('a'), B_OK);
@@ -166,8 +179,8 @@ TEST_F(SaveFailure, AFileWhoseFolderMovedSaysWhereItLookedOffersSaveAsAndSavesOn
     press_key(panel, B_ENTER);
     EXPECT_TRUE(editor.TitleBecomes("elsewhere.lrc - Vorlane Editor"));
     // The panel starts in the home folder, as nothing else was shown before.
-    EXPECT_EQ(read_file(Home("elsewhere.lrc")), "[00:03]la\n");
-    EXPECT_EQ(read_file(moved + "/song.lrc"), "[00:02]la\n");
+    EXPECT_EQ(read_file(Home("elsewhere.lrc")), "[00:04]la\n");
+    EXPECT_EQ(read_file(away + "/song.lrc"), "[00:03]la\n");
 }
 
 namespace {
