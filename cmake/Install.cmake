@@ -74,10 +74,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Orbeat")
 set(CPACK_PACKAGE_CONTACT "Orbeat maintainers <orbeat@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small music player with a lyrics timing editor")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "small music player with a lyrics timing editor
- Orbeat plays WAV, FLAC, Ogg/Vorbis and MP3 songs and loads the Vorlane Editor,
- which stamps the playback time onto the lines of a lyrics file while the song
- plays, and the lyrics Displayer.")
+set(CPACK_PACKAGE_DESCRIPTION "Orbeat plays WAV, FLAC, Ogg/Vorbis and MP3 songs and loads the Vorlane Editor, which stamps the playback time onto the lines of a lyrics file while the song plays, and the lyrics Displayer.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
@@ -85,5 +82,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${ORBEAT_LIB_DIR})
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-ipafont-gothic")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${desktop}/debian/postinst ${desktop}/debian/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
