@@ -15,6 +15,7 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
   python3
   desktop-file-utils
   dpkg-dev
+  file
 )
 
 install_missing() {
