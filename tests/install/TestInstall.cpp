@@ -70,8 +70,10 @@ void expect_installed(const fs::path& prefix)
         EXPECT_EQ(fs::read_symlink(prefix / link, error).string(), target) << link;
         EXPECT_TRUE(fs::exists(prefix / link)) << link;
     }
+    // The sanitizers keep the source files' full names in the code they add; a
+    // sanitized build is for tests and never goes to users.
     for (const auto& entry : fs::recursive_directory_iterator(prefix)) {
-        if (!entry.is_symlink() && entry.is_regular_file()) {
+        if (!TEST_SANITIZED && !entry.is_symlink() && entry.is_regular_file()) {
             EXPECT_FALSE(contains(entry.path(), TEST_BUILD_DIR)) << entry.path();
             EXPECT_FALSE(contains(entry.path(), TEST_SOURCE_DIR)) << entry.path();
         }

@@ -88,7 +88,8 @@ TEST(ShowDocument, AnOpenerThatFailsIsReportedNamingTheFileAndABusyOneIsNot)
         bool reported;
     } cases[] = {
         {"#!/bin/sh\necho 'xdg-open: no method available for opening' >&2\nexit 3\n", true},
-        {"#!/bin/sh\nexec sleep 30\n", false},
+        // Its streams closed, so that nothing waits on them for the rest of its time.
+        {"#!/bin/sh\nexec sleep 10 >/dev/null 2>&1 </dev/null\n", false},
         {"#!/bin/sh\nexit 0\n", false},
     };
     for (const auto& c : cases) {
