@@ -96,8 +96,8 @@ run_program() {
     echo "  ./do run --xvfb"
     exit 1
   fi
-  echo "Building the player, its two add-ons and the demo song in build/ (the first time"
-  echo "takes about a minute on 15 cores; later only what changed is built)..."
+  echo "Building the player, its two add-ons and the demo song in build/ (about 20 seconds"
+  echo "the first time on 15 cores; later only what changed is built)..."
   configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
   cmake --build build -j "$jobs" --target orbeat
   echo "Starting build/host/orbeat --demo: press Space in the editor as each line begins."
