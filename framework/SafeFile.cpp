@@ -23,6 +23,7 @@ namespace {
 constexpr int kTempAttempts = 100;
 constexpr const char* kUserPrefix = "user.";
 constexpr mode_t kNewFileMode = 0666;
+constexpr mode_t kNewStateFileMode = 0600;
 
 status_t errno_status()
 {
@@ -229,10 +230,11 @@ status_t write_through(const BPath& target, std::string_view bytes)
 }
 
 // The bytes go to a new file beside target, which then takes its place.
-status_t replace(const BPath& target, const struct stat* old, std::string_view bytes)
+status_t replace(const BPath& target, const struct stat* old, std::string_view bytes,
+    mode_t newFileMode)
 {
     TempFile temp;
-    status_t status = temp.Create(target, old != nullptr ? old->st_mode & 0777 : kNewFileMode);
+    status_t status = temp.Create(target, old != nullptr ? old->st_mode & 0777 : newFileMode);
     if (status != B_OK)
         return status;
     if (old != nullptr && !keep_owner(temp.Fd(), *old)) {
@@ -247,9 +249,8 @@ status_t replace(const BPath& target, const struct stat* old, std::string_view b
     return status;
 }
 
-} // namespace
-
-status_t replace_file(const char* path, std::string_view bytes, const char* defaultType)
+status_t replace_with_mode(const char* path, std::string_view bytes, const char* defaultType,
+    mode_t newFileMode)
 {
     BPath target;
     BEntry entry(path, true);
@@ -269,11 +270,25 @@ status_t replace_file(const char* path, std::string_view bytes, const char* defa
     // writing into it would.
     if (existed && faccessat(AT_FDCWD, target.Path(), W_OK, AT_EACCESS) != 0)
         return errno_status();
-    status = existed && old.st_nlink > 1 ? write_through(target, bytes)
-                                         : replace(target, existed ? &old : nullptr, bytes);
+    if (existed && old.st_nlink > 1)
+        status = write_through(target, bytes);
+    else
+        status = replace(target, existed ? &old : nullptr, bytes, newFileMode);
     if (status == B_OK)
         give_default_type(target.Path(), defaultType);
     return status;
+}
+
+} // namespace
+
+status_t replace_file(const char* path, std::string_view bytes, const char* defaultType)
+{
+    return replace_with_mode(path, bytes, defaultType, kNewFileMode);
+}
+
+status_t replace_state_file(const char* path, std::string_view bytes)
+{
+    return replace_with_mode(path, bytes, nullptr, kNewStateFileMode);
 }
 
 } // namespace tovali
