@@ -16,6 +16,7 @@ enum : uint32 {
     kCmdPluginUnload = 'Ounl', // "index": the add-on
     kCmdTick = 'Otck',         // the application's own clock
     kCmdStatus = 'Osta',       // to the window: what it shows (see PlayerStatus)
+    kCmdActivate = 'Oact',     // from a second start of the player: bring the window forward
     kCmdQuit = 'Oqut',         // the user's quit: the add-ons are asked first
     kCmdQuitAnswered = 'Oqan', // "quit": whether the add-ons let the player quit
 };
