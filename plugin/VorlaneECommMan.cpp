@@ -346,7 +346,9 @@ void TVorlaneECommMan::HostQuitRequested(BMessage* message)
         return;
     }
     fHostQuestion.reset(DetachCurrentMessage());
-    fMainWin->PostMessage(kMsgHostQuitQuestion);
+    // A window already going cannot take it; it leaves nothing unsaved.
+    if (fMainWin->PostMessage(kMsgHostQuitQuestion) != B_OK)
+        AnswerHostQuestion(true);
 }
 
 void TVorlaneECommMan::HostQuitAnswered(BMessage* message)
