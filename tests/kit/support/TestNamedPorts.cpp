@@ -334,12 +334,16 @@ std::vector<char> frame_of(int32 code, const std::string& body, uint32 announced
     return frame;
 }
 
-// True when the owner closed socket within timeout.
+// True when the owner closed socket within timeout; bytes it never read make
+// the end a reset.
 bool closed_by_owner(int socket, int timeoutMs)
 {
     pollfd entry{socket, POLLIN, 0};
     char byte;
-    return poll(&entry, 1, timeoutMs) == 1 && recv(socket, &byte, 1, MSG_DONTWAIT) == 0;
+    if (poll(&entry, 1, timeoutMs) != 1)
+        return false;
+    ssize_t got = recv(socket, &byte, 1, MSG_DONTWAIT);
+    return got == 0 || (got < 0 && errno == ECONNRESET);
 }
 
 status_t send_and_answer(int socket, int32 code, const std::string& body)
@@ -531,13 +535,18 @@ test::ChildRegistration sFullOwner("full-owner", [](int, char** argv) {
     std::vector<int> idle;
     for (int i = 0; i < 3; i++)
         idle.push_back(greeted_connection(socket_file_of(getpid(), kit::kernel::port_socket::folder())));
+    // Every path a message takes runs once while there are descriptors: checks
+    // that the sanitizers make on a first run need one.
+    int32 code = 0;
+    char buffer[64];
+    if (send_and_answer(idle[0], 1, "warm") != B_OK
+        || read_port_etc(port, &code, buffer, sizeof(buffer), B_RELATIVE_TIMEOUT, kPatience) < 0)
+        return 4;
     std::vector<int> filler;
     for (int fd; (fd = open("/dev/null", O_RDONLY)) >= 0;)
         filler.push_back(fd);
     if (write_port(sync, 0, "full", 4) != B_OK)
         return 2;
-    int32 code = 0;
-    char buffer[64];
     ssize_t size = read_port_etc(port, &code, buffer, sizeof(buffer), B_RELATIVE_TIMEOUT, 3 * kPatience);
     for (int fd : filler)
         close(fd);
