@@ -10,6 +10,7 @@ namespace kit {
 namespace {
 
 constexpr uint32 kReplacement = 0xfffd;
+constexpr int32 kLongRow = 4096;
 const char kReplacementUtf8[] = "\xef\xbf\xbd";
 
 // Control characters other than tab have no glyph of their own.
@@ -140,13 +141,41 @@ void TextLayout::SumRows(int32 from)
 
 void TextLayout::WrapParagraph(int32 paragraph)
 {
+    fBreaks[size_t(paragraph)].clear();
+    const int32 start = fBuffer.ParagraphStart(paragraph);
+    WrapFrom(paragraph, start, fBuffer.ParagraphEnd(paragraph) + 1, {});
+}
+
+void TextLayout::ParagraphEdited(int32 paragraph, int32 from, int32 to, int32 delta)
+{
+    if (!fWrap || size_t(paragraph) >= fBreaks.size())
+        return;
     std::vector<int32>& breaks = fBreaks[size_t(paragraph)];
-    breaks.clear();
-    int32 start = fBuffer.ParagraphStart(paragraph), end = fBuffer.ParagraphEnd(paragraph);
-    int32 rowStart = start;
+    const int32 start = fBuffer.ParagraphStart(paragraph);
+    // The row before the edited one may now break elsewhere too: where it breaks
+    // depends on the first characters of the row after it.
+    size_t editedRow = size_t(std::upper_bound(breaks.begin(), breaks.end(), from - start) - breaks.begin());
+    size_t restart = editedRow > 0 ? editedRow - 1 : 0;
+    const int32 editEndBefore = to - start - delta;
+    std::vector<int32> oldStarts;
+    for (size_t i = restart; i < breaks.size(); i++) {
+        if (breaks[i] >= editEndBefore)
+            oldStarts.push_back(breaks[i] + delta);
+    }
+    const int32 rowStart = restart == 0 ? start : start + breaks[restart - 1];
+    breaks.resize(restart);
+    WrapFrom(paragraph, rowStart, to, oldStarts);
+    SumRows(paragraph);
+}
+
+void TextLayout::WrapFrom(int32 paragraph, int32 rowStart, int32 settled,
+    const std::vector<int32>& oldStarts)
+{
+    std::vector<int32>& breaks = fBreaks[size_t(paragraph)];
+    const int32 start = fBuffer.ParagraphStart(paragraph), end = fBuffer.ParagraphEnd(paragraph);
     float x = 0;
     const std::string& text = fBuffer.Text();
-    for (int32 offset = start, length = 0; offset < end; offset += length) {
+    for (int32 offset = rowStart, length = 0; offset < end; offset += length) {
         // Printable ASCII measured before needs no decoding.
         uint8 byte = uint8(text[size_t(offset)]);
         float advance = byte >= 0x20 && byte < 0x7f ? fBmpAdvance[byte] : -1;
@@ -162,6 +191,14 @@ void TextLayout::WrapParagraph(int32 paragraph)
             int32 at = BreakBefore(rowStart, offset);
             rowStart = at > rowStart ? at : offset;
             breaks.push_back(rowStart - start);
+            if (rowStart >= settled) {
+                // From a row start on, rows depend only on the text after it.
+                auto same = std::lower_bound(oldStarts.begin(), oldStarts.end(), rowStart - start);
+                if (same != oldStarts.end() && *same == rowStart - start) {
+                    breaks.insert(breaks.end(), same + 1, oldStarts.end());
+                    return;
+                }
+            }
             x = 0;
             for (int32 o = rowStart, l = 0; o <= offset; o += l)
                 x += AdvanceAt(o, x, &l);
@@ -265,18 +302,30 @@ float TextLayout::RowWidth(int32 row) const
     return x;
 }
 
-std::vector<TextLayout::Piece> TextLayout::Pieces(int32 row) const
+std::vector<TextLayout::Piece> TextLayout::Pieces(int32 row, float left, float right) const
 {
     std::vector<Piece> pieces;
     int32 end = RowEnd(row);
+    // A row of usual length is taken whole, so that it is shaped as one piece
+    // however little of it is drawn again.
+    if (end - RowStart(row) <= kLongRow) {
+        left = -INFINITY;
+        right = INFINITY;
+    }
     float x = 0;
     Piece piece{RowStart(row), RowStart(row), 0, {}};
-    for (int32 o = piece.from, length = 0; o < end; o += length) {
+    auto keep = [&](float pieceEnd) {
+        if (!piece.shown.empty() && pieceEnd >= left)
+            pieces.push_back(piece);
+    };
+    for (int32 o = piece.from, length = 0; o < end && x <= right; o += length) {
         uint32 c = fBuffer.CodePointAt(o, &length);
         float advance = AdvanceAt(o, x, &length);
         if (c == '\t') {
-            if (!piece.shown.empty())
-                pieces.push_back(piece);
+            keep(x);
+            piece = Piece{o + length, o + length, x + advance, {}};
+        } else if (x + advance < left) {
+            // What lies wholly left of the part wanted is passed over.
             piece = Piece{o + length, o + length, x + advance, {}};
         } else {
             if (shown_code_point(c) == kReplacement)
@@ -287,8 +336,7 @@ std::vector<TextLayout::Piece> TextLayout::Pieces(int32 row) const
         }
         x += advance;
     }
-    if (!piece.shown.empty())
-        pieces.push_back(piece);
+    keep(x);
     return pieces;
 }
 

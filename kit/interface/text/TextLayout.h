@@ -41,6 +41,11 @@ public:
     // The paragraphs from first on, count of them before an edit, now stand as
     // newCount paragraphs.
     void ParagraphsReplaced(int32 first, int32 count, int32 newCount);
+    // An edit inside one paragraph that left it one paragraph: the text between
+    // from and to (offsets in the text as it now is) replaced text that was
+    // delta bytes shorter. Only the rows from the one before the edit on are
+    // wrapped again, until they meet the rows they had before.
+    void ParagraphEdited(int32 paragraph, int32 from, int32 to, int32 delta);
 
     float RowHeight() const { return fRowHeight; }
     float Ascent() const { return fAscent; }
@@ -59,12 +64,19 @@ public:
     // The character boundary on the row nearest to x.
     int32 OffsetAtX(int32 row, float x) const;
     float RowWidth(int32 row) const;
-    std::vector<Piece> Pieces(int32 row) const;
+    // The pieces of the row that reach into left to right (x from the row's
+    // start); a long row is read only as far as right.
+    std::vector<Piece> Pieces(int32 row, float left, float right) const;
 
 private:
     float Advance(uint32 codePoint) const;
     float AdvanceAt(int32 offset, float x, int32* length) const;
     void WrapParagraph(int32 paragraph);
+    // Wraps the paragraph's rows from the row that starts at rowStart (an offset
+    // in the text) on. Once a row would start at or after settled where a row
+    // started before, the rows from there on are the old ones, which
+    // oldStarts (offsets from the paragraph's start, as they now are) holds.
+    void WrapFrom(int32 paragraph, int32 rowStart, int32 settled, const std::vector<int32>& oldStarts);
     // The latest place after rowStart and up to offset where a row may begin;
     // rowStart when there is none.
     int32 BreakBefore(int32 rowStart, int32 offset) const;
