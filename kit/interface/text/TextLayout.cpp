@@ -11,6 +11,9 @@ namespace {
 
 constexpr uint32 kReplacement = 0xfffd;
 constexpr int32 kLongRow = 4096;
+// How many rows past an edit may be wrapped again before they are made to meet
+// the rows that stood there.
+constexpr int32 kRowsToMeet = 256;
 const char kReplacementUtf8[] = "\xef\xbf\xbd";
 
 // Control characters other than tab have no glyph of their own.
@@ -174,6 +177,7 @@ void TextLayout::WrapFrom(int32 paragraph, int32 rowStart, int32 settled,
     std::vector<int32>& breaks = fBreaks[size_t(paragraph)];
     const int32 start = fBuffer.ParagraphStart(paragraph), end = fBuffer.ParagraphEnd(paragraph);
     float x = 0;
+    int32 rowsPast = 0;
     const std::string& text = fBuffer.Text();
     for (int32 offset = rowStart, length = 0; offset < end; offset += length) {
         // Printable ASCII measured before needs no decoding.
@@ -191,19 +195,32 @@ void TextLayout::WrapFrom(int32 paragraph, int32 rowStart, int32 settled,
             int32 at = BreakBefore(rowStart, offset);
             rowStart = at > rowStart ? at : offset;
             breaks.push_back(rowStart - start);
-            if (rowStart >= settled) {
-                // From a row start on, rows depend only on the text after it.
-                auto same = std::lower_bound(oldStarts.begin(), oldStarts.end(), rowStart - start);
-                if (same != oldStarts.end() && *same == rowStart - start) {
-                    breaks.insert(breaks.end(), same + 1, oldStarts.end());
-                    return;
-                }
-            }
+            if (rowStart >= settled && MeetOldRows(&breaks, rowStart - start, oldStarts, ++rowsPast))
+                return;
             x = 0;
             for (int32 o = rowStart, l = 0; o <= offset; o += l)
                 x += AdvanceAt(o, x, &l);
         }
     }
+}
+
+bool TextLayout::MeetOldRows(std::vector<int32>* breaks, int32 rowStart,
+    const std::vector<int32>& oldStarts, int32 rowsPast)
+{
+    // From a row start on, rows depend only on the text after it.
+    auto next = std::lower_bound(oldStarts.begin(), oldStarts.end(), rowStart);
+    if (next != oldStarts.end() && *next == rowStart) {
+        breaks->insert(breaks->end(), next + 1, oldStarts.end());
+        return true;
+    }
+    if (rowsPast < kRowsToMeet)
+        return false;
+    // Text where rows never meet again (wide characters of one width, without
+    // spaces) would be wrapped to its end on every key: the row here ends where
+    // the old row it lies in ended, which it fits into, being the end of that
+    // row; the rows after it are the old ones.
+    breaks->insert(breaks->end(), next, oldStarts.end());
+    return true;
 }
 
 int32 TextLayout::BreakBefore(int32 rowStart, int32 offset) const

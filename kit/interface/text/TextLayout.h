@@ -77,6 +77,10 @@ private:
     // started before, the rows from there on are the old ones, which
     // oldStarts (offsets from the paragraph's start, as they now are) holds.
     void WrapFrom(int32 paragraph, int32 rowStart, int32 settled, const std::vector<int32>& oldStarts);
+    // Adds the old rows once the new row at rowStart (from the paragraph's
+    // start) meets them; true when it did.
+    static bool MeetOldRows(std::vector<int32>* breaks, int32 rowStart,
+        const std::vector<int32>& oldStarts, int32 rowsPast);
     // The latest place after rowStart and up to offset where a row may begin;
     // rowStart when there is none.
     int32 BreakBefore(int32 rowStart, int32 offset) const;

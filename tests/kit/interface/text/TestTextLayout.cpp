@@ -178,3 +178,32 @@ TEST(TextLayout, PiecesOfALongRowHoldOnlyThePartAskedFor)
     EXPECT_GT(pieces[0].x + em * float(pieces[0].shown.size()), right);
     EXPECT_LT(pieces[0].shown.size(), size_t(300 / em) + 3);
 }
+
+// Wide characters of one width with no spaces never break where they did
+// before an edit: the rows near the edit are wrapped again as a fresh layout
+// would, and far on they meet the old rows through one shorter row.
+TEST(TextLayout, RowsThatNeverMeetAgainAreJoinedByOneShorterRow)
+{
+    std::string paragraph;
+    for (int32 i = 0; i < 20000; i++)
+        paragraph += "歌";
+    const float width = be_plain_font->StringWidth("歌") * 10.5f;
+    Laid laid(paragraph, true, width);
+    const int32 at = 3 * 1000;
+    laid.buffer.Insert(at, "歌", 3);
+    laid.layout.ParagraphEdited(0, at, at + 3, 3);
+
+    Laid fresh(laid.buffer.Text(), true, width);
+    const int32 rows = laid.layout.CountRows();
+    EXPECT_GE(rows, fresh.layout.CountRows());
+    EXPECT_LE(rows, fresh.layout.CountRows() + 1);
+    for (int32 row = 0; row < 300; row++)
+        EXPECT_EQ(laid.layout.RowStart(row), fresh.layout.RowStart(row)) << row;
+    int32 shorter = 0;
+    for (int32 row = 0; row < rows; row++) {
+        EXPECT_LE(laid.layout.RowWidth(row), width) << row;
+        shorter += row + 1 < rows && laid.layout.RowEnd(row) - laid.layout.RowStart(row) < 30;
+    }
+    EXPECT_EQ(shorter, 1);
+    EXPECT_EQ(laid.layout.RowEnd(rows - 1), laid.buffer.Length());
+}
