@@ -64,6 +64,7 @@ void TextLayout::SetFont(const BFont& font)
 {
     fFont = font;
     fBmpAdvance.assign(0x10000, -1);
+    ForgetMarks();
     fAdvance.clear();
     font_height height;
     fFont.GetHeight(&height);
@@ -74,10 +75,12 @@ void TextLayout::SetFont(const BFont& font)
 void TextLayout::SetTabWidth(float width)
 {
     fTabWidth = width;
+    ForgetMarks();
 }
 
 void TextLayout::SetWrap(bool wrap, float width)
 {
+    ForgetMarks();
     fWrap = wrap;
     fWidth = width;
 }
@@ -113,6 +116,7 @@ float TextLayout::AdvanceAt(int32 offset, float x, int32* length) const
 
 void TextLayout::Rebuild()
 {
+    ForgetMarks();
     int32 count = fBuffer.CountParagraphs();
     fBreaks.assign(size_t(count), {});
     fFirstRow.assign(size_t(count) + 1, 0);
@@ -124,6 +128,7 @@ void TextLayout::Rebuild()
 
 void TextLayout::ParagraphsReplaced(int32 first, int32 count, int32 newCount)
 {
+    ForgetMarks();
     first = std::clamp(first, 0, int32(fBreaks.size()));
     count = std::clamp(count, 0, int32(fBreaks.size()) - first);
     auto at = fBreaks.begin() + first;
@@ -151,6 +156,8 @@ void TextLayout::WrapParagraph(int32 paragraph)
 
 void TextLayout::ParagraphEdited(int32 paragraph, int32 from, int32 to, int32 delta)
 {
+    // Unwrapped, rows are paragraphs and stay where they were.
+    ForgetMarks(fWrap ? -1 : from);
     if (!fWrap || size_t(paragraph) >= fBreaks.size())
         return;
     std::vector<int32>& breaks = fBreaks[size_t(paragraph)];
@@ -289,23 +296,54 @@ int32 TextLayout::RowCaretEnd(int32 row) const
     return wrapped && end > RowStart(row) ? fBuffer.PreviousChar(end) : end;
 }
 
+TextLayout::Mark TextLayout::StartOf(int32 row, int32 offset, float maxX) const
+{
+    Mark best{row, RowStart(row), 0};
+    for (const Mark& mark : fMarks) {
+        if (mark.row == row && mark.offset <= offset && mark.x <= maxX && mark.offset > best.offset)
+            best = mark;
+    }
+    return best;
+}
+
+void TextLayout::Remember(int32 row, int32 offset, float x) const
+{
+    if (RowEnd(row) - RowStart(row) <= kLongRow)
+        return;
+    fMarks[fNextMark] = Mark{row, offset, x};
+    fNextMark = (fNextMark + 1) % fMarks.size();
+}
+
+void TextLayout::ForgetMarks(int32 after)
+{
+    for (Mark& mark : fMarks) {
+        if (mark.offset > after)
+            mark.row = -1;
+    }
+}
+
 float TextLayout::XOf(int32 offset) const
 {
     int32 row = RowOf(offset);
-    float x = 0;
-    for (int32 o = RowStart(row), length = 0; o < offset; o += length)
+    Mark start = StartOf(row, offset, INFINITY);
+    float x = start.x;
+    for (int32 o = start.offset, length = 0; o < offset; o += length)
         x += AdvanceAt(o, x, &length);
+    Remember(row, offset, x);
     return x;
 }
 
 int32 TextLayout::OffsetAtX(int32 row, float x) const
 {
     int32 end = RowCaretEnd(row);
-    float at = 0;
-    for (int32 o = RowStart(row), length = 0; o < end; o += length) {
+    Mark start = StartOf(row, end, x);
+    float at = start.x;
+    for (int32 o = start.offset, length = 0; o < end; o += length) {
         float advance = AdvanceAt(o, at, &length);
-        if (x < at + advance / 2)
+        if (x < at + advance / 2) {
+            Remember(row, o, at);
             return o;
+        }
         at += advance;
     }
     return end;
@@ -313,9 +351,12 @@ int32 TextLayout::OffsetAtX(int32 row, float x) const
 
 float TextLayout::RowWidth(int32 row) const
 {
-    float x = 0;
-    for (int32 o = RowStart(row), end = RowEnd(row), length = 0; o < end; o += length)
+    int32 end = RowEnd(row);
+    Mark start = StartOf(row, end, INFINITY);
+    float x = start.x;
+    for (int32 o = start.offset, length = 0; o < end; o += length)
         x += AdvanceAt(o, x, &length);
+    Remember(row, end, x);
     return x;
 }
 
@@ -329,8 +370,9 @@ std::vector<TextLayout::Piece> TextLayout::Pieces(int32 row, float left, float r
         left = -INFINITY;
         right = INFINITY;
     }
-    float x = 0;
-    Piece piece{RowStart(row), RowStart(row), 0, {}};
+    Mark start = StartOf(row, end, left);
+    float x = start.x;
+    Piece piece{start.offset, start.offset, x, {}};
     auto keep = [&](float pieceEnd) {
         if (!piece.shown.empty() && pieceEnd >= left)
             pieces.push_back(piece);
@@ -345,6 +387,8 @@ std::vector<TextLayout::Piece> TextLayout::Pieces(int32 row, float left, float r
             // What lies wholly left of the part wanted is passed over.
             piece = Piece{o + length, o + length, x + advance, {}};
         } else {
+            if (piece.shown.empty())
+                Remember(row, piece.from, piece.x);
             if (shown_code_point(c) == kReplacement)
                 piece.shown += kReplacementUtf8;
             else

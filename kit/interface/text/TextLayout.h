@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -69,6 +70,20 @@ public:
     std::vector<Piece> Pieces(int32 row, float left, float right) const;
 
 private:
+    // A place on a long row whose x is known: measuring on the row goes on from
+    // the nearest such place before it rather than from the row's start.
+    struct Mark {
+        int32 row = -1;
+        int32 offset = 0;
+        float x = 0;
+    };
+
+    // The latest place known on the row at or before offset whose x is at most maxX.
+    Mark StartOf(int32 row, int32 offset, float maxX) const;
+    void Remember(int32 row, int32 offset, float x) const;
+    // Forgets every place after offset, or all of them.
+    void ForgetMarks(int32 after = -1);
+
     float Advance(uint32 codePoint) const;
     float AdvanceAt(int32 offset, float x, int32* length) const;
     void WrapParagraph(int32 paragraph);
@@ -101,6 +116,8 @@ private:
     // Advances measured so far: the basic plane in a table, the rest by code point.
     mutable std::vector<float> fBmpAdvance;
     mutable std::unordered_map<uint32, float> fAdvance;
+    mutable std::array<Mark, 4> fMarks;
+    mutable size_t fNextMark = 0;
 };
 
 } // namespace kit

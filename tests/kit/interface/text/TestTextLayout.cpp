@@ -207,3 +207,42 @@ TEST(TextLayout, RowsThatNeverMeetAgainAreJoinedByOneShorterRow)
     EXPECT_EQ(shorter, 1);
     EXPECT_EQ(laid.layout.RowEnd(rows - 1), laid.buffer.Length());
 }
+
+// Measuring on a long row goes on from places measured before; after edits
+// before and after those places it still gives what a fresh layout gives.
+TEST(TextLayout, MeasuringALongRowFromKnownPlacesMatchesAFreshLayout)
+{
+    std::string row;
+    for (int32 i = 0; i < 20000; i++)
+        row += i % 97 == 0 ? "\t歌" : " word";
+    Laid laid(row, false, 0);
+    auto same_as_fresh = [&](const char* step) {
+        SCOPED_TRACE(step);
+        Laid fresh(laid.buffer.Text(), false, 0);
+        for (int32 offset : {0, 5000, 60000, laid.buffer.Length()}) {
+            offset = laid.buffer.CharStart(offset);
+            EXPECT_EQ(laid.layout.XOf(offset), fresh.layout.XOf(offset)) << offset;
+        }
+        const float x = fresh.layout.XOf(laid.buffer.CharStart(70000)) + 3;
+        EXPECT_EQ(laid.layout.OffsetAtX(0, x), fresh.layout.OffsetAtX(0, x));
+        EXPECT_EQ(laid.layout.RowWidth(0), fresh.layout.RowWidth(0));
+        auto pieces = laid.layout.Pieces(0, x, x + 200);
+        auto freshPieces = fresh.layout.Pieces(0, x, x + 200);
+        ASSERT_EQ(pieces.size(), freshPieces.size());
+        for (size_t i = 0; i < pieces.size(); i++) {
+            EXPECT_EQ(pieces[i].from, freshPieces[i].from);
+            EXPECT_EQ(pieces[i].x, freshPieces[i].x);
+            EXPECT_EQ(pieces[i].shown, freshPieces[i].shown);
+        }
+    };
+    same_as_fresh("measured once");
+    laid.buffer.Insert(80000, "\t", 1);
+    laid.layout.ParagraphEdited(0, 80000, 80001, 1);
+    same_as_fresh("a tab after the places measured");
+    laid.buffer.Insert(100, "\tmore", 5);
+    laid.layout.ParagraphEdited(0, 100, 105, 5);
+    same_as_fresh("a tab before them");
+    laid.buffer.Remove(60000, 60010);
+    laid.layout.ParagraphEdited(0, 60000, 60000, -10);
+    same_as_fresh("text taken out in between");
+}
