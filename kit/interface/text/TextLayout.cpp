@@ -11,6 +11,7 @@ namespace {
 
 constexpr uint32 kReplacement = 0xfffd;
 constexpr int32 kLongRow = 4096;
+constexpr int32 kCheckpointSpacing = 16 * 1024;
 // How many rows past an edit may be wrapped again before they are made to meet
 // the rows that stood there.
 constexpr int32 kRowsToMeet = 256;
@@ -64,7 +65,7 @@ void TextLayout::SetFont(const BFont& font)
 {
     fFont = font;
     fBmpAdvance.assign(0x10000, -1);
-    ForgetMarks();
+    ForgetCheckpoints();
     fAdvance.clear();
     font_height height;
     fFont.GetHeight(&height);
@@ -75,12 +76,12 @@ void TextLayout::SetFont(const BFont& font)
 void TextLayout::SetTabWidth(float width)
 {
     fTabWidth = width;
-    ForgetMarks();
+    ForgetCheckpoints();
 }
 
 void TextLayout::SetWrap(bool wrap, float width)
 {
-    ForgetMarks();
+    ForgetCheckpoints();
     fWrap = wrap;
     fWidth = width;
 }
@@ -116,7 +117,7 @@ float TextLayout::AdvanceAt(int32 offset, float x, int32* length) const
 
 void TextLayout::Rebuild()
 {
-    ForgetMarks();
+    ForgetCheckpoints();
     int32 count = fBuffer.CountParagraphs();
     fBreaks.assign(size_t(count), {});
     fFirstRow.assign(size_t(count) + 1, 0);
@@ -128,7 +129,7 @@ void TextLayout::Rebuild()
 
 void TextLayout::ParagraphsReplaced(int32 first, int32 count, int32 newCount)
 {
-    ForgetMarks();
+    ForgetCheckpoints();
     first = std::clamp(first, 0, int32(fBreaks.size()));
     count = std::clamp(count, 0, int32(fBreaks.size()) - first);
     auto at = fBreaks.begin() + first;
@@ -157,7 +158,7 @@ void TextLayout::WrapParagraph(int32 paragraph)
 void TextLayout::ParagraphEdited(int32 paragraph, int32 from, int32 to, int32 delta)
 {
     // Unwrapped, rows are paragraphs and stay where they were.
-    ForgetMarks(fWrap ? -1 : from);
+    ForgetCheckpoints(fWrap ? -1 : from);
     if (!fWrap || size_t(paragraph) >= fBreaks.size())
         return;
     std::vector<int32>& breaks = fBreaks[size_t(paragraph)];
@@ -296,54 +297,63 @@ int32 TextLayout::RowCaretEnd(int32 row) const
     return wrapped && end > RowStart(row) ? fBuffer.PreviousChar(end) : end;
 }
 
-TextLayout::Mark TextLayout::StartOf(int32 row, int32 offset, float maxX) const
+TextLayout::Place TextLayout::Reach(int32 row, int32 offset, float maxX) const
 {
-    Mark best{row, RowStart(row), 0};
-    for (const Mark& mark : fMarks) {
-        if (mark.row == row && mark.offset <= offset && mark.x <= maxX && mark.offset > best.offset)
-            best = mark;
+    const int32 rowStart = RowStart(row);
+    const bool longRow = RowEnd(row) - rowStart > kLongRow;
+    if (longRow && fCheckpointRow != row) {
+        fCheckpoints.clear();
+        fCheckpointRow = row;
     }
-    return best;
+    Place at{rowStart, 0};
+    if (longRow) {
+        // Both offset and x grow along the row.
+        auto byOffset = std::upper_bound(fCheckpoints.begin(), fCheckpoints.end(), offset,
+            [](int32 wanted, const Place& place) { return wanted < place.offset; });
+        auto byX = std::upper_bound(fCheckpoints.begin(), fCheckpoints.end(), maxX,
+            [](float wanted, const Place& place) { return wanted < place.x; });
+        auto after = std::min(byOffset, byX);
+        if (after != fCheckpoints.begin())
+            at = *std::prev(after);
+    }
+    int32 lastCheckpoint = longRow && !fCheckpoints.empty() ? fCheckpoints.back().offset : rowStart;
+    for (int32 length = 0; at.offset < offset; at.offset += length) {
+        float advance = AdvanceAt(at.offset, at.x, &length);
+        if (at.x + advance > maxX)
+            break;
+        at.x += advance;
+        if (longRow && at.offset + length >= lastCheckpoint + kCheckpointSpacing) {
+            lastCheckpoint = at.offset + length;
+            fCheckpoints.push_back(Place{lastCheckpoint, at.x});
+        }
+    }
+    return at;
 }
 
-void TextLayout::Remember(int32 row, int32 offset, float x) const
+void TextLayout::ForgetCheckpoints(int32 after)
 {
-    if (RowEnd(row) - RowStart(row) <= kLongRow)
-        return;
-    fMarks[fNextMark] = Mark{row, offset, x};
-    fNextMark = (fNextMark + 1) % fMarks.size();
-}
-
-void TextLayout::ForgetMarks(int32 after)
-{
-    for (Mark& mark : fMarks) {
-        if (mark.offset > after)
-            mark.row = -1;
-    }
+    while (!fCheckpoints.empty() && fCheckpoints.back().offset > after)
+        fCheckpoints.pop_back();
+    if (fCheckpoints.empty())
+        fCheckpointRow = -1;
 }
 
 float TextLayout::XOf(int32 offset) const
 {
-    int32 row = RowOf(offset);
-    Mark start = StartOf(row, offset, INFINITY);
-    float x = start.x;
-    for (int32 o = start.offset, length = 0; o < offset; o += length)
-        x += AdvanceAt(o, x, &length);
-    Remember(row, offset, x);
-    return x;
+    return Reach(RowOf(offset), offset, INFINITY).x;
 }
 
 int32 TextLayout::OffsetAtX(int32 row, float x) const
 {
     int32 end = RowCaretEnd(row);
-    Mark start = StartOf(row, end, x);
+    // Every character before the place reached ends left of x, so none of
+    // them is nearer to it than the ones after.
+    Place start = Reach(row, end, x);
     float at = start.x;
     for (int32 o = start.offset, length = 0; o < end; o += length) {
         float advance = AdvanceAt(o, at, &length);
-        if (x < at + advance / 2) {
-            Remember(row, o, at);
+        if (x < at + advance / 2)
             return o;
-        }
         at += advance;
     }
     return end;
@@ -351,13 +361,7 @@ int32 TextLayout::OffsetAtX(int32 row, float x) const
 
 float TextLayout::RowWidth(int32 row) const
 {
-    int32 end = RowEnd(row);
-    Mark start = StartOf(row, end, INFINITY);
-    float x = start.x;
-    for (int32 o = start.offset, length = 0; o < end; o += length)
-        x += AdvanceAt(o, x, &length);
-    Remember(row, end, x);
-    return x;
+    return Reach(row, RowEnd(row), INFINITY).x;
 }
 
 std::vector<TextLayout::Piece> TextLayout::Pieces(int32 row, float left, float right) const
@@ -370,7 +374,7 @@ std::vector<TextLayout::Piece> TextLayout::Pieces(int32 row, float left, float r
         left = -INFINITY;
         right = INFINITY;
     }
-    Mark start = StartOf(row, end, left);
+    Place start = Reach(row, end, left);
     float x = start.x;
     Piece piece{start.offset, start.offset, x, {}};
     auto keep = [&](float pieceEnd) {
@@ -387,8 +391,6 @@ std::vector<TextLayout::Piece> TextLayout::Pieces(int32 row, float left, float r
             // What lies wholly left of the part wanted is passed over.
             piece = Piece{o + length, o + length, x + advance, {}};
         } else {
-            if (piece.shown.empty())
-                Remember(row, piece.from, piece.x);
             if (shown_code_point(c) == kReplacement)
                 piece.shown += kReplacementUtf8;
             else

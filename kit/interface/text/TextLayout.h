@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -70,19 +69,19 @@ public:
     std::vector<Piece> Pieces(int32 row, float left, float right) const;
 
 private:
-    // A place on a long row whose x is known: measuring on the row goes on from
-    // the nearest such place before it rather than from the row's start.
-    struct Mark {
-        int32 row = -1;
+    // A place on a row whose x is known.
+    struct Place {
         int32 offset = 0;
         float x = 0;
     };
 
-    // The latest place known on the row at or before offset whose x is at most maxX.
-    Mark StartOf(int32 row, int32 offset, float maxX) const;
-    void Remember(int32 row, int32 offset, float x) const;
-    // Forgets every place after offset, or all of them.
-    void ForgetMarks(int32 after = -1);
+    // The place on the row nearest before offset whose x is at most maxX: it
+    // stands at offset, or before the first character that would pass maxX.
+    // Measuring goes on from the nearest checkpoint of a long row, and leaves
+    // checkpoints behind as it goes.
+    Place Reach(int32 row, int32 offset, float maxX) const;
+    // Forgets the checkpoints after offset, or all of them.
+    void ForgetCheckpoints(int32 after = -1);
 
     float Advance(uint32 codePoint) const;
     float AdvanceAt(int32 offset, float x, int32* length) const;
@@ -116,8 +115,9 @@ private:
     // Advances measured so far: the basic plane in a table, the rest by code point.
     mutable std::vector<float> fBmpAdvance;
     mutable std::unordered_map<uint32, float> fAdvance;
-    mutable std::array<Mark, 4> fMarks;
-    mutable size_t fNextMark = 0;
+    // Places every few thousand bytes along the long row measured last.
+    mutable int32 fCheckpointRow = -1;
+    mutable std::vector<Place> fCheckpoints;
 };
 
 } // namespace kit
