@@ -157,7 +157,8 @@ void TextLayout::WrapParagraph(int32 paragraph)
 
 void TextLayout::ParagraphEdited(int32 paragraph, int32 from, int32 to, int32 delta)
 {
-    // Unwrapped, rows are paragraphs and stay where they were.
+    // Unwrapped, rows are paragraphs and stay where they were: only places
+    // after the edit moved.
     ForgetCheckpoints(fWrap ? -1 : from);
     if (!fWrap || size_t(paragraph) >= fBreaks.size())
         return;
@@ -223,10 +224,10 @@ bool TextLayout::MeetOldRows(std::vector<int32>* breaks, int32 rowStart,
     }
     if (rowsPast < kRowsToMeet)
         return false;
-    // Text where rows never meet again (wide characters of one width, without
-    // spaces) would be wrapped to its end on every key: the row here ends where
-    // the old row it lies in ended, which it fits into, being the end of that
-    // row; the rows after it are the old ones.
+    // Text whose rows never meet again (wide characters of one width, without
+    // spaces) would be wrapped to its end on every key. The row begun here ends
+    // where the old row around it ended: being the end of a row that fitted,
+    // it fits. The old rows follow it.
     breaks->insert(breaks->end(), next, oldStarts.end());
     return true;
 }
