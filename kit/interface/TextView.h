@@ -154,7 +154,7 @@ private:
     void Init(const BFont* font, const rgb_color* color);
     void Replace(int32 from, int32 to, const char* text, int32 length, kit::UndoKind kind);
     void Relayout();
-    void DrawRow(int32 row, float baselineY);
+    void DrawRow(int32 row, float baselineY, BRect updateRect);
     void DrawSelection(int32 row, float top);
     BRect CaretRect() const;
     void SetSelection(int32 start, int32 finish, bool keepGoal = false);
