@@ -129,6 +129,10 @@ TVorlaneEWin::TVorlaneEWin(BRect frame, TCommMan* commMan)
     if (history_entry(&historyFile))
         fHistory.Load(historyFile);
     GenerateMenuMRUF();
+    // Ctrl+Shift+Z is Redo's own shortcut; Ctrl+Y is the other one users know.
+    AddShortcut('Y', B_COMMAND_KEY, new BMessage(kMsgRedo), fEditorView);
+    fEditorView->Document().AddClient(this);
+    JournalChanged();
     set_proper_feel(this);
     AttachToPlayerWindow();
     UpdateWinPosDiffe();
@@ -137,7 +141,16 @@ TVorlaneEWin::TVorlaneEWin(BRect frame, TCommMan* commMan)
 
 TVorlaneEWin::~TVorlaneEWin()
 {
+    fEditorView->Document().RemoveClient(this);
     DestroyMenu();
+}
+
+void TVorlaneEWin::JournalChanged()
+{
+    if (fUndoItem == nullptr)
+        return;
+    fUndoItem->SetEnabled(fEditorView->Document().CanUndo());
+    fRedoItem->SetEnabled(fEditorView->Document().CanRedo());
 }
 
 void TVorlaneEWin::MessageReceived(BMessage* message)
@@ -261,6 +274,12 @@ BMenu* TVorlaneEWin::CreateEditMenu(const std::string& format)
 {
     Labeller label(format);
     BMenu* menu = new_menu(label("Menu_Edit", "E"));
+    fUndoItem = item_to(menu,
+        new BMenuItem(label("MItem_Undo", "U").c_str(), new BMessage(kMsgUndo), 'Z'), fEditorView);
+    fRedoItem = item_to(menu, new BMenuItem(label("MItem_Redo", "R").c_str(), new BMessage(kMsgRedo)),
+        fEditorView);
+    fRedoItem->SetShortcut('Z', B_COMMAND_KEY | B_SHIFT_KEY);
+    menu->AddSeparatorItem();
     item_to(menu,
         new BMenuItem(label("MItem_Fine_Time_Tag", "F").c_str(), new BMessage(kMsgFineTimeTag)),
         fCommMan);
@@ -332,6 +351,7 @@ void TVorlaneEWin::DestroyMenu()
     }
     fHistoryMenu = nullptr;
     fTagInputExtItem = fTagInputStdItem = fFreeEditItem = nullptr;
+    fUndoItem = fRedoItem = nullptr;
 }
 
 int32 TVorlaneEWin::SetLabels()
@@ -341,6 +361,7 @@ int32 TVorlaneEWin::SetLabels()
     DestroyMenu();
     CreateMenu();
     MarkMode(mode);
+    JournalChanged();
     GenerateMenuMRUF();
     SetOpenPanelLabel();
     SetSavePanelLabel();
