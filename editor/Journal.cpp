@@ -43,6 +43,12 @@ void TJournal::Record(const TJournalStep& step, const TLineVector& lines)
     DropOldest();
 }
 
+void TJournal::SetLimit(size_t limit)
+{
+    fLimit = limit;
+    DropOldest();
+}
+
 void TJournal::StepBack()
 {
     fDone--;
@@ -63,7 +69,8 @@ void TJournal::MarkSaved()
 
 void TJournal::DropOldest()
 {
-    while (fBytes > fLimit && fSteps.size() > 1 && fDone > 1) {
+    size_t kept = fLimit > 0 ? 1 : 0;
+    while (fBytes > fLimit && fSteps.size() > kept && fDone > kept) {
         fBytes -= fSteps.front().MemoryBytes();
         fSteps.pop_front();
         fDone--;

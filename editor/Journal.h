@@ -14,6 +14,9 @@ public:
 
     explicit TJournal(size_t limit = kDefaultLimit) : fLimit(limit) {}
 
+    // A limit of 0 keeps no step at all.
+    void SetLimit(size_t limit);
+
     void Clear();
     // Records step as done, dropping the steps undone before it. It folds into
     // the step done last when both are of one kind with the same nonzero fold

@@ -53,6 +53,8 @@ public:
     void SetListener(TJournalListener* listener) { fListener = listener; }
 
     const TJournal& Journal() const { return fJournal; }
+    // The memory the journal may hold, in bytes; 0 keeps no step.
+    void SetJournalLimit(size_t bytes) { fJournal.SetLimit(bytes); }
 
 private:
     void Record(const TJournalStep& step);

@@ -176,18 +176,26 @@ TEST(LyricsDocument, TheListenerHearsEachStepBeforeTheClients)
 TEST(LyricsDocument, TheOldestStepsGoWhenTheJournalOutgrowsItsMemory)
 {
     TLyricsDocument document;
-    std::string longLine(1 << 20, 'a');
+    constexpr size_t kLimit = size_t(1) << 20;
+    document.SetJournalLimit(kLimit);
+    std::string longLine(kLimit / 20, 'a');
     document.Load(vec({""}));
-    // Each step adds a line of a megabyte of its own.
+    // Each step adds a line of its own.
     for (int32 i = 0; i < 100; i++)
         document.Change(TStepKind::Paste, i + 1, i + 1, 0, {longLine});
-    EXPECT_LE(document.Journal().MemoryBytes(), TJournal::kDefaultLimit);
+    EXPECT_LE(document.Journal().MemoryBytes(), kLimit);
     size_t undone = 0;
     TJournalStep step;
     while (document.Undo(&step))
         undone++;
     EXPECT_GT(undone, 10u);
     EXPECT_LT(undone, 100u);
+    EXPECT_EQ(document.CountLines(), int32(101 - undone));
+
+    // One step bigger than the whole limit is still kept, alone.
+    document.Change(TStepKind::Paste, 0, 0, 0, {std::string(2 * kLimit, 'b')});
+    EXPECT_EQ(document.Journal().CountSteps(), 1u);
+    ASSERT_TRUE(document.Undo(&step));
     EXPECT_EQ(document.CountLines(), int32(101 - undone));
 }
 
