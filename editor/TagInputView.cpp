@@ -21,6 +21,8 @@ namespace {
 // fresh.
 constexpr bigtime_t kPositionSettle = 20000;
 
+constexpr int32 kRowsInvalidatedOneByOne = 64;
+
 } // namespace
 
 TTagInputView::TTagInputView(BRect frame, Orbeat_FrontEnd* player, TLyricsDocument* document)
@@ -153,6 +155,11 @@ void TTagInputView::LinesReplaced(int32 first, int32 removed, int32 inserted)
     if (Window() == nullptr)
         return;
     if (removed == inserted) {
+        // A change of many rows (a shift, a conversion) redraws what shows.
+        if (inserted > kRowsInvalidatedOneByOne) {
+            Invalidate();
+            return;
+        }
         for (int32 i = first; i < first + inserted; i++)
             InvalidateItem(i);
         return;
