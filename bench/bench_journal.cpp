@@ -24,7 +24,8 @@
 // The document's journal: Undo of a shift of every tag of a 100 000-line
 // document in the editor view of a shown window, timed to the frame that shows
 // it (goal: p99 at most 50 ms), against the same lines put back without the
-// journal; and the memory the journal holds for 10 000 stamps (goal: 2 MB).
+// journal; the memory the journal holds for 10 000 stamps (goal: 2 MB); and a
+// mode switch of such a document, which moves no line.
 namespace {
 
 constexpr int kLines = 100000;
@@ -131,6 +132,36 @@ void BM_PutBackLinesWithoutJournal(benchmark::State& state)
 }
 BENCHMARK(BM_PutBackLinesWithoutJournal)->Unit(benchmark::kMillisecond)->UseManualTime()
     ->Iterations(20);
+
+// A mode switch of the editor view, tag input to free edit and back, each timed
+// to its frame: the document stays where it is, only the shown view changes.
+void BM_ModeSwitchOf100000Lines(benchmark::State& state)
+{
+    EditorWindow w;
+    w.window->Lock();
+    w.view->Document().Load(document(kLines));
+    w.window->Unlock();
+    kit::harness::wait_for_idle();
+    bench::Latencies toFree, toTags;
+    auto switchTo = [&](int32 mode) {
+        return w.TimeToPresented([&] {
+            BMessage message(kMsgSetMode);
+            message.AddInt32("Mode", mode);
+            w.view->MessageReceived(&message);
+        });
+    };
+    for (auto _ : state) {
+        double free = switchTo(kModeFreeEdit);
+        double tags = switchTo(kModeTagInputExt);
+        toFree.Add(free);
+        toTags.Add(tags);
+        state.SetIterationTime(free + tags);
+    }
+    toFree.Report(state, "to_free_edit_");
+    toTags.Report(state, "to_tag_input_");
+}
+BENCHMARK(BM_ModeSwitchOf100000Lines)->Unit(benchmark::kMillisecond)->UseManualTime()
+    ->Iterations(10);
 
 bench::Comparison sUndo("BM_UndoShiftOfAllTags/iterations:20/manual_time",
     "BM_PutBackLinesWithoutJournal/iterations:20/manual_time");
