@@ -9,7 +9,6 @@
 class Orbeat_FrontEnd;
 class TLangText;
 class TLyricsDocument;
-class TTagInputItem;
 
 // The tag-input modes' view: the document as a list of rows, one per line, on
 // which Space stamps the playback position, Delete removes a tag and "+"/"-"
