@@ -211,3 +211,20 @@ TEST_F(UndoInHost, UndoBackToTheSavedTextStillCountsAsAnEdit)
     EXPECT_TRUE(editor.TitleBecomes("other.lrc - Vorlane Editor"));
     EXPECT_FALSE(Enabled("U) Undo"));
 }
+
+TEST_F(UndoInHost, ACaretMovedElsewhereEndsARunOfTyping)
+{
+    std::string file = Open("runs.lrc", "one\ntwo\n");
+    editor.Key('e', kCtrl);
+    type_text(editor.window, "ab");
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    editor.Key(B_DOWN_ARROW);
+    editor.Key(B_HOME);
+    type_text(editor.window, "cd");
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(Saved(file), "abone\ncdtwo\n");
+    editor.Key('z', kCtrl);
+    EXPECT_EQ(Saved(file), "abone\ntwo\n") << "only the typing after the jump goes";
+    editor.Key('z', kCtrl);
+    EXPECT_EQ(Saved(file), "one\ntwo\n");
+}
