@@ -317,7 +317,22 @@ void BTextView::UpdateScrollBars()
     }
 }
 
-// Lines and points.
+// Paragraphs, lines and points.
+
+int32 BTextView::CountParagraphs() const
+{
+    return fBuffer->CountParagraphs();
+}
+
+int32 BTextView::ParagraphAt(int32 offset) const
+{
+    return fBuffer->ParagraphOf(fBuffer->Clamp(offset));
+}
+
+int32 BTextView::ParagraphStart(int32 paragraph) const
+{
+    return fBuffer->ParagraphStart(paragraph);
+}
 
 int32 BTextView::CountLines() const
 {
