@@ -10,6 +10,7 @@
 #include <fstream>
 #include <harness/XvfbServer.h>
 #include <interface/Alert.h>
+#include <interface/View.h>
 #include <interface/Window.h>
 #include <sstream>
 #include <string>
@@ -101,15 +102,15 @@ private:
     Display* fX;
 };
 
-// The user clicks into the editor's lines and presses Space, which stamps the
-// first line.
+// The user clicks the editor's first line and presses Space, which stamps it.
 void stamp(TVorlaneEWin* editor)
 {
     editor->Lock();
-    BRect frame = editor->Frame();
+    auto* lines = dynamic_cast<BView*>(editor->EditorView()->CurrentEditView());
+    BRect shown = lines->ConvertToScreen(lines->Bounds());
     editor->Unlock();
     Hands hands;
-    hands.Click(BPoint(frame.left + frame.Width() / 2, frame.top + frame.Height() / 2));
+    hands.Click(BPoint(shown.left + 20, shown.top + 5));
     hands.Key(XK_space);
 }
 
