@@ -8,8 +8,11 @@
 #include "EditorDriver.h"
 #include "common/Eventually.h"
 #include "common/TempHome.h"
+#include "editor/EditViewInterface.h"
+#include "editor/VorlaneEView.h"
 #include "host/OrbeatApplication.h"
 #include "host/RunningHost.h"
+#include "plugin/VorlaneEWin.h"
 
 using test::eventually;
 using test::RunningHost;
@@ -49,7 +52,19 @@ protected:
         ASSERT_NE(fEditor, nullptr);
         harness::wait_for_idle();
         harness::press_key(fEditor, ' ');
-        harness::wait_for_idle();
+        // The stamp asks the player for its position first, which a loaded
+        // machine may take a while to answer.
+        ASSERT_TRUE(eventually([&] { return Modified(); }, std::chrono::seconds(20)));
+    }
+
+    bool Modified()
+    {
+        auto* window = dynamic_cast<TVorlaneEWin*>(fEditor);
+        if (window == nullptr || !window->Lock())
+            return false;
+        bool modified = window->EditorView()->CurrentEditView()->IsModified();
+        window->Unlock();
+        return modified;
     }
 
     // Asks the player to quit as the test's way says; the text of the
@@ -68,7 +83,7 @@ protected:
             harness::close_window(player);
             break;
         }
-        BAlert* alert = harness::find_alert();
+        BAlert* alert = harness::find_alert(20000000);
         return alert != nullptr ? alert->Text() : "";
     }
 
