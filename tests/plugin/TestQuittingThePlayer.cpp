@@ -75,6 +75,8 @@ protected:
         switch (GetParam()) {
         case Way::Menu:
             EXPECT_EQ(harness::choose_menu_item(player, "File/Quit"), B_OK);
+            EXPECT_TRUE(eventually([&] { return harness::open_menu_window(player) == nullptr; },
+                std::chrono::seconds(20)));
             break;
         case Way::Shortcut:
             harness::press_key(player, 'q', B_COMMAND_KEY);
