@@ -401,6 +401,38 @@ TEST_F(X11Display, TheCloseBoxAsksTheWindowToQuit)
     EXPECT_TRUE(test::eventually([&] { return window->asked == 1; }));
 }
 
+// Another client destroying the window (a tool that closes windows, a window
+// manager that crashed) is the user closing it: the program goes on, the
+// window is asked to quit, and it can show again.
+TEST_F(X11Display, AWindowDestroyedByAnotherClientIsClosedAndCanShowAgain)
+{
+    auto* window = new CloseCountingWindow;
+    window->AddChild(new TextView(window->Bounds()));
+    test::ShownWindow shown(window);
+    ::Window main = 0;
+    ASSERT_TRUE(
+        test::eventually([&] { return (main = top_level_named(fConnection, kTitle)) != 0; }));
+
+    XDestroyWindow(fConnection, main);
+    XSync(fConnection, False);
+    EXPECT_TRUE(test::eventually([&] { return window->asked == 1; }));
+    // Drawing into the gone window is no error that ends the program.
+    ASSERT_TRUE(window->Lock());
+    window->ChildAt(0)->Invalidate();
+    window->Hide();
+    window->Show();
+    window->Unlock();
+    ::Window again = 0;
+    EXPECT_TRUE(test::eventually([&] {
+        again = top_level_named(fConnection, kTitle);
+        if (again == 0 || again == main)
+            return false;
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(fConnection, again, &attributes)
+            && attributes.map_state == IsViewable;
+    }));
+}
+
 TEST_F(X11Display, DesktopsTheWindowManagerPutsAWindowOnAreItsWorkspaces)
 {
     auto* window = new BWindow(kFrame, kTitle, B_TITLED_WINDOW, 0);

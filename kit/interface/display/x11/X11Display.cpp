@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <climits>
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <csignal>
+#include <set>
+#include <X11/Xproto.h>
 #include <poll.h>
 #include <thread>
 #include <interface/InterfaceDefs.h>
@@ -114,6 +117,29 @@ int32 char_of_keysym(KeySym sym, int32* key)
     return 0;
 }
 
+// Xlib's own handler ends the process at any error. Windows come and go
+// between a request and the server's answer (one destroyed by another client,
+// one hidden before it takes the focus), so errors about them are normal;
+// any other kind is written to standard error once and the program goes on.
+int error_handler(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow || error->error_code == BadDrawable
+        || (error->error_code == BadMatch && error->request_code == X_SetInputFocus))
+        return 0;
+    static std::mutex sReportedLock;
+    static std::set<std::pair<int, int>> sReported;
+    {
+        std::lock_guard<std::mutex> lock(sReportedLock);
+        if (!sReported.insert({error->error_code, error->request_code}).second)
+            return 0;
+    }
+    char text[256] = "";
+    XGetErrorText(display, error->error_code, text, sizeof(text));
+    std::fprintf(stderr, "X11: %s (request %d.%d); further errors of this kind are not shown\n",
+        text, int(error->request_code), int(error->minor_code));
+    return 0;
+}
+
 constexpr bigtime_t kGrabPatience = 1000000;
 constexpr bigtime_t kGrabRetryDelay = 10000;
 
@@ -134,6 +160,7 @@ std::unique_ptr<X11Display> X11Display::Open()
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return nullptr;
+    XSetErrorHandler(error_handler);
     XSetIOErrorHandler(IOErrorHandler);
     IgnoreBrokenConnectionSignal();
     return std::unique_ptr<X11Display>(new X11Display(display));
@@ -247,10 +274,36 @@ bool X11Display::CallOn(unsigned long xid, const std::function<void(X11Window&)>
     return ran && found;
 }
 
-X11Window* X11Display::Find(unsigned long xid)
+X11Window* X11Display::Find(unsigned long id)
 {
-    auto found = fWindows.find(xid);
+    auto found = fWindows.find(id);
     return found != fWindows.end() ? found->second.get() : nullptr;
+}
+
+X11Window* X11Display::FindShowing(unsigned long xid)
+{
+    auto replaced = fReplacements.find(xid);
+    X11Window* window = Find(replaced != fReplacements.end() ? replaced->second : xid);
+    return window != nullptr && window->XID() == xid ? window : nullptr;
+}
+
+// A window that another client destroyed (a window manager that crashed, a
+// tool that closes windows) is a window the user closed: the window hears a
+// close request, and a new X window stands ready for it in case it shows again.
+void X11Display::HandleDestroyed(X11Window& window)
+{
+    unsigned long gone = window.XID();
+    fInput->Detach(gone);
+    PointerReleasedBy(gone);
+    fReplacements.erase(gone);
+    window.Recreate();
+    fReplacements[window.XID()] = window.Id();
+    fInput->Attach(window.XID());
+    fDrops->MakeAware(window.XID());
+    DisplayEvent closed;
+    closed.kind = DisplayEvent::Kind::CloseRequested;
+    closed.when = system_time();
+    Deliver(window.Id(), closed);
 }
 
 std::unique_ptr<NativeWindow> X11Display::CreateWindow(DisplayClient* client,
@@ -276,8 +329,12 @@ void X11Display::DestroyWindow(unsigned long xid)
         fClients.erase(xid);
     }
     fRequests.Post([this, xid] {
-        fInput->Detach(xid);
-        PointerReleasedBy(xid);
+        X11Window* window = Find(xid);
+        if (window == nullptr)
+            return;
+        fInput->Detach(window->XID());
+        PointerReleasedBy(window->XID());
+        fReplacements.erase(window->XID());
         fWindows.erase(xid);
     });
 }
@@ -434,9 +491,9 @@ void X11Display::Handle(XEvent& event)
     XdndReceiver::Drop drop;
     bool dropped = false;
     if (fDrops->Handle(event, &drop, &dropped)) {
-        if (X11Window* window = dropped ? Find(drop.window) : nullptr) {
+        if (X11Window* window = dropped ? FindShowing(drop.window) : nullptr) {
             drop.event.where = drop.event.screenWhere - window->KnownFrame().LeftTop();
-            Deliver(drop.window, drop.event);
+            Deliver(window->Id(), drop.event);
         }
         return;
     }
@@ -447,10 +504,15 @@ void X11Display::Handle(XEvent& event)
             HandleWorkspaceChange();
         return;
     }
-    X11Window* found = Find(event.xany.window);
+    X11Window* found = FindShowing(event.xany.window);
     if (found == nullptr)
         return;
     X11Window& window = *found;
+    if (event.type == DestroyNotify) {
+        if (event.xdestroywindow.window == window.XID())
+            HandleDestroyed(window);
+        return;
+    }
     if (event.type == fPutCompletion) {
         window.PutCompleted(event.xany.serial);
         return;
@@ -527,7 +589,7 @@ void X11Display::Handle(XEvent& event)
     default:
         return;
     }
-    Deliver(window.XID(), out);
+    Deliver(window.Id(), out);
 }
 
 void X11Display::HandleKey(X11Window& window, XEvent& event)
@@ -547,7 +609,7 @@ void X11Display::HandleKey(X11Window& window, XEvent& event)
         changed.kind = DisplayEvent::Kind::ModifiersChanged;
         changed.when = system_time();
         changed.modifiers = held;
-        Deliver(window.XID(), changed);
+        Deliver(window.Id(), changed);
         return;
     }
 
@@ -575,7 +637,7 @@ void X11Display::HandleKey(X11Window& window, XEvent& event)
         out.key = int32(event.xkey.keycode);
     if (composed && committed != out.bytes)
         out.bytes = committed;
-    Deliver(window.XID(), out);
+    Deliver(window.Id(), out);
 }
 
 void X11Display::HandleButton(X11Window& window, XEvent& event)
@@ -591,7 +653,7 @@ void X11Display::HandleButton(X11Window& window, XEvent& event)
             return;
         out.kind = DisplayEvent::Kind::WheelChanged;
         out.wheelY = button == Button4 ? -1 : 1;
-        Deliver(window.XID(), out);
+        Deliver(window.Id(), out);
         return;
     }
     uint32 before = ButtonsOf(event.xbutton.state);
@@ -603,7 +665,7 @@ void X11Display::HandleButton(X11Window& window, XEvent& event)
         out.kind = DisplayEvent::Kind::MouseUp;
         out.buttons = before & ~button_bit(button);
     }
-    Deliver(window.XID(), out);
+    Deliver(window.Id(), out);
 }
 
 void X11Display::HandleConfigure(X11Window& window, XEvent& event)
@@ -626,11 +688,11 @@ void X11Display::HandleConfigure(X11Window& window, XEvent& event)
     out.frame = now;
     if (moved) {
         out.kind = DisplayEvent::Kind::WindowMoved;
-        Deliver(window.XID(), out);
+        Deliver(window.Id(), out);
     }
     if (resized) {
         out.kind = DisplayEvent::Kind::WindowResized;
-        Deliver(window.XID(), out);
+        Deliver(window.Id(), out);
     }
 }
 

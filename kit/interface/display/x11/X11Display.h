@@ -69,7 +69,10 @@ private:
     explicit X11Display(Display* display);
     void EventLoop();
     void Deliver(unsigned long xid, const DisplayEvent& event);
-    X11Window* Find(unsigned long xid);
+    X11Window* Find(unsigned long id);
+    // The window an event of the server names, by the X window it came from.
+    X11Window* FindShowing(unsigned long xid);
+    void HandleDestroyed(X11Window& window);
     long RootCardinal(const char* property, long fallback);
     void Handle(_XEvent& event);
     void HandleKey(X11Window& window, _XEvent& event);
@@ -107,6 +110,8 @@ private:
     std::map<unsigned long, DisplayClient*> fClients;
     // On the display's thread only.
     std::map<unsigned long, std::unique_ptr<X11Window>> fWindows;
+    // The X windows made in place of destroyed ones, to the windows' ids.
+    std::map<unsigned long, unsigned long> fReplacements;
     std::map<std::string, unsigned long> fAtoms;
     // The shown windows that grab the pointer, the one holding it last.
     std::vector<unsigned long> fGrabbers;

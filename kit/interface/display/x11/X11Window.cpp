@@ -21,9 +21,26 @@ int32 pixels(float length)
 
 X11Window::X11Window(X11Display& display, const std::string& title, BRect frame,
     const WindowStyle& style)
-    : fDisplay(display), fFrame(frame), fStyle(style), fImage(display)
+    : fDisplay(display), fFrame(frame), fStyle(style), fTitle(title), fImage(display)
+{
+    Create();
+    fId = fXID;
+}
+
+void X11Window::Recreate()
+{
+    fMapped = false;
+    fWantFocus = false;
+    Create();
+    if (fTransientFor != 0)
+        XSetTransientForHint(fDisplay.Connection(), fXID, fTransientFor);
+}
+
+void X11Window::Create()
 {
     Display* x = fDisplay.Connection();
+    const WindowStyle& style = fStyle;
+    BRect frame = fFrame;
     XSetWindowAttributes attributes{};
     attributes.background_pixel = WhitePixel(x, DefaultScreen(x));
     attributes.override_redirect = style.decorated ? False : True;
@@ -36,7 +53,7 @@ X11Window::X11Window(X11Display& display, const std::string& title, BRect frame,
         CWBackPixel | CWOverrideRedirect | CWEventMask, &attributes);
     ::Atom protocols[] = {fDisplay.AtomFor("WM_DELETE_WINDOW")};
     XSetWMProtocols(x, fXID, protocols, 1);
-    SetTitle(title);
+    SetTitle(fTitle);
     ApplyStyle();
     ApplyHints();
 }
@@ -48,6 +65,7 @@ X11Window::~X11Window()
 
 void X11Window::SetTitle(const std::string& title)
 {
+    fTitle = title;
     Display* x = fDisplay.Connection();
     XChangeProperty(x, fXID, fDisplay.AtomFor("_NET_WM_NAME"), fDisplay.AtomFor("UTF8_STRING"), 8,
         PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()), int(title.size()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 #include <interface/display/DisplayBackend.h>
 #include <interface/display/x11/X11WindowImage.h>
@@ -20,7 +21,15 @@ public:
     X11Window(const X11Window&) = delete;
     X11Window& operator=(const X11Window&) = delete;
 
+    // The window's name for the kit's side: the first X window's id, kept
+    // when another client destroys that window and this one makes a new one.
+    unsigned long Id() const { return fId; }
+    // The X window that shows it now.
     unsigned long XID() const { return fXID; }
+    // Another client destroyed the X window: a new, hidden one takes its
+    // place, with the same title, style and hints, so that showing the window
+    // again works.
+    void Recreate();
 
     void SetTitle(const std::string& title);
     void SetFrame(BRect frame);
@@ -53,11 +62,14 @@ public:
     uint32 Workspaces() const { return fStyle.workspaces; }
 
 private:
+    void Create();
     void ApplyStyle();
     void ApplyHints();
 
     X11Display& fDisplay;
+    unsigned long fId = 0;
     unsigned long fXID = 0;
+    std::string fTitle;
     BRect fFrame;
     WindowStyle fStyle;
     unsigned long fTransientFor = 0;
