@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <mutex>
+#include <typeinfo>
 #include <app/AppDefs.h>
 #include "app/private/Idle.h"
 #include "app/private/LooperRegistry.h"
@@ -16,6 +18,7 @@
 #include <interface/display/DisplayBackend.h>
 #include <interface/private/DropDelivery.h>
 #include <interface/private/InputMessages.h>
+#include <interface/private/WindowIcon.h>
 #include <interface/private/WindowLink.h>
 #include <interface/render/ImageSurface.h>
 #include <interface/render/Painter.h>
@@ -76,6 +79,19 @@ uint32 lower_key(uint32 key)
     return key < 128 ? uint32(std::tolower(int(key))) : key;
 }
 
+// The program's active window, for the dialogs it asks for. A window leaves
+// before its native window goes, so an owner found here is whole.
+struct ActiveWindow {
+    std::mutex lock;
+    BWindow* window = nullptr;
+};
+
+ActiveWindow& active_window()
+{
+    static ActiveWindow sActive;
+    return sActive;
+}
+
 } // namespace
 
 int32 count_workspaces()
@@ -129,6 +145,11 @@ BWindow::~BWindow()
     // A window deleted without quitting still waits for the threads that
     // read it from the window list.
     kit::looper_registry::leave(Core(kit::kit_key()).get());
+    {
+        std::lock_guard<std::mutex> lock(active_window().lock);
+        if (active_window().window == this)
+            active_window().window = nullptr;
+    }
     if (fPopUpTracker) {
         fPopUpTracker->Close(nullptr);
         fPopUpTracker.reset();
@@ -222,12 +243,29 @@ void BWindow::Show()
     // Everything the first Show sets up happens before the window's thread starts.
     bool first = !fRunStarted;
     fRunStarted = true;
+    if (first)
+        ChooseIcon();
     fLink->Native().SetVisible(!fMinimized);
     InvalidateRoot(Bounds());
     if ((fFlags & B_AVOID_FOCUS) == 0)
         fLink->Native().Activate();
     if (first)
         Run();
+}
+
+// The icon of the program or add-on whose code made the window; a window of
+// the kit's own classes (an alert, a file panel) shows its owner's, else the
+// program's.
+void BWindow::ChooseIcon()
+{
+    std::vector<uint32> icon = kit::icon_of_file(kit::file_of_code(&typeid(*this)));
+    if (icon.empty())
+        icon = fOwnerIcon;
+    if (icon.empty())
+        icon = kit::icon_of_file(kit::program_file());
+    fIcon = icon;
+    if (!fIcon.empty())
+        fLink->Native().SetIcon(32, fIcon);
 }
 
 void BWindow::Hide()
@@ -325,8 +363,21 @@ void BWindow::GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight,
     if (maxHeight != nullptr) *maxHeight = fMaxHeight;
 }
 
+bool BWindow::BecomeDialogOfActiveWindow(BRect* ownerFrame)
+{
+    std::lock_guard<std::mutex> lock(active_window().lock);
+    BWindow* owner = active_window().window;
+    if (owner == nullptr || owner == this)
+        return false;
+    SetTransientFor(owner);
+    if (ownerFrame != nullptr)
+        *ownerFrame = owner->Frame();
+    return true;
+}
+
 void BWindow::SetTransientFor(BWindow* owner)
 {
+    fOwnerIcon = owner != nullptr ? owner->fIcon : std::vector<uint32>();
     fLink->Native().SetTransientFor(owner != nullptr ? &owner->fLink->Native() : nullptr);
 }
 
@@ -910,6 +961,13 @@ void BWindow::ApplyActivation(bool active)
     if (fActive == active)
         return;
     fActive = active;
+    {
+        std::lock_guard<std::mutex> lock(active_window().lock);
+        if (active)
+            active_window().window = this;
+        else if (active_window().window == this)
+            active_window().window = nullptr;
+    }
     WindowActivated(active);
     std::vector<BView*> pending{fTopView};
     while (!pending.empty()) {

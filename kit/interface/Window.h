@@ -139,6 +139,11 @@ public:
     // The menu bar that F10 and Alt+letter open: the first one attached.
     void SetKeyMenuBar(BMenuBar* bar) { fKeyMenuBar = bar; }
     BMenuBar* KeyMenuBar() const { return fKeyMenuBar; }
+    // Makes the window a dialog of the program's active window (the one the
+    // user worked in when asking for it), which desktops keep it above; false,
+    // and no change, when no other window of the program is active. The
+    // owner's frame goes to ownerFrame when given.
+    bool BecomeDialogOfActiveWindow(BRect* ownerFrame = nullptr);
     // For the kit's menus: while shown, the window also gets the presses made
     // outside the program's windows.
     void GrabPointerWhileShown(kit::KitKey);
@@ -212,6 +217,7 @@ private:
     bool PointerToTracker(BMessage* message, kit::MenuTracker& tracker);
 
     void Init(BRect frame, const char* title, uint32 flags, uint32 workspace);
+    void ChooseIcon();
     void ApplyStyle();
     void DrawDirty();
     void ScheduleUpdate();
@@ -250,6 +256,10 @@ private:
     bool fPressClosedMenus = false;
     bool fGrabsPointer = false;
     std::vector<Shortcut> fShortcuts;
+    // The desktop's picture of the window, and the one of the window it is a
+    // dialog of.
+    std::vector<uint32> fIcon;
+    std::vector<uint32> fOwnerIcon;
 
     // Read by other threads (the harness looks for shown windows) without the lock.
     std::atomic<int32> fShowLevel{1};

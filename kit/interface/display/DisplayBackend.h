@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 #include <interface/Rect.h>
 #include <interface/display/DisplayEvent.h>
 
@@ -54,6 +55,9 @@ public:
     // asks), which window managers keep above it. Displays without window
     // managers have nothing to do.
     virtual void SetTransientFor(const NativeWindow*) {}
+    // The picture the desktop shows for the window (in its task bar, its
+    // window list): size x size pixels of alpha, red, green and blue.
+    virtual void SetIcon(int32 /*size*/, const std::vector<uint32>& /*argb*/) {}
 };
 
 // A display: the screen, its workspaces and its windows. One per process,

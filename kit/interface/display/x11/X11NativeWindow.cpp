@@ -40,6 +40,11 @@ void X11NativeWindow::SetTransientFor(const NativeWindow* owner)
     fDisplay.PostTo(fXID, [ownerXID](X11Window& window) { window.SetTransientFor(ownerXID); });
 }
 
+void X11NativeWindow::SetIcon(int32 size, const std::vector<uint32>& argb)
+{
+    fDisplay.PostTo(fXID, [size, argb](X11Window& window) { window.SetIcon(size, argb); });
+}
+
 void X11NativeWindow::SetSizeLimits(float minWidth, float maxWidth, float minHeight,
     float maxHeight)
 {

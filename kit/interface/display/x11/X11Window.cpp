@@ -5,7 +5,10 @@
 #include <X11/Xutil.h>
 #include <algorithm>
 #include <cmath>
+#include <cctype>
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 #include <interface/display/x11/X11Display.h>
 
 namespace kit {
@@ -54,8 +57,53 @@ void X11Window::Create()
     ::Atom protocols[] = {fDisplay.AtomFor("WM_DELETE_WINDOW")};
     XSetWMProtocols(x, fXID, protocols, 1);
     SetTitle(fTitle);
+    ApplyIdentity();
+    ApplyIcon();
     ApplyStyle();
     ApplyHints();
+}
+
+// What desktops group and name the program's windows by: the program's name
+// as instance and class, its process and its machine.
+void X11Window::ApplyIdentity()
+{
+    Display* x = fDisplay.Connection();
+    std::string name = program_invocation_short_name;
+    std::string className = name;
+    if (!className.empty())
+        className[0] = char(std::toupper(static_cast<unsigned char>(className[0])));
+    XClassHint hint{name.data(), className.data()};
+    XSetClassHint(x, fXID, &hint);
+    char host[256] = "";
+    if (gethostname(host, sizeof(host) - 1) == 0) {
+        char* list[] = {host};
+        XTextProperty machine{};
+        if (XStringListToTextProperty(list, 1, &machine) != 0) {
+            XSetWMClientMachine(x, fXID, &machine);
+            XFree(machine.value);
+        }
+    }
+    long pid = long(getpid());
+    XChangeProperty(x, fXID, fDisplay.AtomFor("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+        reinterpret_cast<unsigned char*>(&pid), 1);
+}
+
+void X11Window::SetIcon(int32 size, const std::vector<uint32>& argb)
+{
+    fIconSize = size;
+    fIcon = argb;
+    ApplyIcon();
+}
+
+void X11Window::ApplyIcon()
+{
+    if (fIconSize <= 0 || fIcon.size() != size_t(fIconSize) * size_t(fIconSize))
+        return;
+    // Format 32 properties travel as longs, whatever their width here.
+    std::vector<long> data{long(fIconSize), long(fIconSize)};
+    data.insert(data.end(), fIcon.begin(), fIcon.end());
+    XChangeProperty(fDisplay.Connection(), fXID, fDisplay.AtomFor("_NET_WM_ICON"), XA_CARDINAL,
+        32, PropModeReplace, reinterpret_cast<unsigned char*>(data.data()), int(data.size()));
 }
 
 X11Window::~X11Window()
@@ -67,14 +115,30 @@ void X11Window::SetTitle(const std::string& title)
 {
     fTitle = title;
     Display* x = fDisplay.Connection();
-    XChangeProperty(x, fXID, fDisplay.AtomFor("_NET_WM_NAME"), fDisplay.AtomFor("UTF8_STRING"), 8,
-        PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()), int(title.size()));
-    XStoreName(x, fXID, title.c_str());
+    for (const char* property : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"})
+        XChangeProperty(x, fXID, fDisplay.AtomFor(property), fDisplay.AtomFor("UTF8_STRING"), 8,
+            PropModeReplace, reinterpret_cast<const unsigned char*>(fTitle.data()),
+            int(fTitle.size()));
+    // The older names in the form the text needs: Latin-1 as STRING, anything
+    // else as compound text, which clients that know no UTF-8 still read.
+    char* list[] = {fTitle.data()};
+    XTextProperty name{};
+    if (Xutf8TextListToTextProperty(x, list, 1, XStdICCTextStyle, &name) >= Success) {
+        XSetWMName(x, fXID, &name);
+        XSetWMIconName(x, fXID, &name);
+        XFree(name.value);
+    }
 }
 
 void X11Window::SetFrame(BRect frame)
 {
+    bool resized = pixels(frame.Width()) != pixels(fFrame.Width())
+        || pixels(frame.Height()) != pixels(fFrame.Height());
     fFrame = frame;
+    // A window of a fixed size tells the window manager its new size first,
+    // or the manager holds it at the old one.
+    if (resized && (fStyle.fixedWidth || fStyle.fixedHeight))
+        ApplyHints();
     XMoveResizeWindow(fDisplay.Connection(), fXID, int(std::floor(frame.left)),
         int(std::floor(frame.top)), unsigned(pixels(frame.Width())), unsigned(pixels(frame.Height())));
 }

@@ -36,6 +36,7 @@ public:
     void SetStyle(const WindowStyle& style);
     // 0 for none.
     void SetTransientFor(unsigned long owner);
+    void SetIcon(int32 size, const std::vector<uint32>& argb);
     void SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight);
     void SetVisible(bool visible);
     void SetMinimized(bool minimized);
@@ -65,11 +66,15 @@ private:
     void Create();
     void ApplyStyle();
     void ApplyHints();
+    void ApplyIdentity();
+    void ApplyIcon();
 
     X11Display& fDisplay;
     unsigned long fId = 0;
     unsigned long fXID = 0;
     std::string fTitle;
+    int32 fIconSize = 0;
+    std::vector<uint32> fIcon;
     BRect fFrame;
     WindowStyle fStyle;
     unsigned long fTransientFor = 0;
