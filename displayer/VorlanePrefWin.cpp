@@ -6,6 +6,7 @@
 #include <cstring>
 #include <interface/Button.h>
 #include <interface/CheckBox.h>
+#include <app/AppDefs.h>
 #include <interface/Font.h>
 #include <interface/MenuField.h>
 #include <interface/MenuItem.h>
@@ -302,8 +303,10 @@ void TVorlanePrefWin::Open(const TPref& prefs, bool beside, BRect frame)
         MoveTo(frame.right + 10, frame.top);
     else
         MoveTo((screen.Width() - Bounds().Width()) / 2, (screen.Height() - Bounds().Height()) / 2);
-    if (IsHidden())
+    if (IsHidden()) {
+        BecomeDialogOfActiveWindow();
         Show();
+    }
     Activate();
 }
 
@@ -403,6 +406,20 @@ void TVorlanePrefWin::Accept()
     if (!changed.IsEmpty() && fTarget != nullptr && fTarget->Looper() != nullptr)
         fTarget->Looper()->PostMessage(&changed, fTarget);
     Hide();
+}
+
+// Escape cancels wherever the focus is, as in any dialog.
+void TVorlanePrefWin::DispatchMessage(BMessage* message, BHandler* handler)
+{
+    const char* bytes = nullptr;
+    int32 held = 0;
+    if (message->what == B_KEY_DOWN && !MenusOpen() && message->FindString("bytes", &bytes) == B_OK
+        && bytes[0] == B_ESCAPE && bytes[1] == '\0' && message->FindInt32("modifiers", &held) == B_OK
+        && (held & (B_COMMAND_KEY | B_OPTION_KEY)) == 0) {
+        PostMessage(kMsgCancel);
+        return;
+    }
+    BWindow::DispatchMessage(message, handler);
 }
 
 void TVorlanePrefWin::MessageReceived(BMessage* message)

@@ -58,6 +58,9 @@ kit::WindowStyle style_of(const BWindow& window)
     style.takesFocus = (flags & B_AVOID_FOCUS) == 0;
     style.fixedWidth = (flags & (B_NOT_RESIZABLE | B_NOT_H_RESIZABLE)) != 0;
     style.fixedHeight = (flags & (B_NOT_RESIZABLE | B_NOT_V_RESIZABLE)) != 0;
+    style.closable = (flags & B_NOT_CLOSABLE) == 0;
+    style.zoomable = (flags & B_NOT_ZOOMABLE) == 0 && !(style.fixedWidth && style.fixedHeight);
+    style.minimizable = (flags & B_NOT_MINIMIZABLE) == 0;
     style.workspaces = window.Workspaces();
     return style;
 }
@@ -361,6 +364,12 @@ void BWindow::GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight,
     if (maxWidth != nullptr) *maxWidth = fMaxWidth;
     if (minHeight != nullptr) *minHeight = fMinHeight;
     if (maxHeight != nullptr) *maxHeight = fMaxHeight;
+}
+
+bool BWindow::MenusOpen() const
+{
+    return (fMenuTracker != nullptr && fMenuTracker->IsOpen())
+        || (fPopUpTracker && fPopUpTracker->IsOpen());
 }
 
 bool BWindow::BecomeDialogOfActiveWindow(BRect* ownerFrame)

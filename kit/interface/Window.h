@@ -139,6 +139,8 @@ public:
     // The menu bar that F10 and Alt+letter open: the first one attached.
     void SetKeyMenuBar(BMenuBar* bar) { fKeyMenuBar = bar; }
     BMenuBar* KeyMenuBar() const { return fKeyMenuBar; }
+    // Whether a menu of this window is open now and takes its keys.
+    bool MenusOpen() const;
     // Makes the window a dialog of the program's active window (the one the
     // user worked in when asking for it), which desktops keep it above; false,
     // and no change, when no other window of the program is active. The

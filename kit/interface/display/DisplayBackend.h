@@ -19,6 +19,10 @@ struct WindowStyle {
     bool takesFocus = true;
     bool fixedWidth = false;
     bool fixedHeight = false;
+    // Which of the title tab's buttons the window has.
+    bool closable = true;
+    bool zoomable = true;
+    bool minimizable = true;
     // A menu: while it shows, the pointer's presses outside the program's
     // windows come to it too (with points outside it), so that they close it.
     bool grabsPointer = false;

@@ -38,7 +38,8 @@ SecondXClient::~SecondXClient()
     const char* argv[] = {"openbox", "--sm-disable", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
     int spawned = posix_spawnp(&fWindowManager, argv[0], &actions, nullptr,
         const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);

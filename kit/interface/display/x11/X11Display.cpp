@@ -677,8 +677,12 @@ void X11Display::HandleConfigure(X11Window& window, XEvent& event)
     XTranslateCoordinates(fDisplay, window.XID(), DefaultRootWindow(fDisplay), 0, 0, &x, &y,
         &child);
     BRect known = window.KnownFrame();
-    BRect now(float(x), float(y), float(x + event.xconfigure.width - 1),
-        float(y + event.xconfigure.height - 1));
+    int width = event.xconfigure.width, height = event.xconfigure.height;
+    if (window.HasFixedSize()) {
+        width = known.IntegerWidth() + 1;
+        height = known.IntegerHeight() + 1;
+    }
+    BRect now(float(x), float(y), float(x + width - 1), float(y + height - 1));
     bool moved = int32(known.left) != x || int32(known.top) != y;
     bool resized = int32(known.Width()) != int32(now.Width())
         || int32(known.Height()) != int32(now.Height());

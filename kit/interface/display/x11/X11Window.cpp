@@ -24,7 +24,7 @@ int32 pixels(float length)
 
 X11Window::X11Window(X11Display& display, const std::string& title, BRect frame,
     const WindowStyle& style)
-    : fDisplay(display), fFrame(frame), fStyle(style), fTitle(title), fImage(display)
+    : fDisplay(display), fTitle(title), fFrame(frame), fStyle(style), fImage(display)
 {
     Create();
     fId = fXID;
@@ -196,6 +196,17 @@ void X11Window::ApplyStyle()
             reinterpret_cast<unsigned char*>(&above), 1);
     else
         XDeleteProperty(x, fXID, fDisplay.AtomFor("_NET_WM_STATE"));
+
+    // The functions the manager offers (and the buttons it draws for them),
+    // in the form most managers read.
+    enum : long { kFunctions = 1, kResize = 2, kMove = 4, kMinimize = 8, kMaximize = 16, kClose = 32 };
+    long functions = kMove | (style.fixedWidth && style.fixedHeight ? 0 : kResize)
+        | (style.minimizable && fTransientFor == 0 ? kMinimize : 0)
+        | (style.zoomable ? kMaximize : 0) | (style.closable ? kClose : 0);
+    long motif[5] = {kFunctions, functions, 0, 0, 0};
+    ::Atom motifAtom = fDisplay.AtomFor("_MOTIF_WM_HINTS");
+    XChangeProperty(x, fXID, motifAtom, motifAtom, 32, PropModeReplace,
+        reinterpret_cast<unsigned char*>(motif), 5);
 
     long desktop = style.workspaces == 0xffffffff ? 0xffffffffL : 0;
     for (int32 i = 0; i < 32 && desktop == 0; i++)

@@ -61,6 +61,9 @@ public:
     // among the window's workspaces is the one it was given for them.
     uint32 DesktopSet(unsigned long desktop);
     uint32 Workspaces() const { return fStyle.workspaces; }
+    // Only the program changes the size of a fixed-size window: a size the
+    // server reports for one is an earlier request's.
+    bool HasFixedSize() const { return fStyle.fixedWidth && fStyle.fixedHeight; }
 
 private:
     void Create();
