@@ -61,6 +61,46 @@ bool is_viewable(Display* x, ::Window window)
     return found;
 }
 
+// Asks the window manager to activate a window, as a task bar does, and
+// waits until it has: the manager's own choice of focus after a window went
+// comes before it.
+bool activate(Display* x, ::Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(x, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2;
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask,
+        &event);
+    XSync(x, False);
+    return eventually([&] {
+        std::vector<long> active = test::long_property(x, DefaultRootWindow(x),
+            "_NET_ACTIVE_WINDOW", XA_WINDOW);
+        return active.size() == 1 && ::Window(active[0]) == window;
+    });
+}
+
+// Whether a menu shows: an override-redirect window on the screen.
+bool menu_shows(Display* x)
+{
+    ::Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count);
+    bool shows = false;
+    for (unsigned int i = 0; i < count; i++) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(x, children[i], &attributes) && attributes.override_redirect
+            && attributes.map_state == IsViewable && attributes.width > 1)
+            shows = true;
+    }
+    if (children != nullptr)
+        XFree(children);
+    return shows;
+}
+
 BWindow* window_titled(const std::string& title)
 {
     for (int32 i = 0; be_app->WindowAt(i) != nullptr; i++) {
@@ -229,9 +269,10 @@ TEST_P(X11Desktop, EveryWindowTellsTheManagerWhatItIsAndDialogsFitTheirContent)
     for (const DialogCase& dialog : kDialogs) {
         SCOPED_TRACE(dialog.name);
         std::vector<::Window> before = client_list(x);
-        XSetInputFocus(x, editorX, RevertToParent, CurrentTime);
+        ASSERT_TRUE(activate(x, editorX));
         ASSERT_TRUE(eventually([&] { return editor->IsActive(); }));
         hands.AltKey(dialog.menu);
+        ASSERT_TRUE(eventually([&] { return menu_shows(x); })) << "the menu did not open";
         hands.Key(dialog.item);
         ::Window shown = new_client(x, before);
         ASSERT_NE(shown, 0u) << "no window opened";
