@@ -340,6 +340,9 @@ TEST_P(X11Desktop, EveryWindowTellsTheManagerWhatItIsAndDialogsFitTheirContent)
 
         hands.Key(dialog.close);
         EXPECT_TRUE(eventually([&] { return !is_viewable(x, shown); })) << "did not close";
+        // Closing the common preferences tells every program their values
+        // again, and the editor relabels its menus.
+        EXPECT_EQ(kit::harness::wait_for_idle(), B_OK);
     }
 }
 
