@@ -176,6 +176,11 @@ BRect BWindow::Bounds() const
     return BRect(0, 0, frame.Width(), frame.Height());
 }
 
+BRect BWindow::DecoratorExtents() const
+{
+    return fLink->Native().FrameExtents();
+}
+
 uint32 BWindow::Workspaces() const
 {
     return fLink->Workspaces();

@@ -119,6 +119,10 @@ public:
     // Other threads may read the frame and the workspaces without the window's lock.
     BRect Frame() const;
     BRect Bounds() const;
+    // How far the desktop's frame around the window (its title bar and
+    // borders) reaches out of Frame() on each side, as left, top, right and
+    // bottom; all 0 where the desktop adds none.
+    BRect DecoratorExtents() const;
 
     void SetTitle(const char* title);
     // Safe to read from any thread, also while the window retitles, and while

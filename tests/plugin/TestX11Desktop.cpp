@@ -348,3 +348,69 @@ TEST_P(X11Desktop, EveryWindowTellsTheManagerWhatItIsAndDialogsFitTheirContent)
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, X11Desktop, ::testing::Values(96),
     [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "dpi"; });
+
+namespace {
+
+// The window with the manager's frame around it, on the screen.
+BRect framed(Display* x, ::Window window)
+{
+    BRect content = test::content_on_screen(x, window);
+    std::vector<long> extents = test::frame_extents(x, window);
+    if (extents.size() != 4)
+        return content;
+    return BRect(content.left - float(extents[0]), content.top - float(extents[2]),
+        content.right + float(extents[1]), content.bottom + float(extents[3]));
+}
+
+} // namespace
+
+// The editor beside the player under a window manager: their frames do not
+// overlap, the editor follows the player by the player's own move, and stays
+// on the screen when the player goes near its edge.
+TEST(X11Desktop, TheEditorFollowsThePlayerFrameBesideFrameAndStaysOnTheScreen)
+{
+    SecondXClient client(desktop_at(96));
+    ASSERT_TRUE(client.Connect());
+    Display* x = client.X();
+    test::IgnoredWatcherErrors ignored(x);
+
+    std::string song = walk::write_song();
+    walk::write_lyrics(walk::lyrics_beside());
+    RunningHost host({{song}, {test::displayer_addon(), walk::private_editor()}, true});
+    ASSERT_NE(x11walk::shown_window(x, walk::kBesideTitle), nullptr);
+    ::Window editor = test::top_level_named(x, walk::kBesideTitle);
+    ::Window player = test::top_level_named(x, kPlayerTitle);
+    ASSERT_TRUE(eventually([&] {
+        return test::frame_extents(x, editor).size() == 4 && test::frame_extents(x, player).size() == 4;
+    }));
+    {
+        x11walk::ScreenShot shot(x);
+        BRect screen(0, 0, 1279, 799);
+        EXPECT_TRUE(shot.Save(screen, artefact_folder() + "/editor-beside-player-96dpi.png"));
+    }
+    BRect editorFramed = framed(x, editor), playerFramed = framed(x, player);
+    EXPECT_LT(editorFramed.right, playerFramed.left) << "the frames overlap";
+    BPoint offset = test::content_on_screen(x, editor).LeftTop()
+        - test::content_on_screen(x, player).LeftTop();
+
+    // The manager moves the player as the user drags it.
+    auto move_player = [&](BPoint to) {
+        XMoveWindow(x, player, int(to.x), int(to.y));
+        XSync(x, False);
+        return eventually([&] { return test::content_on_screen(x, player).LeftTop() == to; });
+    };
+    BPoint to = test::content_on_screen(x, player).LeftTop() + BPoint(40, 100);
+    ASSERT_TRUE(move_player(to));
+    EXPECT_TRUE(eventually([&] {
+        return test::content_on_screen(x, editor).LeftTop() == to + offset;
+    })) << test::content_on_screen(x, editor).LeftTop().x << ","
+        << test::content_on_screen(x, editor).LeftTop().y;
+
+    BRect screen(0, 0, 1279, 799);
+    ASSERT_TRUE(move_player(BPoint(to.x, 700)));
+    EXPECT_TRUE(eventually([&] {
+        BRect now = framed(x, editor);
+        return now.bottom <= screen.bottom && now.top >= screen.top
+            && test::content_on_screen(x, editor).top > editorFramed.top + 100;
+    })) << framed(x, editor).top << " to " << framed(x, editor).bottom;
+}

@@ -59,6 +59,9 @@ public:
     // asks), which window managers keep above it. Displays without window
     // managers have nothing to do.
     virtual void SetTransientFor(const NativeWindow*) {}
+    // How far the window manager's frame (title bar, borders) reaches out of
+    // the content on each side; all 0 without one.
+    virtual BRect FrameExtents() { return BRect(0, 0, 0, 0); }
     // The picture the desktop shows for the window (in its task bar, its
     // window list): size x size pixels of alpha, red, green and blue.
     virtual void SetIcon(int32 /*size*/, const std::vector<uint32>& /*argb*/) {}

@@ -558,6 +558,10 @@ void X11Display::Handle(XEvent& event)
         out.modifiers = modifiers_of_state(event.xcrossing.state);
         break;
     case PropertyNotify: {
+        if (event.xproperty.atom == AtomFor("_NET_FRAME_EXTENTS")) {
+            window.ReadFrameExtents();
+            return;
+        }
         if (event.xproperty.atom != AtomFor("_NET_WM_DESKTOP")
             || event.xproperty.state != PropertyNewValue)
             return;

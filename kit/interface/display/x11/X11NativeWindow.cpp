@@ -40,6 +40,13 @@ void X11NativeWindow::SetTransientFor(const NativeWindow* owner)
     fDisplay.PostTo(fXID, [ownerXID](X11Window& window) { window.SetTransientFor(ownerXID); });
 }
 
+BRect X11NativeWindow::FrameExtents()
+{
+    BRect extents(0, 0, 0, 0);
+    fDisplay.CallOn(fXID, [&](X11Window& window) { extents = window.FrameExtents(); });
+    return extents;
+}
+
 void X11NativeWindow::SetIcon(int32 size, const std::vector<uint32>& argb)
 {
     fDisplay.PostTo(fXID, [size, argb](X11Window& window) { window.SetIcon(size, argb); });

@@ -88,6 +88,23 @@ void X11Window::ApplyIdentity()
         reinterpret_cast<unsigned char*>(&pid), 1);
 }
 
+void X11Window::ReadFrameExtents()
+{
+    ::Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    fExtents = BRect(0, 0, 0, 0);
+    if (XGetWindowProperty(fDisplay.Connection(), fXID, fDisplay.AtomFor("_NET_FRAME_EXTENTS"), 0,
+            4, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success
+        && data != nullptr && count == 4 && format == 32) {
+        const long* widths = reinterpret_cast<const long*>(data);
+        fExtents = BRect(float(widths[0]), float(widths[2]), float(widths[1]), float(widths[3]));
+    }
+    if (data != nullptr)
+        XFree(data);
+}
+
 void X11Window::SetIcon(int32 size, const std::vector<uint32>& argb)
 {
     fIconSize = size;
@@ -284,6 +301,7 @@ void X11Window::Activate()
 void X11Window::Mapped()
 {
     fMapped = true;
+    ReadFrameExtents();
     if (fWantFocus)
         XSetInputFocus(fDisplay.Connection(), fXID, RevertToParent, CurrentTime);
     if (fStyle.grabsPointer)

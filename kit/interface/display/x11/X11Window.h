@@ -37,6 +37,10 @@ public:
     // 0 for none.
     void SetTransientFor(unsigned long owner);
     void SetIcon(int32 size, const std::vector<uint32>& argb);
+    // The manager's frame around the window as left, top, right and bottom
+    // widths, read again when the manager changes it.
+    BRect FrameExtents() const { return fExtents; }
+    void ReadFrameExtents();
     void SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight);
     void SetVisible(bool visible);
     void SetMinimized(bool minimized);
@@ -76,6 +80,7 @@ private:
     unsigned long fId = 0;
     unsigned long fXID = 0;
     std::string fTitle;
+    BRect fExtents{0, 0, 0, 0};
     int32 fIconSize = 0;
     std::vector<uint32> fIcon;
     BRect fFrame;
