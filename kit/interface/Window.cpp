@@ -604,7 +604,15 @@ void BWindow::SetFocusView(BView* view)
 {
     if (fFocus == view)
         return;
+    BView* old = fFocus;
     fFocus = view;
+    // The view that loses the focus redraws without its focus mark, which
+    // its parent may draw around it (a text field's frame).
+    if (old != nullptr) {
+        old->Invalidate();
+        if (old->Parent() != nullptr && old->Parent() != fTopView)
+            old->Parent()->Invalidate(old->Frame().InsetByCopy(-3, -3));
+    }
 }
 
 void BWindow::ViewLeaving(BView* view)

@@ -8,6 +8,7 @@
 #include <app/Application.h>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <harness/Harness.h>
 #include <interface/Alert.h>
 #include <support/Autolock.h>
@@ -22,6 +23,7 @@
 #include "EditorWalk.h"
 #include "X11Walk.h"
 #include "common/Eventually.h"
+#include "common/TempHome.h"
 #include "host/RunningHost.h"
 #include "kit/interface/X11TestSupport.h"
 
@@ -413,4 +415,63 @@ TEST(X11Desktop, TheEditorFollowsThePlayerFrameBesideFrameAndStaysOnTheScreen)
         return now.bottom <= screen.bottom && now.top >= screen.top
             && test::content_on_screen(x, editor).top > editorFramed.top + 100;
     })) << framed(x, editor).top << " to " << framed(x, editor).bottom;
+}
+
+// The open panel under a window manager: a dialog of the editor, whose folder
+// pop-up opens over the list and leaves the list as it was.
+TEST(X11Desktop, TheOpenPanelIsTheEditorsDialogAndItsFolderPopUpKeepsTheList)
+{
+    SecondXClient client(desktop_at(96));
+    ASSERT_TRUE(client.Connect());
+    Display* x = client.X();
+    test::IgnoredWatcherErrors ignored(x);
+    x11walk::Hands hands(x);
+
+    std::string song = walk::write_song();
+    walk::write_lyrics(walk::lyrics_beside());
+    RunningHost host({{song}, {test::displayer_addon(), walk::private_editor()}, true});
+    BWindow* editor = x11walk::shown_window(x, walk::kBesideTitle);
+    ASSERT_NE(editor, nullptr);
+    // Names wider than the pop-up, so that the list shows beside it.
+    for (const char* name : {"A song with a long name of its own.txt", "Another song's lyrics in here.lrc",
+             "Third lyrics file with a long name.txt"})
+        std::ofstream(test::temp_root() + "/home/" + name) << "[00:01]la\n";
+    ::Window editorX = test::top_level_named(x, walk::kBesideTitle);
+    std::vector<::Window> before = client_list(x);
+    ASSERT_TRUE(activate(x, editorX));
+    hands.Key(XK_o, false, true);
+    ::Window panelX = new_client(x, before);
+    ASSERT_NE(panelX, 0u);
+    ::Window owner = 0;
+    XGetTransientForHint(x, panelX, &owner);
+    EXPECT_EQ(owner, editorX);
+    EXPECT_TRUE(has_atom(x, panelX, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG"));
+
+    BWindow* panel = window_titled(test::window_name(x, panelX));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(kit::harness::wait_for_idle(), B_OK);
+    BRect pathField, list;
+    {
+        BAutolock locked(panel);
+        BView* field = panel->FindView("PathMenu");
+        ASSERT_NE(field, nullptr);
+        pathField = field->ConvertToScreen(field->Bounds());
+        BView* files = panel->FindView("FileList");
+        ASSERT_NE(files, nullptr);
+        list = files->ConvertToScreen(files->Bounds());
+    }
+    snooze(300000);
+    x11walk::ScreenShot shut(x);
+    EXPECT_TRUE(shut.Save(framed(x, panelX), artefact_folder() + "/open-panel-96dpi.png"));
+    hands.Click(pathField.LeftTop() + BPoint(pathField.Width() - 20, pathField.Height() / 2));
+    ASSERT_TRUE(eventually([&] { return menu_shows(x); }));
+    snooze(300000);
+    x11walk::ScreenShot open(x);
+    EXPECT_TRUE(open.Save(framed(x, panelX), artefact_folder() + "/open-panel-folder-pop-up-96dpi.png"));
+    // The pop-up covers part of the list; what shows beside it is as before.
+    BRect beside(pathField.left + 150, pathField.bottom + 4, list.right - 20, pathField.bottom + 70);
+    EXPECT_GT(shut.DrawnIn(beside), 100) << "no file names beside the pop-up";
+    EXPECT_EQ(open.DrawnIn(beside), shut.DrawnIn(beside));
+    hands.Key(XK_Escape);
+    EXPECT_TRUE(eventually([&] { return !menu_shows(x); }));
 }
