@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include "support/private/NeverDestroyed.h"
 
@@ -36,6 +37,11 @@ bool is_smooth(const BFont& font)
 std::vector<std::string> TextEngine::Families()
 {
     std::lock_guard<std::mutex> lock(fLock);
+    return FamiliesLocked();
+}
+
+std::vector<std::string> TextEngine::FamiliesLocked()
+{
     PangoFontFamily** families = nullptr;
     int count = 0;
     pango_font_map_list_families(pango_context_get_font_map(fSmooth), &families, &count);
@@ -45,6 +51,41 @@ std::vector<std::string> TextEngine::Families()
     g_free(families);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::string TextEngine::UsedFamily(const std::string& family)
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    return UsedFamilyLocked(family);
+}
+
+// Fontconfig would put some near match in place of a family it does not
+// have; the desktop's own interface font is what a user expects instead.
+std::string TextEngine::UsedFamilyLocked(const std::string& family)
+{
+    auto found = fUsedFamilies.find(family);
+    if (found != fUsedFamilies.end())
+        return found->second;
+    std::string used = family;
+    std::vector<std::string> installed = FamiliesLocked();
+    bool has = std::any_of(installed.begin(), installed.end(),
+        [&](const std::string& name) { return g_ascii_strcasecmp(name.c_str(), family.c_str()) == 0; });
+    if (!has) {
+        used = "DejaVu Sans";
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result;
+        if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+            FcChar8* name = nullptr;
+            if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch && name != nullptr)
+                used = reinterpret_cast<const char*>(name);
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
+    }
+    fUsedFamilies[family] = used;
+    return used;
 }
 
 TextEngine& TextEngine::Instance()
@@ -81,7 +122,7 @@ PangoLayout* TextEngine::MakeLayout(const BFont& font, const char* text, int32 l
 {
     PangoLayout* layout = pango_layout_new(smooth ? fSmooth : fSharp);
     PangoFontDescription* description = pango_font_description_new();
-    pango_font_description_set_family(description, font.Family());
+    pango_font_description_set_family(description, UsedFamilyLocked(font.Family()).c_str());
     pango_font_description_set_weight(description,
         (font.Face() & B_BOLD_FACE) != 0 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(description,

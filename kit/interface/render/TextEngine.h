@@ -35,6 +35,9 @@ public:
     void Draw(cairo_t* cr, const BFont& font, const char* text, int32 length, double x, double y);
     // The font families the system knows, sorted by name.
     std::vector<std::string> Families();
+    // The family that shows text of a family: itself when it is installed,
+    // else the desktop's interface font (fontconfig's sans-serif).
+    std::string UsedFamily(const std::string& family);
 
     TextEngine(const TextEngine&) = delete;
     TextEngine& operator=(const TextEngine&) = delete;
@@ -60,6 +63,8 @@ private:
     PangoLayout* MakeLayout(const BFont& font, const char* text, int32 length, bool smooth);
     const Shaped& ShapedText(const BFont& font, const char* text, int32 length, bool smooth);
     static std::string Describe(const BFont& font);
+    std::vector<std::string> FamiliesLocked();
+    std::string UsedFamilyLocked(const std::string& family);
 
     static constexpr size_t kCachedLayouts = 1024;
 
@@ -67,6 +72,7 @@ private:
     PangoContext* fSmooth = nullptr;
     PangoContext* fSharp = nullptr;
     std::map<std::string, font_height> fMetrics;
+    std::map<std::string, std::string> fUsedFamilies;
     // Most recently used first.
     std::list<CacheEntry> fLayouts;
     std::unordered_map<std::string, std::list<CacheEntry>::iterator> fLayoutIndex;
