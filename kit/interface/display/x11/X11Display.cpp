@@ -207,7 +207,8 @@ X11Display::X11Display(Display* display) : fDisplay(display)
     XSelectInput(fDisplay, DefaultRootWindow(fDisplay), PropertyChangeMask);
     fWorkspace = int32(RootCardinal("_NET_CURRENT_DESKTOP", 0));
     fClipboard = std::make_unique<X11Clipboard>(
-        fDisplay, [this](std::function<void()> work) { return fRequests.Call(std::move(work)); });
+        fDisplay, [this](std::function<void()> work) { return fRequests.Call(std::move(work)); },
+        [this](std::function<void()> work) { fRequests.Post(std::move(work)); });
     fInput = std::make_unique<X11InputMethod>(fDisplay);
     fDrops = std::make_unique<XdndReceiver>(fDisplay);
     // From here on only the loop's thread uses the connection.
