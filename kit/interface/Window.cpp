@@ -1,6 +1,7 @@
 #include <interface/Window.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstring>
 #include <mutex>
@@ -483,12 +484,25 @@ void BWindow::ScheduleUpdate()
 void BWindow::EnsureImage()
 {
     BRect frame = Frame();
-    int32 width = int32(frame.Width()) + 1, height = int32(frame.Height()) + 1;
+    float scale = kit::display().Scale();
+    int32 width = int32(std::floor((int32(frame.Width()) + 1) * scale));
+    int32 height = int32(std::floor((int32(frame.Height()) + 1) * scale));
     if (fImage && fImage->Width() == width && fImage->Height() == height)
         return;
     fDirectPainter.reset();
     fImage = std::make_unique<kit::ImageSurface>(width, height);
+    fImage->SetScale(scale);
     fDirty = Bounds();
+}
+
+// The pixels of the image that show a part of the window.
+BRect BWindow::ImageArea(BRect area) const
+{
+    float scale = fImage ? fImage->Scale() : 1;
+    if (scale == 1)
+        return area;
+    return BRect(std::floor(area.left) * scale, std::floor(area.top) * scale,
+        (std::floor(area.right) + 1) * scale - 1, (std::floor(area.bottom) + 1) * scale - 1);
 }
 
 void BWindow::DrawDirty()
@@ -508,7 +522,7 @@ void BWindow::DrawDirty()
         present = present.IsValid() ? (present | dirty) : dirty;
     }
     if (present.IsValid())
-        fLink->Native().Present(*fImage, present);
+        fLink->Native().Present(*fImage, ImageArea(present));
 }
 
 void BWindow::UpdateIfNeeded()

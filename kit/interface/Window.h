@@ -228,6 +228,7 @@ private:
     void DrawDirty();
     void ScheduleUpdate();
     void EnsureImage();
+    BRect ImageArea(BRect area) const;
     bool HandleShortcut(BMessage* message, BHandler* target);
     bool PressDefaultButton(BMessage* message, BHandler* target);
     bool InvokeMenuShortcut(uint32 key, uint32 modifiers);

@@ -228,8 +228,10 @@ class X11Desktop : public ::testing::TestWithParam<int> {};
 TEST_P(X11Desktop, EveryWindowTellsTheManagerWhatItIsAndDialogsFitTheirContent)
 {
     int dpi = GetParam();
+    float scale = float(dpi / 96);
     SecondXClient client(desktop_at(dpi));
-    ASSERT_TRUE(client.Connect());
+    // The kit's display opens once the desktop names its resolution.
+    ASSERT_TRUE(client.Connect(SecondXClient::KitDisplay::Later));
     Display* x = client.X();
     test::IgnoredWatcherErrors ignored(x);
     x11walk::Hands hands(x);
@@ -257,6 +259,36 @@ TEST_P(X11Desktop, EveryWindowTellsTheManagerWhatItIsAndDialogsFitTheirContent)
     ASSERT_EQ(icon.size(), 2u + 32 * 32);
     EXPECT_EQ(icon[0], 32);
     EXPECT_TRUE(std::any_of(icon.begin() + 2, icon.end(), [](long p) { return (p >> 24) != 0; }));
+
+    // The editor itself, its tool-bar pictures drawn for the screen's density.
+    ASSERT_EQ(kit::harness::wait_for_idle(), B_OK);
+    snooze(300000);
+    {
+        x11walk::ScreenShot shot(x);
+        BRect content = test::content_on_screen(x, editorX);
+        EXPECT_TRUE(shot.Save(content, artefact_folder() + "/editor-" + std::to_string(dpi) + "dpi.png"));
+        BRect toolBar;
+        {
+            BAutolock locked(editor);
+            BView* tools = editor->FindView("ToolBar");
+            ASSERT_NE(tools, nullptr);
+            toolBar = tools->ConvertToScreen(tools->Bounds());
+        }
+        toolBar = BRect(toolBar.left * scale, toolBar.top * scale, (toolBar.right + 1) * scale - 1,
+            (toolBar.bottom + 1) * scale - 1);
+        EXPECT_GT(shot.ColouredIn(toolBar), 300 * scale * scale) << "no tool-bar pictures";
+        if (scale >= 2) {
+            // A picture only enlarged is made of blocks of 2 x 2 equal pixels.
+            int32 detailed = 0;
+            for (int32 y = int32(toolBar.top); y + 1 <= int32(toolBar.bottom); y += 2)
+                for (int32 x = int32(toolBar.left); x + 1 <= int32(toolBar.right); x += 2) {
+                    uint32 p = shot.At(x, y);
+                    detailed += p != shot.At(x + 1, y) || p != shot.At(x, y + 1)
+                            || p != shot.At(x + 1, y + 1) ? 1 : 0;
+                }
+            EXPECT_GT(detailed, 200) << "the pictures are the small ones enlarged";
+        }
+    }
 
     const DialogCase kDialogs[] = {
         {"about", XK_h, XK_a, XK_Return, false},
@@ -304,8 +336,8 @@ TEST_P(X11Desktop, EveryWindowTellsTheManagerWhatItIsAndDialogsFitTheirContent)
         EXPECT_TRUE(eventually([&] {
             content = test::content_on_screen(x, shown);
             BAutolock locked(window);
-            return content.Width() == window->Bounds().Width()
-                && content.Height() == window->Bounds().Height();
+            return content.Width() + 1 == (window->Bounds().Width() + 1) * scale
+                && content.Height() + 1 == (window->Bounds().Height() + 1) * scale;
         }));
         XSizeHints hints{};
         long supplied = 0;
@@ -348,7 +380,7 @@ TEST_P(X11Desktop, EveryWindowTellsTheManagerWhatItIsAndDialogsFitTheirContent)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Resolutions, X11Desktop, ::testing::Values(96),
+INSTANTIATE_TEST_SUITE_P(Resolutions, X11Desktop, ::testing::Values(96, 192),
     [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "dpi"; });
 
 namespace {

@@ -74,6 +74,11 @@ public:
     virtual ~DisplayBackend() = default;
 
     virtual const char* Name() const = 0;
+    // Frames, points and sizes are in units that a screen of the usual density
+    // (96 dots per inch) shows as one pixel each: the whole interface keeps
+    // its proportions on a denser screen, where one unit is Scale() pixels
+    // and windows present images of that many pixels per unit.
+    virtual float Scale() const { return 1; }
     virtual BRect ScreenFrame() = 0;
     virtual int32 CountWorkspaces() = 0;
     virtual int32 CurrentWorkspace() = 0;

@@ -3,13 +3,16 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/keysym.h>
 #include <algorithm>
 #include <climits>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <csignal>
 #include <set>
@@ -140,6 +143,34 @@ int error_handler(Display* display, XErrorEvent* error)
     return 0;
 }
 
+// The desktop's resolution: what its resources tell programs (Xft.dpi, as
+// desktops set it for a dense screen), else the server's own.
+double desktop_dpi(Display* display)
+{
+    double dpi = 0;
+    if (const char* resources = XResourceManagerString(display)) {
+        XrmInitialize();
+        XrmDatabase database = XrmGetStringDatabase(resources);
+        char* type = nullptr;
+        XrmValue value{};
+        if (database != nullptr && XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value)
+            && value.addr != nullptr)
+            dpi = std::atof(value.addr);
+        if (database != nullptr)
+            XrmDestroyDatabase(database);
+    }
+    int screen = DefaultScreen(display);
+    if (dpi <= 0 && DisplayWidthMM(display, screen) > 0)
+        dpi = DisplayWidth(display, screen) * 25.4 / DisplayWidthMM(display, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+// Whole pixels per unit, so that lines and pictures stay sharp.
+float scale_for(double dpi)
+{
+    return float(std::max(1.0, std::floor(dpi / 96 + 0.25)));
+}
+
 constexpr bigtime_t kGrabPatience = 1000000;
 constexpr bigtime_t kGrabRetryDelay = 10000;
 
@@ -189,6 +220,18 @@ void X11Display::ConnectionLost(Display*, void* self)
     static_cast<X11Display*>(self)->fLost = true;
 }
 
+BRect X11Display::ToPixels(BRect units) const
+{
+    return BRect(std::floor(units.left * fScale), std::floor(units.top * fScale),
+        std::floor((units.right + 1) * fScale) - 1, std::floor((units.bottom + 1) * fScale) - 1);
+}
+
+BRect X11Display::ToUnits(BRect pixels) const
+{
+    return BRect(pixels.left / fScale, pixels.top / fScale, (pixels.right + 1) / fScale - 1,
+        (pixels.bottom + 1) / fScale - 1);
+}
+
 uint32 X11Display::ButtonsOf(unsigned int state)
 {
     return ((state & Button1Mask) ? 1u : 0u) | ((state & Button3Mask) ? 2u : 0u)
@@ -200,6 +243,7 @@ X11Display::X11Display(Display* display) : fDisplay(display)
     int screen = DefaultScreen(fDisplay);
     fScreen = BRect(0, 0, float(DisplayWidth(fDisplay, screen) - 1),
         float(DisplayHeight(fDisplay, screen) - 1));
+    fScale = scale_for(desktop_dpi(fDisplay));
     XSetIOErrorExitHandler(fDisplay, ConnectionLost, this);
     fSharesMemory = X11WindowImage::ServerSharesMemory(fDisplay);
     if (fSharesMemory)
@@ -312,7 +356,7 @@ std::unique_ptr<NativeWindow> X11Display::CreateWindow(DisplayClient* client,
 {
     unsigned long xid = 0;
     fRequests.Call([&] {
-        auto window = std::make_unique<X11Window>(*this, title, frame, style);
+        auto window = std::make_unique<X11Window>(*this, title, ToPixels(frame), style);
         xid = window->XID();
         fWindows[xid] = std::move(window);
         fInput->Attach(xid);
@@ -396,12 +440,18 @@ void X11Display::PointerReleasedBy(unsigned long xid)
     PointerGrabbedBy(previous);
 }
 
+// Windows hear of points and frames in the kit's units.
 void X11Display::Deliver(unsigned long xid, const DisplayEvent& event)
 {
+    DisplayEvent inUnits = event;
+    inUnits.where = ToUnits(event.where);
+    inUnits.screenWhere = ToUnits(event.screenWhere);
+    if (event.frame.IsValid())
+        inUnits.frame = ToUnits(event.frame);
     std::lock_guard<std::mutex> lock(fClientLock);
     auto found = fClients.find(xid);
     if (found != fClients.end())
-        found->second->DisplayEventArrived(event);
+        found->second->DisplayEventArrived(inUnits);
 }
 
 unsigned long X11Display::AtomFor(const char* name)

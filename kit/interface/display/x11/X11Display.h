@@ -33,7 +33,8 @@ public:
     ~X11Display() override;
 
     const char* Name() const override { return "x11"; }
-    BRect ScreenFrame() override { return fScreen; }
+    float Scale() const override { return fScale; }
+    BRect ScreenFrame() override { return ToUnits(fScreen); }
     int32 CountWorkspaces() override;
     int32 CurrentWorkspace() override;
     void ActivateWorkspace(int32 workspace) override;
@@ -65,6 +66,12 @@ public:
 
     static uint32 ButtonsOf(unsigned int state);
 
+    // Between the kit's units and the server's pixels.
+    BRect ToPixels(BRect units) const;
+    BRect ToUnits(BRect pixels) const;
+    BPoint ToPixels(BPoint units) const { return BPoint(units.x * fScale, units.y * fScale); }
+    BPoint ToUnits(BPoint pixels) const { return BPoint(pixels.x / fScale, pixels.y / fScale); }
+
 private:
     explicit X11Display(Display* display);
     void EventLoop();
@@ -89,6 +96,7 @@ private:
 
     Display* fDisplay;
     BRect fScreen;
+    float fScale = 1;
     bool fSharesMemory = false;
     // The type of the server's report that it has read shared pixels.
     int fPutCompletion = -1;
