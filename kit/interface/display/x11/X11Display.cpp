@@ -294,6 +294,21 @@ void X11Display::EventLoop()
         RetryGrab();
     }
     fRequests.Close();
+    // A server that went, or that ended this program's connection (xkill),
+    // took every window with it: each is a window the user closed.
+    if (fLost) {
+        DisplayEvent closed;
+        closed.kind = DisplayEvent::Kind::CloseRequested;
+        closed.when = system_time();
+        std::vector<unsigned long> ids;
+        {
+            std::lock_guard<std::mutex> lock(fClientLock);
+            for (const auto& [id, client] : fClients)
+                ids.push_back(id);
+        }
+        for (unsigned long id : ids)
+            Deliver(id, closed);
+    }
     std::lock_guard<std::mutex> lock(fEndLock);
     fLoopEnded = true;
     fEndSignal.notify_all();
