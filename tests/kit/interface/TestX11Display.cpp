@@ -403,8 +403,8 @@ TEST_F(X11Display, TheCloseBoxAsksTheWindowToQuit)
 
 // Another client destroying the window (a tool that closes windows, a window
 // manager that crashed) is the user closing it: the program goes on, the
-// window is asked to quit, and it can show again.
-TEST_F(X11Display, AWindowDestroyedByAnotherClientIsClosedAndCanShowAgain)
+// window is asked to quit, and one that refuses stays on the screen.
+TEST_F(X11Display, AWindowDestroyedByAnotherClientIsAskedToCloseAndStaysWhenItRefuses)
 {
     auto* window = new CloseCountingWindow;
     window->AddChild(new TextView(window->Bounds()));
@@ -416,21 +416,25 @@ TEST_F(X11Display, AWindowDestroyedByAnotherClientIsClosedAndCanShowAgain)
     XDestroyWindow(fConnection, main);
     XSync(fConnection, False);
     EXPECT_TRUE(test::eventually([&] { return window->asked == 1; }));
-    // Drawing into the gone window is no error that ends the program.
+    // The window refused to close, so it shows again; drawing into it is no
+    // error that ends the program, and it hides and shows as before.
+    ::Window again = 0;
+    auto shown_again = [&] {
+        again = top_level_named(fConnection, kTitle);
+        XWindowAttributes attributes;
+        return again != 0 && again != main && XGetWindowAttributes(fConnection, again, &attributes)
+            && attributes.map_state == IsViewable;
+    };
+    EXPECT_TRUE(test::eventually(shown_again));
     ASSERT_TRUE(window->Lock());
     window->ChildAt(0)->Invalidate();
     window->Hide();
+    window->Unlock();
+    EXPECT_TRUE(test::eventually([&] { return !shown_again(); }));
+    ASSERT_TRUE(window->Lock());
     window->Show();
     window->Unlock();
-    ::Window again = 0;
-    EXPECT_TRUE(test::eventually([&] {
-        again = top_level_named(fConnection, kTitle);
-        if (again == 0 || again == main)
-            return false;
-        XWindowAttributes attributes;
-        return XGetWindowAttributes(fConnection, again, &attributes)
-            && attributes.map_state == IsViewable;
-    }));
+    EXPECT_TRUE(test::eventually(shown_again));
 }
 
 TEST_F(X11Display, DesktopsTheWindowManagerPutsAWindowOnAreItsWorkspaces)

@@ -349,7 +349,8 @@ X11Window* X11Display::FindShowing(unsigned long xid)
 
 // A window that another client destroyed (a window manager that crashed, a
 // tool that closes windows) is a window the user closed: the window hears a
-// close request, and a new X window stands ready for it in case it shows again.
+// close request, and a new X window stands in for it, for a window that stays
+// open or shows again.
 void X11Display::HandleDestroyed(X11Window& window)
 {
     unsigned long gone = window.XID();

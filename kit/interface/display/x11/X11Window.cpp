@@ -30,6 +30,8 @@ X11Window::X11Window(X11Display& display, const std::string& title, BRect frame,
     fId = fXID;
 }
 
+// A window that stays open after its close request (one that asks to save
+// first, say) shows again at once; one that closes hides the new X window.
 void X11Window::Recreate()
 {
     fMapped = false;
@@ -37,6 +39,10 @@ void X11Window::Recreate()
     Create();
     if (fTransientFor != 0)
         XSetTransientForHint(fDisplay.Connection(), fXID, fTransientFor);
+    // The server unmaps a window before it destroys it: what counts is
+    // whether the program shows it.
+    if (fShown)
+        XMapWindow(fDisplay.Connection(), fXID);
 }
 
 void X11Window::Create()
@@ -269,6 +275,7 @@ void X11Window::ApplyHints()
 
 void X11Window::SetVisible(bool visible)
 {
+    fShown = visible;
     Display* x = fDisplay.Connection();
     if (visible)
         XMapRaised(x, fXID);

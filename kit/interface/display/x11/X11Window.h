@@ -26,9 +26,8 @@ public:
     unsigned long Id() const { return fId; }
     // The X window that shows it now.
     unsigned long XID() const { return fXID; }
-    // Another client destroyed the X window: a new, hidden one takes its
-    // place, with the same title, style and hints, so that showing the window
-    // again works.
+    // Another client destroyed the X window: a new one takes its place, with
+    // the same title, style and hints, shown when the old one was.
     void Recreate();
 
     void SetTitle(const std::string& title);
@@ -89,6 +88,8 @@ private:
     float fMinWidth = 0, fMaxWidth = 32768, fMinHeight = 0, fMaxHeight = 32768;
     bool fWantFocus = false;
     bool fMapped = false;
+    // Whether the program shows the window (the server may have unmapped it).
+    bool fShown = false;
     X11WindowImage fImage;
 };
 
