@@ -139,8 +139,9 @@ TEST(PrefWindow, AFamilyThatIsNotInstalledShowsTheFamilyUsedInsteadAndIsKept)
     ASSERT_EQ(harness::click_view(window, "OK"), B_OK);
     ASSERT_EQ(harness::wait_for_idle(), B_OK);
     EXPECT_STREQ(prefs->fontFamily, "Haru");
+    BMessage file = read_prefs_file();
     const char* stored = nullptr;
-    read_prefs_file().FindString("FntF", &stored);
+    file.FindString("FntF", &stored);
     EXPECT_STREQ(stored != nullptr ? stored : "", "Haru");
 }
 
