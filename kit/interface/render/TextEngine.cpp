@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstdint>
 #include <fontconfig/fontconfig.h>
+#include <mutex>
 #include <pango/pangocairo.h>
-#include "support/private/NeverDestroyed.h"
 
 namespace kit {
 
@@ -36,11 +36,10 @@ bool is_smooth(const BFont& font)
 
 std::vector<std::string> TextEngine::Families()
 {
-    std::lock_guard<std::mutex> lock(fLock);
-    return FamiliesLocked();
+    return ThisThreadsShaper().Families();
 }
 
-std::vector<std::string> TextEngine::FamiliesLocked()
+std::vector<std::string> TextEngine::Shaper::Families()
 {
     PangoFontFamily** families = nullptr;
     int count = 0;
@@ -53,53 +52,68 @@ std::vector<std::string> TextEngine::FamiliesLocked()
     return names;
 }
 
-std::string TextEngine::UsedFamily(const std::string& family)
+namespace {
+
+// The desktop's interface font, as fontconfig names it.
+std::string interface_family()
 {
-    std::lock_guard<std::mutex> lock(fLock);
-    return UsedFamilyLocked(family);
+    std::string family = "DejaVu Sans";
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* name = nullptr;
+        if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch && name != nullptr)
+            family = reinterpret_cast<const char*>(name);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return family;
 }
+
+} // namespace
 
 // Fontconfig would put some near match in place of a family it does not
 // have; the desktop's own interface font is what a user expects instead.
-std::string TextEngine::UsedFamilyLocked(const std::string& family)
+// Each family is looked up once for the process.
+std::string TextEngine::UsedFamily(const std::string& family)
 {
-    auto found = fUsedFamilies.find(family);
-    if (found != fUsedFamilies.end())
-        return found->second;
-    std::string used = family;
-    std::vector<std::string> installed = FamiliesLocked();
+    static std::mutex sLock;
+    static std::map<std::string, std::string> sUsed;
+    {
+        std::lock_guard<std::mutex> lock(sLock);
+        auto found = sUsed.find(family);
+        if (found != sUsed.end())
+            return found->second;
+    }
+    std::vector<std::string> installed = ThisThreadsShaper().Families();
     bool has = std::any_of(installed.begin(), installed.end(),
         [&](const std::string& name) { return g_ascii_strcasecmp(name.c_str(), family.c_str()) == 0; });
-    if (!has) {
-        used = "DejaVu Sans";
-        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result;
-        if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-            FcChar8* name = nullptr;
-            if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch && name != nullptr)
-                used = reinterpret_cast<const char*>(name);
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(pattern);
-    }
-    fUsedFamilies[family] = used;
+    std::string used = has ? family : interface_family();
+    std::lock_guard<std::mutex> lock(sLock);
+    sUsed[family] = used;
     return used;
 }
 
 TextEngine& TextEngine::Instance()
 {
-    static NeverDestroyed<TextEngine> sInstance;
-    return *sInstance;
+    static TextEngine sInstance;
+    return sInstance;
 }
 
-TextEngine::TextEngine()
+TextEngine::Shaper& TextEngine::ThisThreadsShaper()
+{
+    thread_local Shaper tShaper;
+    return tShaper;
+}
+
+TextEngine::Shaper::Shaper()
     : fSmooth(make_context(CAIRO_ANTIALIAS_GRAY)), fSharp(make_context(CAIRO_ANTIALIAS_NONE))
 {
 }
 
-TextEngine::~TextEngine()
+TextEngine::Shaper::~Shaper()
 {
     for (CacheEntry& entry : fLayouts)
         g_object_unref(entry.shaped.layout);
@@ -118,11 +132,11 @@ std::string TextEngine::Describe(const BFont& font)
     return description;
 }
 
-PangoLayout* TextEngine::MakeLayout(const BFont& font, const char* text, int32 length, bool smooth)
+PangoLayout* TextEngine::Shaper::MakeLayout(const BFont& font, const char* text, int32 length, bool smooth)
 {
     PangoLayout* layout = pango_layout_new(smooth ? fSmooth : fSharp);
     PangoFontDescription* description = pango_font_description_new();
-    pango_font_description_set_family(description, UsedFamilyLocked(font.Family()).c_str());
+    pango_font_description_set_family(description, UsedFamily(font.Family()).c_str());
     pango_font_description_set_weight(description,
         (font.Face() & B_BOLD_FACE) != 0 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(description,
@@ -145,7 +159,11 @@ PangoLayout* TextEngine::MakeLayout(const BFont& font, const char* text, int32 l
 
 font_height TextEngine::Metrics(const BFont& font)
 {
-    std::lock_guard<std::mutex> lock(fLock);
+    return ThisThreadsShaper().Metrics(font);
+}
+
+font_height TextEngine::Shaper::Metrics(const BFont& font)
+{
     std::string key = Describe(font);
     auto found = fMetrics.find(key);
     if (found != fMetrics.end())
@@ -165,7 +183,7 @@ font_height TextEngine::Metrics(const BFont& font)
     return height;
 }
 
-const TextEngine::Shaped& TextEngine::ShapedText(const BFont& font, const char* text,
+const TextEngine::Shaped& TextEngine::Shaper::ShapedText(const BFont& font, const char* text,
     int32 length, bool smooth)
 {
     std::string key = Describe(font);
@@ -194,16 +212,55 @@ const TextEngine::Shaped& TextEngine::ShapedText(const BFont& font, const char* 
     return fLayouts.front().shaped;
 }
 
-float TextEngine::Width(const BFont& font, const char* text, int32 length)
+int32 TextEngine::PieceLength(const char* text, int32 length)
 {
-    std::lock_guard<std::mutex> lock(fLock);
-    return ShapedText(font, text, length, true).width;
+    if (length <= kPiece)
+        return length;
+    int32 end = kPiece;
+    while (end > 0 && (uint8_t(text[end]) & 0xc0) == 0x80)
+        end--;
+    if (end == 0)
+        return kPiece;
+    // A break after a space keeps the words on both sides of the seam whole.
+    for (int32 at = end; at > end - 64 && at > 0; at--) {
+        if (text[at - 1] == ' ')
+            return at;
+    }
+    return end;
 }
 
-void TextEngine::Draw(cairo_t* cr, const BFont& font, const char* text, int32 length, double x,
+float TextEngine::Width(const BFont& font, const char* text, int32 length)
+{
+    Shaper& shaper = ThisThreadsShaper();
+    if (length <= kLongText)
+        return shaper.ShapedText(font, text, length, true).width;
+    float width = 0;
+    for (int32 done = 0, piece = 0; done < length; done += piece) {
+        piece = PieceLength(text + done, length - done);
+        width += shaper.ShapedText(font, text + done, piece, true).width;
+    }
+    return width;
+}
+
+float TextEngine::Draw(cairo_t* cr, const BFont& font, const char* text, int32 length, double x,
     double y)
 {
-    std::lock_guard<std::mutex> lock(fLock);
+    Shaper& shaper = ThisThreadsShaper();
+    if (length <= kLongText)
+        return shaper.DrawShort(cr, font, text, length, x, y);
+    double clipLeft, clipTop, clipRight, clipBottom;
+    cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    double at = x;
+    for (int32 done = 0, piece = 0; done < length && at <= clipRight; done += piece) {
+        piece = PieceLength(text + done, length - done);
+        at += shaper.DrawShort(cr, font, text + done, piece, at, y);
+    }
+    return float(at - x);
+}
+
+float TextEngine::Shaper::DrawShort(cairo_t* cr, const BFont& font, const char* text, int32 length,
+    double x, double y)
+{
     bool smooth = is_smooth(font);
     const Shaped& shaped = ShapedText(font, text, length, smooth);
     double top = y - shaped.baseline;
@@ -213,7 +270,7 @@ void TextEngine::Draw(cairo_t* cr, const BFont& font, const char* text, int32 le
     double left = x + shaped.inkX - 1, right = x + shaped.inkX + shaped.inkWidth + 1;
     double inkTop = top + shaped.inkY - 1, inkBottom = top + shaped.inkY + shaped.inkHeight + 1;
     if (right <= clipLeft || left >= clipRight || inkBottom <= clipTop || inkTop >= clipBottom)
-        return;
+        return shaped.width;
     cairo_save(cr);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, smooth ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
@@ -224,6 +281,7 @@ void TextEngine::Draw(cairo_t* cr, const BFont& font, const char* text, int32 le
     cairo_move_to(cr, x, top);
     pango_cairo_show_layout(cr, shaped.layout);
     cairo_restore(cr);
+    return shaped.width;
 }
 
 } // namespace kit
