@@ -12,6 +12,7 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
   gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good
   xclip
+  openbox
   python3
   desktop-file-utils
   dpkg-dev

@@ -228,8 +228,7 @@ int32 BAlert::Go()
     answer->answered = create_sem(0, "alert answered");
     BLooper* looper = BLooper::LooperForThread(find_thread(nullptr));
     auto* caller = dynamic_cast<BWindow*>(looper);
-    if (caller != nullptr)
-        SetTransientFor(caller);
+    ShowOver(caller);
     kit::start_waiting(this);
     Show();
     // A looper that waits for the user is not busy: the message it is
@@ -251,11 +250,31 @@ int32 BAlert::Go()
 status_t BAlert::Go(BInvoker* invoker)
 {
     fInvoker.reset(invoker);
-    if (auto* caller = dynamic_cast<BWindow*>(BLooper::LooperForThread(find_thread(nullptr))))
-        SetTransientFor(caller);
+    ShowOver(dynamic_cast<BWindow*>(BLooper::LooperForThread(find_thread(nullptr))));
     kit::start_waiting(this);
     Show();
     return B_OK;
+}
+
+// An alert is a dialog of the window that asks (or, asked from elsewhere, of
+// the window the user works in), in the middle of it as far as the screen
+// allows; with neither it stays in the middle of the screen.
+void BAlert::ShowOver(BWindow* caller)
+{
+    BRect owner;
+    if (caller != nullptr) {
+        SetTransientFor(caller);
+        owner = caller->Frame();
+    } else if (!BecomeDialogOfActiveWindow(&owner)) {
+        return;
+    }
+    BRect screen = BScreen().Frame();
+    BRect frame = Frame();
+    float left = std::floor(owner.left + (owner.Width() - frame.Width()) / 2);
+    float top = std::floor(owner.top + (owner.Height() - frame.Height()) / 3);
+    left = std::clamp(left, screen.left, std::max(screen.left, screen.right - frame.Width()));
+    top = std::clamp(top, screen.top, std::max(screen.top, screen.bottom - frame.Height()));
+    MoveTo(left, top);
 }
 
 void BAlert::Answer(int32 index)

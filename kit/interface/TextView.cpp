@@ -8,6 +8,7 @@
 #include <app/Clipboard.h>
 #include <app/Message.h>
 #include <app/MessageRunner.h>
+#include "app/private/ClipboardStore.h"
 #include <interface/ScrollBar.h>
 #include <interface/ViewArchive.h>
 #include <interface/Window.h>
@@ -432,12 +433,16 @@ void BTextView::SetSelection(int32 start, int32 finish, bool keepGoal)
         fGoalX = -1;
     InvalidateRange(fSelStart, fSelEnd);
     InvalidateCaret();
+    bool changed = start != fSelStart || finish != fSelEnd;
     fSelStart = start;
     fSelEnd = finish;
     fAnchor = start;
     fCaretShown = fBlinkRunner != nullptr;
     InvalidateRange(fSelStart, fSelEnd);
     InvalidateCaret();
+    // What the user selects is offered for a middle-button paste elsewhere.
+    if (changed && fSelStart < fSelEnd && fSelectable && Window() != nullptr)
+        kit::clipboard_store::OfferSelection(std::string(Text() + fSelStart, size_t(fSelEnd - fSelStart)));
 }
 
 void BTextView::ScrollToOffset(int32 offset)
