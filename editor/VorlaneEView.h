@@ -67,6 +67,8 @@ public:
     // The file of the song now playing, as the player client heard it last;
     // empty until the player has told it.
     std::string PlayingSongPath() const { return fFrontEnd.CurrentPath(); }
+    // The player client, which can tell another looper when the song is known.
+    Orbeat_FrontEnd& PlayerClient() { return fFrontEnd; }
 
     // The edit view now shown, through its interface.
     TEditViewInterface* CurrentEditView() const { return fCurEditIntf; }

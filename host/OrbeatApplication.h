@@ -9,7 +9,6 @@
 #include "host/Playlist.h"
 #include "host/PluginHost.h"
 
-class BMessageRunner;
 class FrontEndHandler;
 class OrbeatWindow;
 class PlaylistHandler;
@@ -49,7 +48,7 @@ private:
     void HelloReceived(BMessage* message);
     void LoadAddOns();
     void Step(int32 delta);
-    void Tick();
+    void SongEnded();
     void SendStatus();
 
     Playlist fPlaylist;
@@ -57,7 +56,6 @@ private:
     PluginHost fPlugins;
     std::unique_ptr<FrontEndHandler> fFrontEnd;
     std::unique_ptr<PlaylistHandler> fPlaylistHandler;
-    std::unique_ptr<BMessageRunner> fClock;
     std::atomic<OrbeatWindow*> fWindow{nullptr};
     std::vector<std::string> fAddOnPaths;
     bool fAddOnsGiven = false;

@@ -14,6 +14,6 @@ enum : uint32 {
     kCmdPluginAbout = 'Oabt',  // "index": the add-on
     kCmdPluginPrefs = 'Oprf',  // "index": the add-on
     kCmdPluginUnload = 'Ounl', // "index": the add-on
-    kCmdTick = 'Otck',         // the application's own clock
+    kCmdSongEnded = 'Oend',    // from the pipeline: the song reached its end
     kCmdStatus = 'Osta',       // to the window: what it shows (see PlayerStatus)
 };

@@ -3,6 +3,8 @@
 #include <app/AppDefs.h>
 #include <app/Message.h>
 #include <app/Messenger.h>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "player/OrbeatFE_Receiver.h"
@@ -73,14 +75,56 @@ void Orbeat_FrontEnd::SendInfoRequest()
 
 void Orbeat_FrontEnd::UpdateInfo()
 {
-    if (fReceiver->HasNewInfo() && fReceiver->LockMailbox()) {
-        memcpy(&fInfo, &fReceiver->Mailbox(), kOrbeatInfoSize);
-        fCurrentPath = fReceiver->MailboxPath();
-        fReceiver->ClearNewInfo();
-        fReceiver->UnlockMailbox();
-    }
+    TakeAnswer();
+    CarryForward();
     if (!fAutoPolling)
-        SendInfoRequest();
+        AskPlayer();
+}
+
+void Orbeat_FrontEnd::RefreshInfo()
+{
+    TakeAnswer();
+    CarryForward();
+    if (fAutoPolling)
+        return;
+    // Past the song's end the player is about to tell of the next state; it is
+    // asked more often then, until it does.
+    bool ended = fAnswer.state == kOrbeatPlaying && fAnswer.length > 0
+        && fInfo.position >= fAnswer.length;
+    bigtime_t since = system_time() - fLastAsked;
+    if (fAnswerTime == 0 || since >= (ended ? kResyncInterval / 10 : kResyncInterval))
+        AskPlayer();
+}
+
+bool Orbeat_FrontEnd::TakeAnswer()
+{
+    if (!fReceiver->HasNewInfo() || !fReceiver->LockMailbox())
+        return false;
+    memcpy(&fAnswer, &fReceiver->Mailbox(), kOrbeatInfoSize);
+    fAnswerTime = fReceiver->MailboxTime();
+    fCurrentPath = fReceiver->MailboxPath();
+    fReceiver->ClearNewInfo();
+    fReceiver->UnlockMailbox();
+    return true;
+}
+
+void Orbeat_FrontEnd::CarryForward()
+{
+    if (fAnswerTime == 0)
+        return;
+    fInfo = fAnswer;
+    if (fAnswer.state != kOrbeatPlaying)
+        return;
+    int64 position = int64(fAnswer.position) + (system_time() - fAnswerTime) / 1000;
+    if (fAnswer.length > 0)
+        position = std::min<int64>(position, fAnswer.length);
+    fInfo.position = int32(std::min<int64>(position, INT32_MAX));
+}
+
+void Orbeat_FrontEnd::AskPlayer()
+{
+    fLastAsked = system_time();
+    SendInfoRequest();
 }
 
 int32 Orbeat_FrontEnd::CountEntries()
