@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <app/Message.h>
 #include <app/MessageRunner.h>
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <support/OS.h>
@@ -84,13 +83,10 @@ void PositionView::ScheduleNextChange()
     int32 position = fStatus.PositionAt(system_time());
     if (fStatus.length > 0 && position >= fStatus.length)
         return;
-    // The shown time changes at the next whole second, the bar at its next pixel.
+    // The shown time changes at the next whole second; the bar follows it then.
     int32 next = (position / 1000 + 1) * 1000;
-    float fill = BarFrame().Width() - 2;
-    if (fStatus.length > 0 && fill >= 1) {
-        float pixel = std::floor(fill * float(position) / float(fStatus.length)) + 1;
-        next = std::min(next, int32(std::ceil(pixel * float(fStatus.length) / fill)));
-    }
+    if (fStatus.length > 0)
+        next = std::min(next, fStatus.length);
     bigtime_t wait = std::max<bigtime_t>(bigtime_t(next - position) * 1000, 1000);
     BMessage change(kMsgNextChange);
     fNextChange = std::make_unique<BMessageRunner>(BMessenger(this), &change, wait, 1);

@@ -10,8 +10,8 @@ class BMessageRunner;
 // The transport line: state, time into the song and its length, the song's
 // title, and a bar that fills as the song plays. While the song plays the view
 // carries the position forward itself and draws again only when the time it
-// shows or the bar's fill would change; otherwise it draws only when the
-// status changes.
+// shows changes, once a second, the bar with it; otherwise it draws only when
+// the status changes.
 class PositionView : public BView {
 public:
     explicit PositionView(BRect frame);

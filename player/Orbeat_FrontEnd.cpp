@@ -27,7 +27,8 @@ bool ask_player(BMessage* request, BMessage* reply)
 } // namespace
 
 Orbeat_FrontEnd::Orbeat_FrontEnd(bool autoPolling, int64 interval)
-    : fReceiver(new OrbeatFE_Receiver()), fInterval(interval), fAutoPolling(autoPolling)
+    : fReceiver(new OrbeatFE_Receiver()), fWake(create_sem(0, "Orbeat FrontEnd Wake")),
+      fInterval(interval), fAutoPolling(autoPolling)
 {
     fQuitRequest = 0;
     fFinished = 1;
@@ -36,7 +37,10 @@ Orbeat_FrontEnd::Orbeat_FrontEnd(bool autoPolling, int64 interval)
 
 Orbeat_FrontEnd::~Orbeat_FrontEnd()
 {
+    fQuitRequest = 1;
+    release_sem(fWake);
     Abort();
+    delete_sem(fWake);
     if (fReceiver->Lock())
         fReceiver->Quit();
 }
@@ -58,10 +62,14 @@ int32 Orbeat_FrontEnd::Main()
     fReceiver->StartOrbeat();
     if (receiverThread >= 0)
         set_thread_priority(receiverThread, fReceiverPriority);
+    // Without automatic polling there is nothing to do until the end.
     while (fQuitRequest == 0) {
         if (fAutoPolling)
             SendInfoRequest();
-        snooze(fInterval);
+        if (fAutoPolling)
+            acquire_sem_etc(fWake, 1, B_RELATIVE_TIMEOUT, fInterval);
+        else
+            acquire_sem(fWake);
     }
     fFinished = 1;
     return 0;

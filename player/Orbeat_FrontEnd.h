@@ -57,6 +57,9 @@ private:
     void AskPlayer();
 
     OrbeatFE_Receiver* fReceiver;
+    // Released to end the companion thread's wait between polls, which without
+    // automatic polling lasts until the thread is to end.
+    sem_id fWake;
     int64 fInterval;
     int32 fReceiverPriority = B_NORMAL_PRIORITY;
     OrbeatInfo fInfo;
