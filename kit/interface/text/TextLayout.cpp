@@ -122,6 +122,19 @@ void TextLayout::ParagraphsReplaced(int32 first, int32 count, int32 newCount)
 {
     first = std::clamp(first, 0, int32(fBreaks.size()));
     count = std::clamp(count, 0, int32(fBreaks.size()) - first);
+    if (count == newCount) {
+        // Paragraphs edited in place: the rows after them move only when the
+        // edited ones wrap into another number of rows.
+        bool rowsChanged = false;
+        for (int32 p = first; p < first + count && fWrap; p++) {
+            size_t before = fBreaks[size_t(p)].size();
+            WrapParagraph(p);
+            rowsChanged |= fBreaks[size_t(p)].size() != before;
+        }
+        if (rowsChanged)
+            SumRows(first);
+        return;
+    }
     auto at = fBreaks.begin() + first;
     fBreaks.erase(at, at + count);
     fBreaks.insert(fBreaks.begin() + first, size_t(newCount), {});
@@ -145,10 +158,9 @@ void TextLayout::WrapParagraph(int32 paragraph)
     int32 start = fBuffer.ParagraphStart(paragraph), end = fBuffer.ParagraphEnd(paragraph);
     int32 rowStart = start;
     float x = 0;
-    const std::string& text = fBuffer.Text();
     for (int32 offset = start, length = 0; offset < end; offset += length) {
         // Printable ASCII measured before needs no decoding.
-        uint8 byte = uint8(text[size_t(offset)]);
+        uint8 byte = uint8(fBuffer.ByteAt(offset));
         float advance = byte >= 0x20 && byte < 0x7f ? fBmpAdvance[byte] : -1;
         if (advance >= 0)
             length = 1;
@@ -282,7 +294,7 @@ std::vector<TextLayout::Piece> TextLayout::Pieces(int32 row) const
             if (shown_code_point(c) == kReplacement)
                 piece.shown += kReplacementUtf8;
             else
-                piece.shown.append(fBuffer.Text(), size_t(o), size_t(length));
+                fBuffer.AppendTo(&piece.shown, o, o + length);
             piece.to = o + length;
         }
         x += advance;

@@ -24,7 +24,7 @@ struct Laid {
     std::string Row(int32 row) const
     {
         int32 start = layout.RowStart(row);
-        return buffer.Text().substr(size_t(start), size_t(layout.RowEnd(row) - start));
+        return buffer.Substring(start, layout.RowEnd(row));
     }
 };
 
@@ -65,7 +65,7 @@ TEST(TextLayout, EditsRewrapOnlyWhatChangedAndKeepRowsInStep)
     laid.buffer.Insert(at, added.data(), int32(added.size()));
     laid.layout.ParagraphsReplaced(5, 1, 2);
 
-    Laid fresh(laid.buffer.Text(), true, be_plain_font->StringWidth("short sh"));
+    Laid fresh(std::string(laid.buffer.Text()), true, be_plain_font->StringWidth("short sh"));
     ASSERT_EQ(laid.layout.CountRows(), fresh.layout.CountRows());
     for (int32 row = 0; row < fresh.layout.CountRows(); row++) {
         EXPECT_EQ(laid.layout.RowStart(row), fresh.layout.RowStart(row)) << row;
@@ -77,7 +77,7 @@ TEST(TextLayout, EditsRewrapOnlyWhatChangedAndKeepRowsInStep)
 
     laid.buffer.Remove(0, at + 2);
     laid.layout.ParagraphsReplaced(0, 6, 1);
-    Laid after(laid.buffer.Text(), true, be_plain_font->StringWidth("short sh"));
+    Laid after(std::string(laid.buffer.Text()), true, be_plain_font->StringWidth("short sh"));
     EXPECT_EQ(laid.layout.CountRows(), after.layout.CountRows());
 }
 
