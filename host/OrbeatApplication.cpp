@@ -41,12 +41,14 @@ void OrbeatApplication::ReadyToRun()
 {
     fWindow = new OrbeatWindow();
     fWindow.load()->Show();
+    // The add-ons first: their windows build on their own threads while the
+    // pipeline opens the song here.
+    LoadAddOns();
     if (fPlaylist.Count() > 0) {
         fPlaylist.SetCurrent(0);
         if (fPlayback.Open(fPlaylist.At(0)->path) && fPlayOnStart)
             fPlayback.Play();
     }
-    LoadAddOns();
     SendStatus();
 }
 
