@@ -47,12 +47,16 @@ uint32 decode(const uint8* p, int32 length)
 
 } // namespace
 
-TextBuffer::TextBuffer() : fHeadStarts{0} {}
+TextBuffer::TextBuffer() : fData(kMinGap, '\0'), fGapEnd(kMinGap), fHeadStarts{0} {}
 
 std::string_view TextBuffer::Text() const
 {
-    MoveGap(size_t(Length()), 1);
-    fData[fGapStart] = '\0';
+    // Once the gap ends the text and holds the NUL, reading the text writes
+    // nothing, as readers on other threads (an alert's text) expect.
+    if (Gap() == 0 || fGapStart != size_t(Length()) || fData[fGapStart] != '\0') {
+        MoveGap(size_t(Length()), 1);
+        fData[fGapStart] = '\0';
+    }
     return std::string_view(fData.data(), fGapStart);
 }
 
@@ -80,6 +84,8 @@ void TextBuffer::AppendTo(std::string* out, int32 from, int32 to) const
 
 void TextBuffer::MoveGap(size_t offset, size_t room) const
 {
+    if (offset == fGapStart && Gap() >= room)
+        return;
     if (Gap() < room) {
         size_t length = fData.size() - Gap();
         // Room for a good deal of typing, without holding much more than the text.

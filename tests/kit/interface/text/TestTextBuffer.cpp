@@ -42,6 +42,7 @@ void expect_paragraphs_match_text(const TextBuffer& buffer)
 // paragraphs on either side of the place of the last edit must agree.
 TEST(TextBuffer, EditsFarApartKeepBytesAndParagraphs)
 {
+    EXPECT_EQ(TextBuffer().Text(), "") << "a buffer never given text reads as empty";
     std::string model = "[00:01]la\n[00:02]li\n[00:03]lu\nend";
     TextBuffer buffer = buffer_of(model);
     struct Step {
