@@ -15,6 +15,9 @@
 #include <interface/StringView.h>
 #include <interface/Window.h>
 #include <string>
+#include <interface/MenuItem.h>
+#include <storage/EntryRef.h>
+#include <support/Errors.h>
 
 #include "editor/DocumentTagEdit.h"
 #include "editor/FreeEditView.h"
@@ -70,11 +73,18 @@ std::string button(const char* key, const char* letter)
     return tovali::merge_accelerator_key(format, letter, lang(key));
 }
 
+// The path of ref, or where its file was last seen when its folder has moved
+// or gone.
 std::string full_path(const entry_ref& ref)
 {
     BEntry entry(&ref);
     BPath path(&entry);
-    return path.Path() != nullptr ? path.Path() : (ref.name != nullptr ? ref.name : "");
+    if (path.Path() != nullptr)
+        return path.Path();
+    std::string looked;
+    if (kit::last_known_path(ref, &looked))
+        return looked;
+    return ref.name != nullptr ? ref.name : "";
 }
 
 // The largest file taken for lyrics: far beyond any song's, well within memory.
@@ -107,8 +117,8 @@ TVorlaneEView::TVorlaneEView(BRect frame)
       fFrontEnd(false, kPlayerPollInterval)
 {
     BRect editFrame = edit_view_frame(Bounds());
-    fTagInputView = std::make_unique<TTagInputView>(editFrame, &fFrontEnd);
-    fFreeEditView = std::make_unique<TFreeEditView>(editFrame);
+    fTagInputView = std::make_unique<TTagInputView>(editFrame, &fFrontEnd, &fDocument);
+    fFreeEditView = std::make_unique<TFreeEditView>(editFrame, &fDocument);
     fCurEditView = fTagInputView.get();
     fCurEditIntf = fTagInputView.get();
     fScrollView = new BScrollView("ScrlView", fTagInputView.get(), B_FOLLOW_ALL,
@@ -207,6 +217,12 @@ void TVorlaneEView::MessageReceived(BMessage* message)
     case kMsgFineTimeTagInput:
         FineTimeTagRqtd(message);
         break;
+    case kMsgUndo:
+        UndoRqtd();
+        break;
+    case kMsgRedo:
+        RedoRqtd();
+        break;
     default:
         TTVLView::MessageReceived(message);
         break;
@@ -263,8 +279,7 @@ status_t TVorlaneEView::SetMode(long mode)
 
 void TVorlaneEView::CreateNewLyrics()
 {
-    fCurEditIntf->Clear();
-    fCurEditIntf->SetLines({""});
+    fDocument.Load(TLineVector{""});
     fCurEditIntf->SetCurLine(0);
     fLyricsInfo.crType = gPref->writeCRType;
     fLyricsInfo.encoding = gPref->writeEncoding;
@@ -276,13 +291,10 @@ void TVorlaneEView::MItemModeClicked(BMessage* message)
     int32 mode = 0;
     if (message->FindInt32("Mode", &mode) != B_OK)
         return;
-    std::list<std::string> lines;
-    fCurEditIntf->GetLines(&lines);
-    bool modified = fCurEditIntf->IsModified();
-    long line = std::min(std::max(fCurEditIntf->CurLine(), 0L), long(lines.size()) - 1);
+    // Both views show the one document, with its flag: only the current line
+    // is carried across.
+    long line = std::min(std::max(fCurEditIntf->CurLine(), 0L), long(fDocument.CountLines()) - 1);
     SetMode(mode);
-    fCurEditIntf->SetLines(lines);
-    fCurEditIntf->SetModified(modified);
     fCurEditIntf->SetCurLine(line);
 }
 
@@ -315,16 +327,48 @@ void TVorlaneEView::LanguageChanged()
 }
 
 template <typename Operation>
-void TVorlaneEView::ChangeAllLines(Operation operation)
+void TVorlaneEView::ChangeAllLines(TStepKind kind, Operation operation)
 {
     std::list<std::string> lines;
-    fCurEditIntf->GetLines(&lines);
+    fDocument.GetLines(&lines);
     long line = fCurEditIntf->CurLine();
     TTagEditResult result = operation(&lines);
-    fCurEditIntf->SetLines(lines);
+    TLineVector changed;
+    changed.reserve(lines.size());
+    for (std::string& text : lines)
+        changed.push_back(std::move(text));
+    fDocument.Change(kind, int32(std::max(line, 0L)), 0, fDocument.CountLines(), std::move(changed));
     fCurEditIntf->SetCurLine(line);
     fCurEditIntf->SetModified(true);
     SetStatBarStr(result.status.Compose(*gLLT).c_str());
+}
+
+void TVorlaneEView::UndoRqtd()
+{
+    TJournalStep step;
+    if (fDocument.Undo(&step))
+        ShowStep("StatBarStr_Undone", step);
+}
+
+void TVorlaneEView::RedoRqtd()
+{
+    TJournalStep step;
+    if (fDocument.Redo(&step))
+        ShowStep("StatBarStr_Redone", step);
+}
+
+void TVorlaneEView::ShowStep(const char* done, const TJournalStep& step)
+{
+    static const char* const kNames[kStepKindCount] = {"StepName_Stamp", "StepName_Nudge",
+        "StepName_Remove_Tag", "StepName_Shift", "StepName_Convert", "StepName_Delete_All",
+        "StepName_Typing", "StepName_Deleting", "StepName_Cut", "StepName_Paste", "StepName_Drop",
+        "StepName_Replace_All"};
+    int32 line = std::clamp(step.Line(), 0, std::max(fDocument.CountLines() - 1, 0));
+    fCurEditIntf->SetCurLine(line);
+    TLangText text;
+    text.Key(done).Key(kNames[uint8(step.Kind())]).Key("StatBarStr_Step_Line")
+        .Number(int64(line) + 1);
+    SetStatBarStr(text.Compose(*gLLT).c_str());
 }
 
 void TVorlaneEView::FineTimeTagRqtd(BMessage* message)
@@ -333,7 +377,8 @@ void TVorlaneEView::FineTimeTagRqtd(BMessage* message)
     if (message->FindString("_SmplIptData", &typed) != B_OK)
         return;
     int32 amount = parse_shift_amount(typed);
-    ChangeAllLines([amount](TLines* lines) { return shift_all_tags(lines, amount); });
+    ChangeAllLines(TStepKind::Shift,
+        [amount](TLines* lines) { return shift_all_tags(lines, amount); });
 }
 
 void TVorlaneEView::MItemCvtTag(BMessage* message)
@@ -343,14 +388,15 @@ void TVorlaneEView::MItemCvtTag(BMessage* message)
         return;
     if (!AskYesNo(convert_question(toExtended).Compose(*gLLT)))
         return;
-    ChangeAllLines([toExtended](TLines* lines) { return convert_all_tags(lines, toExtended); });
+    ChangeAllLines(TStepKind::Convert,
+        [toExtended](TLines* lines) { return convert_all_tags(lines, toExtended); });
 }
 
 void TVorlaneEView::MItemDelAllTimeTagClicked()
 {
     if (!AskYesNo(lang("Ask_Del_All_Time_Tag")))
         return;
-    ChangeAllLines([](TLines* lines) { return delete_all_tags(lines); });
+    ChangeAllLines(TStepKind::DeleteAll, [](TLines* lines) { return delete_all_tags(lines); });
 }
 
 bool TVorlaneEView::AskYesNo(const std::string& question)
@@ -399,7 +445,7 @@ void TVorlaneEView::MItemSaveClicked(BMessage* message)
     }
     // A failed save keeps the document open and modified: what was chained on
     // it (opening another file, quitting) must not go ahead.
-    if (SaveLyrics(fLyricsInfo) != B_OK)
+    if (SaveLyrics(fLyricsInfo, message) != B_OK)
         return;
     SetStatBarStr(lang("StatBarStr_Saved_Lyrics").c_str());
     tovali::invoke_next_msg(message);
@@ -422,19 +468,50 @@ void TVorlaneEView::SaveRequested(BMessage* message)
     tovali::invoke_next_msg(message);
 }
 
-status_t TVorlaneEView::SaveLyrics(const TLyricsInfo& info)
+status_t TVorlaneEView::SaveLyrics(const TLyricsInfo& info, const BMessage* request)
 {
     std::list<std::string> lines;
-    fCurEditIntf->GetLines(&lines);
-    status_t status = write_lyrics(lines, info);
+    fDocument.GetLines(&lines);
+    size_t substitutes = 0;
+    const std::string bytes = encode_lyrics(lines, info.crType, info.encoding, &substitutes);
+    if (substitutes > 0 && !AskSaveSubstitutes(substitutes))
+        return B_CANCELED;
+    status_t status = write_encoded_lyrics(bytes, info);
     if (status != B_OK) {
-        std::string text = lang("Err_Cannot_Save_Lyrics") + full_path(info.ref);
-        tovali::show_msg(lang("Alert_Caption").c_str(), text.c_str(),
-            button("Button_Understand", "U").c_str(), B_WARNING_ALERT);
+        ReportSaveFailure(info, status, request);
         return status;
     }
     fCurEditIntf->SetModified(false);
     return B_OK;
+}
+
+bool TVorlaneEView::AskSaveSubstitutes(size_t count)
+{
+    std::string question = lang("Ask_Save_Substitutes_1") + std::to_string(count)
+        + lang("Ask_Save_Substitutes_2");
+    std::string cancel = lang("Button_Cancel"), save = button("Button_Save_Anyway", "S");
+    return tovali::show_alert(lang("Alert_Caption").c_str(), question.c_str(), cancel.c_str(),
+               save.c_str(), nullptr, 0, B_WARNING_ALERT) == 1;
+}
+
+void TVorlaneEView::ReportSaveFailure(const TLyricsInfo& info, status_t status,
+    const BMessage* request)
+{
+    std::string text = lang("Err_Cannot_Save_Lyrics") + full_path(info.ref) + "\n\n"
+        + kit::status_text(status);
+    // A file whose folder cannot be found any more can still go elsewhere.
+    if (status != B_ENTRY_NOT_FOUND || request == nullptr) {
+        tovali::show_msg(lang("Alert_Caption").c_str(), text.c_str(),
+            button("Button_Understand", "U").c_str(), B_WARNING_ALERT);
+        return;
+    }
+    std::string cancel = lang("Button_Cancel"), saveAs = button("Button_Save_As", "A");
+    if (tovali::show_alert(lang("Alert_Caption").c_str(), text.c_str(), cancel.c_str(),
+            saveAs.c_str(), nullptr, 0, B_WARNING_ALERT) != 1)
+        return;
+    BMessage again(kMsgSaveAs);
+    tovali::copy_next_msg(&again, *request);
+    Window()->PostMessage(&again);
 }
 
 status_t TVorlaneEView::SetLyricsMimeType(BFile* file)
@@ -491,9 +568,13 @@ bool TVorlaneEView::OpenRef(BMessage* message, const entry_ref& ref)
 {
     // Control held while a history item is chosen asks to remove it. Ctrl is
     // also the shortcut key here, so an opening the view asks for itself
-    // (Ctrl+L) or a drop, neither of which comes from a menu item, opens.
+    // (Ctrl+L), a drop, or an item chosen through its own shortcut
+    // (Ctrl+Shift+digit) opens.
     void* source = nullptr;
-    const bool fromMenuItem = message->FindPointer("source", &source) == B_OK && source != nullptr;
+    bool byShortcut = false;
+    message->FindBool(kMenuShortcutField, &byShortcut);
+    const bool fromMenuItem = message->FindPointer("source", &source) == B_OK && source != nullptr
+        && !byShortcut;
     if (!message->IsSourceRemote() && fromMenuItem && (modifiers() & B_CONTROL_KEY) != 0) {
         std::string question = lang("Ask_Del_One_MRUF_1") + quoted_leaf(ref)
             + lang("Ask_Del_One_MRUF_2");
@@ -515,11 +596,12 @@ bool TVorlaneEView::OpenRef(BMessage* message, const entry_ref& ref)
     }
     std::list<std::string> lines;
     int32 crType = kCRTypeLF, encoding = kEncodingUTF8;
+    bool unexplained = false;
     off_t size = 0;
     BFile file(&ref, B_READ_ONLY);
     // A link opens the file it names, as the file itself would.
     if (!BEntry(&ref, true).IsFile() || file.GetSize(&size) != B_OK || !is_text_file(&file, size)
-        || !load_lyrics(ref, &lines, &crType, &encoding, gPref->readEncoding)) {
+        || !load_lyrics(ref, &lines, &crType, &encoding, gPref->readEncoding, &unexplained)) {
         std::string text = lang("Err_Cannot_Load_Lyrics") + full_path(ref);
         tovali::show_msg(lang("Alert_Caption").c_str(), text.c_str(),
             button("Button_Understand", "U").c_str(), B_WARNING_ALERT);
@@ -532,13 +614,13 @@ bool TVorlaneEView::OpenRef(BMessage* message, const entry_ref& ref)
         fLyricsInfo.crType = crType;
         fLyricsInfo.encoding = encoding;
         fLyricsInfo.ref = ref;
-        fCurEditIntf->SetLines(lines);
+        fDocument.Load(std::move(lines));
         fCurEditIntf->SetCurLine(0);
-        fCurEditIntf->SetModified(false);
     }
     SendAddHistoryRqtd();
     SetWinTitle();
-    SetStatBarStr(fCurEditIntf->DefaultStatBarStr().c_str());
+    SetStatBarStr(unexplained ? lang("StatBarStr_Unexplained_Bytes").c_str()
+                              : fCurEditIntf->DefaultStatBarStr().c_str());
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "editor/EditViewInterface.h"
+#include "editor/LyricsDocument.h"
 #include "framework/ui/TVLView.h"
 #include "lyrics/LyricsInfo.h"
 #include "player/Orbeat_FrontEnd.h"
@@ -29,6 +30,8 @@ enum : uint32 {
     kMsgRemoveHistory = '_rhr',
     kMsgConvertTags = 'cvtt',
     kMsgDeleteAllTags = 'datt',
+    kMsgUndo = 'Sund',
+    kMsgRedo = 'Sred',
 };
 
 // The editor window's controller: it owns the open document, shows it in the
@@ -57,8 +60,11 @@ public:
     // saved, after which next goes to target once the save has succeeded.
     bool AskSave(const BMessage& next, const BHandler* target);
     // Writes the document's lines to info's file; on success the document is
-    // no longer modified. A failure is shown to the user, naming the file.
-    status_t SaveLyrics(const TLyricsInfo& info);
+    // no longer modified. Characters the encoding cannot hold are written only
+    // when the user says so. A failure is shown to the user, naming the file
+    // and the reason; when the file's folder is gone the user may save under
+    // another name, which carries on what request chains.
+    status_t SaveLyrics(const TLyricsInfo& info, const BMessage* request = nullptr);
     // Types a file that has no type yet as plain text.
     status_t SetLyricsMimeType(BFile* file);
     void SendAddHistoryRqtd();
@@ -69,6 +75,9 @@ public:
     std::string PlayingSongPath() const { return fFrontEnd.CurrentPath(); }
     // The player client, which can tell another looper when the song is known.
     Orbeat_FrontEnd& PlayerClient() { return fFrontEnd; }
+
+    // The open document, which both edit views show.
+    TLyricsDocument& Document() { return fDocument; }
 
     // The edit view now shown, through its interface.
     TEditViewInterface* CurrentEditView() const { return fCurEditIntf; }
@@ -82,12 +91,20 @@ private:
     bool OpenRef(BMessage* message, const entry_ref& ref);
     bool SimpleData(BMessage* message);
     void MItemSaveClicked(BMessage* message);
+    bool AskSaveSubstitutes(size_t count);
+    void ReportSaveFailure(const TLyricsInfo& info, status_t status, const BMessage* request);
     void SaveRequested(BMessage* message);
     void MItemCvtTag(BMessage* message);
     void MItemDelAllTimeTagClicked();
-    // The whole-document frame: lines out, changed, back in at the same line.
+    // The whole-document frame: lines out, changed, back in as one step at
+    // the same line.
     template <typename Operation>
-    void ChangeAllLines(Operation operation);
+    void ChangeAllLines(TStepKind kind, Operation operation);
+    // Undo and Redo: the selection goes to the line of the step, and the
+    // status bar says what it was.
+    void UndoRqtd();
+    void RedoRqtd();
+    void ShowStep(const char* done, const TJournalStep& step);
     // A No/Yes question; true for Yes.
     bool AskYesNo(const std::string& question);
     void MItemModeClicked(BMessage* message);
@@ -98,6 +115,8 @@ private:
     void LanguageChanged();
     void FineTimeTagRqtd(BMessage* message);
 
+    // First, so that it outlives the edit views that show it.
+    TLyricsDocument fDocument;
     std::unique_ptr<BMessageRunner> fRefreshTimer;
     BScrollView* fScrollView;
     BStringView* fStatusBar;

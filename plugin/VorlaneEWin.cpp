@@ -12,6 +12,7 @@
 #include "editor/VorlaneEView.h"
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
+#include "framework/SaveTemporaries.h"
 #include "framework/TVLMix.h"
 #include "framework/TVLString.h"
 #include "framework/ui/Alerts.h"
@@ -128,7 +129,14 @@ TVorlaneEWin::TVorlaneEWin(BRect frame, TCommMan* commMan)
     BEntry historyFile;
     if (history_entry(&historyFile))
         fHistory.Load(historyFile);
+    // What saves killed midway left beside the recent files goes at start-up.
+    for (int32 index = 0; index < fHistory.CountMRUFs(); index++)
+        tovali::save_temporaries::remove_stale(fHistory.MRUFAt(index));
     GenerateMenuMRUF();
+    // Ctrl+Shift+Z is Redo's own shortcut; Ctrl+Y is the other one users know.
+    AddShortcut('Y', B_COMMAND_KEY, new BMessage(kMsgRedo), fEditorView);
+    fEditorView->Document().AddClient(this);
+    JournalChanged();
     set_proper_feel(this);
     AttachToPlayerWindow();
     UpdateWinPosDiffe();
@@ -137,7 +145,16 @@ TVorlaneEWin::TVorlaneEWin(BRect frame, TCommMan* commMan)
 
 TVorlaneEWin::~TVorlaneEWin()
 {
+    fEditorView->Document().RemoveClient(this);
     DestroyMenu();
+}
+
+void TVorlaneEWin::JournalChanged()
+{
+    if (fUndoItem == nullptr)
+        return;
+    fUndoItem->SetEnabled(fEditorView->Document().CanUndo());
+    fRedoItem->SetEnabled(fEditorView->Document().CanRedo());
 }
 
 void TVorlaneEWin::MessageReceived(BMessage* message)
@@ -261,6 +278,12 @@ BMenu* TVorlaneEWin::CreateEditMenu(const std::string& format)
 {
     Labeller label(format);
     BMenu* menu = new_menu(label("Menu_Edit", "E"));
+    fUndoItem = item_to(menu,
+        new BMenuItem(label("MItem_Undo", "U").c_str(), new BMessage(kMsgUndo), 'Z'), fEditorView);
+    fRedoItem = item_to(menu, new BMenuItem(label("MItem_Redo", "R").c_str(), new BMessage(kMsgRedo)),
+        fEditorView);
+    fRedoItem->SetShortcut('Z', B_COMMAND_KEY | B_SHIFT_KEY);
+    menu->AddSeparatorItem();
     item_to(menu,
         new BMenuItem(label("MItem_Fine_Time_Tag", "F").c_str(), new BMessage(kMsgFineTimeTag)),
         fCommMan);
@@ -332,6 +355,7 @@ void TVorlaneEWin::DestroyMenu()
     }
     fHistoryMenu = nullptr;
     fTagInputExtItem = fTagInputStdItem = fFreeEditItem = nullptr;
+    fUndoItem = fRedoItem = nullptr;
 }
 
 int32 TVorlaneEWin::SetLabels()
@@ -341,6 +365,7 @@ int32 TVorlaneEWin::SetLabels()
     DestroyMenu();
     CreateMenu();
     MarkMode(mode);
+    JournalChanged();
     GenerateMenuMRUF();
     SetOpenPanelLabel();
     SetSavePanelLabel();
@@ -505,7 +530,10 @@ void TVorlaneEWin::AddHistoryRqtd(BMessage* message)
     entry_ref ref;
     if (message->FindRef("refs", &ref) != B_OK)
         return;
-    fHistory.AddMRUF(tovali::path_for_ref(ref).c_str());
+    const std::string path = tovali::path_for_ref(ref);
+    // A file just opened or saved leaves no temporaries of killed saves behind.
+    tovali::save_temporaries::remove_stale(path);
+    fHistory.AddMRUF(path.c_str());
     GenerateMenuMRUF();
 }
 
