@@ -9,7 +9,6 @@
 #include "host/Playlist.h"
 #include "host/PluginHost.h"
 
-class BMessageRunner;
 class FrontEndHandler;
 class OrbeatWindow;
 class PlaylistHandler;
@@ -53,7 +52,7 @@ private:
     void Report(const std::string& path, const std::string& problem);
     void LoadAddOns();
     void Step(int32 delta);
-    void Tick();
+    void SongEnded();
     void SendStatus();
 
     Playlist fPlaylist;
@@ -61,7 +60,6 @@ private:
     PluginHost fPlugins;
     std::unique_ptr<FrontEndHandler> fFrontEnd;
     std::unique_ptr<PlaylistHandler> fPlaylistHandler;
-    std::unique_ptr<BMessageRunner> fClock;
     std::atomic<OrbeatWindow*> fWindow{nullptr};
     std::vector<std::string> fAddOnPaths;
     std::string fNotice;
