@@ -2,7 +2,6 @@
 
 #include <app/AppDefs.h>
 #include <app/Message.h>
-#include <app/MessageRunner.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -19,12 +18,6 @@
 #include "host/SongFile.h"
 #include "player/OrbeatProtocol.h"
 
-namespace {
-
-constexpr bigtime_t kClockInterval = 100000;
-
-} // namespace
-
 OrbeatApplication::OrbeatApplication()
     : BApplication(kOrbeatSignature),
       fFrontEnd(std::make_unique<FrontEndHandler>(&fPlayback)),
@@ -32,11 +25,11 @@ OrbeatApplication::OrbeatApplication()
 {
     AddHandler(fFrontEnd.get());
     AddHandler(fPlaylistHandler.get());
+    fPlayback.WatchEnd(BMessenger(this), kCmdSongEnded);
 }
 
 OrbeatApplication::~OrbeatApplication()
 {
-    fClock.reset();
     fPlugins.UnloadAll();
     RemoveHandler(fFrontEnd.get());
     RemoveHandler(fPlaylistHandler.get());
@@ -69,6 +62,9 @@ void OrbeatApplication::ReadyToRun()
 {
     fWindow = new OrbeatWindow();
     fWindow.load()->Show();
+    // The add-ons first: their windows build on their own threads while the
+    // pipeline opens the song here.
+    LoadAddOns();
     if (fPlaylist.Count() > 0) {
         fPlaylist.SetCurrent(0);
         if (fPlayOnStart)
@@ -76,9 +72,6 @@ void OrbeatApplication::ReadyToRun()
         else if (!fPlayback.Open(fPlaylist.At(0)->path))
             Report(fPlaylist.At(0)->path, "cannot be played");
     }
-    BMessage tick(kCmdTick);
-    fClock = std::make_unique<BMessageRunner>(BMessenger(this), &tick, kClockInterval);
-    LoadAddOns();
     SendStatus();
 }
 
@@ -145,8 +138,8 @@ void OrbeatApplication::MessageReceived(BMessage* message)
         if (message->FindInt32("index", &index) == B_OK && fPlugins.Unload(index))
             SendStatus();
         break;
-    case kCmdTick:
-        Tick();
+    case kCmdSongEnded:
+        SongEnded();
         break;
     case kCmdQuit:
         UserQuitRequested();
@@ -230,7 +223,6 @@ bool OrbeatApplication::QuitRequested()
     kit::UnaskedAlerts unasked;
     // The add-ons go first: their windows and filters sit on this application
     // and on the main window, which must outlive them.
-    fClock.reset();
     fPlugins.UnloadAll();
     // A question still open ends with its add-on gone.
     fQuitQuestion.Close();
@@ -278,7 +270,8 @@ void OrbeatApplication::HelloReceived(BMessage* message)
         return;
     BMessage reply(kOrbeatHello);
     reply.AddMessenger(kOrbeatMessengerField, BMessenger(fFrontEnd.get(), this));
-    message->SendReply(&reply, static_cast<BHandler*>(nullptr), 100000);
+    if (message->SendReply(&reply, static_cast<BHandler*>(nullptr), 100000) == B_OK)
+        fFrontEnd->Subscribe(message->ReturnAddress());
 }
 
 void OrbeatApplication::Step(int32 delta)
@@ -289,15 +282,18 @@ void OrbeatApplication::Step(int32 delta)
     PlayEntry(((fPlaylist.Current() + delta) % count + count) % count);
 }
 
-void OrbeatApplication::Tick()
+void OrbeatApplication::SongEnded()
 {
     if (fPlayback.PollEnded() && fPlaylist.Current() + 1 < fPlaylist.Count())
         Step(1);
     SendStatus();
 }
 
+// Every change of what the player does or holds: the window shows it and the
+// clients learn of it, so that neither needs to ask in between.
 void OrbeatApplication::SendStatus()
 {
+    fFrontEnd->StateChanged();
     OrbeatWindow* window = fWindow;
     if (window == nullptr)
         return;
@@ -314,6 +310,7 @@ void OrbeatApplication::SendStatus()
     status.current = fPlaylist.Current();
     status.state = int32(fPlayback.CurrentState());
     status.position = fPlayback.Position();
+    status.when = system_time();
     status.length = fPlayback.Length();
     BMessage message(kCmdStatus);
     status.Archive(&message);

@@ -10,7 +10,6 @@
 #include "host/PluginHost.h"
 #include "host/QuitQuestion.h"
 
-class BMessageRunner;
 class FrontEndHandler;
 class OrbeatWindow;
 class PlaylistHandler;
@@ -62,7 +61,7 @@ private:
     void Report(const std::string& path, const std::string& problem);
     void LoadAddOns();
     void Step(int32 delta);
-    void Tick();
+    void SongEnded();
     void SendStatus();
 
     Playlist fPlaylist;
@@ -70,7 +69,6 @@ private:
     PluginHost fPlugins;
     std::unique_ptr<FrontEndHandler> fFrontEnd;
     std::unique_ptr<PlaylistHandler> fPlaylistHandler;
-    std::unique_ptr<BMessageRunner> fClock;
     std::atomic<OrbeatWindow*> fWindow{nullptr};
     QuitQuestion fQuitQuestion;
     bool fAskAgain = false;

@@ -5,6 +5,7 @@
 
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
+#include "framework/ui/Alerts.h"
 #include "framework/ui/IAPViews.h"
 #include "plugin/core/AppConstants.h"
 #include "plugin/core/AppPrivacy.h"
@@ -46,6 +47,7 @@ TVorlaneE::TVorlaneE(PluginConstructorStruct*)
     description = strdup((std::string(gAppName) + "  by TOVALI").c_str());
     reserved = 0;
     flag = false;
+    tovali::set_alert_title(gAppName);
     gAppPrivacy = new TAppPrivacy();
     gExitState = new TExitState();
     tovali::install_iap_ui();

@@ -24,6 +24,8 @@
 #include "framework/ui/TVLAboutWin.h"
 #include "hostapi/GeneralPlugin.h"
 #include "lyrics/LyricsName.h"
+#include "player/OrbeatFE_Receiver.h"
+#include "player/Orbeat_FrontEnd.h"
 #include "plugin/core/AppConstants.h"
 #include "plugin/core/AppPrivacy.h"
 #include "plugin/core/CommonPrefs.h"
@@ -43,10 +45,12 @@ namespace {
 constexpr const char* kAuthorWebPage = "https://example.org/tovali/";
 // Dialogs opened beside the main window sit this far below its top.
 constexpr float kBesideOffset = 20;
-// How often and how long a first main window waits to learn the song now playing.
-constexpr uint32 kMsgPollPlayingSong = 'Fopl';
-constexpr bigtime_t kPlayingSongPollInterval = 100000;
-constexpr int32 kPlayingSongPolls = 50;
+// The player client of a first main window tells when it knows the song now
+// playing; a song still unknown this long after the window opened is not
+// waited for.
+constexpr uint32 kMsgPlayingSongKnown = 'Fopl';
+constexpr uint32 kMsgPlayingSongWaited = 'Fops';
+constexpr bigtime_t kPlayingSongWait = 5000000;
 
 } // namespace
 
@@ -108,8 +112,11 @@ void TVorlaneECommMan::MessageReceived(BMessage* message)
     case kMsgOpenMainWindow:
         OpenMainWindowRqtd();
         break;
-    case kMsgPollPlayingSong:
-        PlayingSongPolled();
+    case kMsgPlayingSongKnown:
+        PlayingSongKnown(message);
+        break;
+    case kMsgPlayingSongWaited:
+        fPlayingSongWait.reset();
         break;
     case B_REFS_RECEIVED:
         RefsReceived(message);
@@ -278,41 +285,42 @@ void TVorlaneECommMan::WaitForMainWindowThread()
     fMainWinThread = -1;
 }
 
-// The player client of the new window learns the song now playing only after
-// its first exchanges with the player, so the window is asked to open that
-// song's lyrics once it knows the song, or not at all when no song plays. The
-// view is reached through a messenger, which finds out when the window has
-// gone meanwhile.
+// The player client of the new window learns the song now playing from its
+// first exchanges with the player, and tells this looper as soon as it does;
+// the window is then asked to open that song's lyrics. The view is reached
+// through a messenger, which finds out when the window has gone meanwhile.
 void TVorlaneECommMan::WaitForPlayingSong()
 {
     fOpenPlayingLyrics = false;
     auto* window = dynamic_cast<TVorlaneEWin*>(fMainWin);
-    if (window == nullptr)
+    if (window == nullptr || !window->Lock())
         return;
-    fPlayingSongView = BMessenger(window->EditorView(), window);
-    BMessage poll(kMsgPollPlayingSong);
-    fPlayingSongPoll = std::make_unique<BMessageRunner>(BMessenger(this), &poll,
-        kPlayingSongPollInterval, kPlayingSongPolls);
+    TVorlaneEView* view = window->EditorView();
+    fPlayingSongView = BMessenger(view, window);
+    BMessage waited(kMsgPlayingSongWaited);
+    fPlayingSongWait = std::make_unique<BMessageRunner>(BMessenger(this), &waited, kPlayingSongWait, 1);
+    view->PlayerClient().Receiver()->NotifySongKnown(BMessenger(this), kMsgPlayingSongKnown);
+    window->Unlock();
 }
 
-void TVorlaneECommMan::PlayingSongPolled()
+void TVorlaneECommMan::PlayingSongKnown(BMessage* message)
 {
-    // A window busy with the user (an alert) is asked again at the next poll.
-    if (fPlayingSongView.LockTargetWithTimeout(0) != B_OK) {
-        if (!fPlayingSongView.IsValid())
-            fPlayingSongPoll.reset();
+    // A notice after the wait has ended is too late.
+    if (fPlayingSongWait == nullptr)
         return;
-    }
+    fPlayingSongWait.reset();
+    const char* song = nullptr;
+    // A song without lyrics beside it leaves the new document as it is,
+    // rather than greeting the user with the question whether to create them.
+    if (message->FindString("path", &song) != B_OK || *song == '\0'
+        || !BEntry(lyrics_fname(song).c_str()).Exists() || !fPlayingSongView.LockTarget())
+        return;
     BLooper* window = nullptr;
     auto* view = dynamic_cast<TVorlaneEView*>(fPlayingSongView.Target(&window));
-    std::string song = view != nullptr ? view->PlayingSongPath() : "";
-    if (!song.empty()) {
-        fPlayingSongPoll.reset();
-        // A song without lyrics beside it leaves the new document as it is,
-        // rather than greeting the user with the question whether to create them.
-        if (BEntry(lyrics_fname(song.c_str()).c_str()).Exists())
-            window->PostMessage(kMsgOpenCurLyrics, view);
-    }
+    // A document the user has opened or begun meanwhile is theirs to keep.
+    if (view != nullptr && view->CurrentLyricsInfo().ref.name == nullptr
+        && !view->CurrentEditView()->IsModified())
+        window->PostMessage(kMsgOpenCurLyrics, view);
     window->Unlock();
 }
 

@@ -51,7 +51,7 @@ private:
     void OpenMainWindowRqtd();
     void OpenMainWindow();
     void WaitForPlayingSong();
-    void PlayingSongPolled();
+    void PlayingSongKnown(BMessage* message);
     void RefsReceived(BMessage* message);
     void CloseMainWindowRqtd();
     void MainWindowClosed();
@@ -109,7 +109,7 @@ private:
     thread_id fMainWinThread = -1;
     bool fOpenPlayingLyrics = false;
     BMessenger fPlayingSongView;
-    std::unique_ptr<BMessageRunner> fPlayingSongPoll;
+    std::unique_ptr<BMessageRunner> fPlayingSongWait;
 };
 
 // The window is shown when hidden, else brought forward.

@@ -540,8 +540,9 @@ void TVorlaneEWin::OrbeatWindowMoved()
     BRect frame;
     if (get_orbeat_window(&player) != B_OK || get_orbeat_win_frame(&frame) != B_OK)
         return;
+    // Following the player never takes the editor off the screen.
     if (player->Workspaces() == Workspaces())
-        MoveTo(frame.LeftTop() + fOffsetToPlayer);
+        SetPos(true, frame.LeftTop() + fOffsetToPlayer);
 }
 
 void TVorlaneEWin::PrefStayOnTopChanged()

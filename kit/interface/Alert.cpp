@@ -268,8 +268,7 @@ int32 BAlert::Go()
     answer->answered = create_sem(0, "alert answered");
     BLooper* looper = BLooper::LooperForThread(find_thread(nullptr));
     auto* caller = dynamic_cast<BWindow*>(looper);
-    if (caller != nullptr)
-        SetTransientFor(caller);
+    ShowOver(caller);
     ShowWaiting(answer);
     // A looper that waits for the user is not busy: the message it is
     // handling stops counting until the answer comes.
@@ -294,8 +293,7 @@ status_t BAlert::Go(BInvoker* invoker)
         AnswerUnasked();
         return B_OK;
     }
-    if (auto* caller = dynamic_cast<BWindow*>(BLooper::LooperForThread(find_thread(nullptr))))
-        SetTransientFor(caller);
+    ShowOver(dynamic_cast<BWindow*>(BLooper::LooperForThread(find_thread(nullptr))));
     ShowWaiting(fAnswer);
     return B_OK;
 }
@@ -318,6 +316,27 @@ int32 BAlert::AnswerUnasked()
     if (Lock())
         Quit();
     return which;
+}
+
+// An alert is a dialog of the window that asks (or, asked from elsewhere, of
+// the window the user works in), in the middle of it as far as the screen
+// allows; with neither it stays in the middle of the screen.
+void BAlert::ShowOver(BWindow* caller)
+{
+    BRect owner;
+    if (caller != nullptr) {
+        SetTransientFor(caller);
+        owner = caller->Frame();
+    } else if (!BecomeDialogOfActiveWindow(&owner)) {
+        return;
+    }
+    BRect screen = BScreen().Frame();
+    BRect frame = Frame();
+    float left = std::floor(owner.left + (owner.Width() - frame.Width()) / 2);
+    float top = std::floor(owner.top + (owner.Height() - frame.Height()) / 3);
+    left = std::clamp(left, screen.left, std::max(screen.left, screen.right - frame.Width()));
+    top = std::clamp(top, screen.top, std::max(screen.top, screen.bottom - frame.Height()));
+    MoveTo(left, top);
 }
 
 void BAlert::Answer(int32 index)

@@ -17,7 +17,8 @@ struct AlertAnswer;
 // its own (SetShortcut), typed without modifiers; B_ESCAPE answers to Escape.
 // It has no close box: the user answers with a button. Quit by the program
 // unanswered, it answers like Escape, or with -1 when no button has Escape.
-// The alert sizes itself to its text, centres itself on the screen, and
+// The alert sizes itself to its text, centres itself on the screen (or on
+// the window that asks, whose dialog it is), and
 // deletes itself once answered.
 class BAlert : public BWindow {
 public:
@@ -50,6 +51,7 @@ public:
 
 private:
     void Build(const char* text, const char* labels[3], button_width width);
+    void ShowOver(BWindow* caller);
     void Answer(int32 index);
     int32 AnswerUnasked();
     void ShowWaiting(const std::shared_ptr<kit::AlertAnswer>& answer);
