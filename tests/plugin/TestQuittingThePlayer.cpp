@@ -38,14 +38,15 @@ std::string way_name(const ::testing::TestParamInfo<Way>& info)
     return "";
 }
 
-// The player plays the demo song with the editor beside it, whose lyrics file
-// of two untagged lines has its first line stamped and not saved.
+// The player plays the demo song with the editor beside it, given a lyrics
+// file of two untagged lines whose first line it has stamped and not saved.
 class QuittingThePlayer : public ::testing::TestWithParam<Way> {
 protected:
     void SetUp() override
     {
         std::ofstream(fPath, std::ios::binary) << "la\nli\n";
-        fEditor = harness::find_window(test::EditorDriver::kNewTitle, 5000000);
+        // At its first start the editor opens the playing demo song's lyrics.
+        fEditor = harness::find_window("Orbeat Demo.txt - Vorlane Editor", 20000000);
         ASSERT_NE(fEditor, nullptr);
         harness::drop_refs(fEditor, BPoint(100, 120), {fPath});
         fEditor = harness::find_window(kSongTitle, 5000000);
