@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <interface/Alert.h>
 #include <storage/Entry.h>
 #include <storage/Path.h>
+#include <utility>
 
 #include "host/FrontEndHandler.h"
 #include "host/OrbeatCommands.h"
@@ -139,6 +141,15 @@ void OrbeatApplication::MessageReceived(BMessage* message)
     case kCmdSongEnded:
         SongEnded();
         break;
+    case kCmdQuit:
+        UserQuitRequested();
+        break;
+    case kHostQuitRequested:
+        AddOnQuitRequested();
+        break;
+    case kCmdQuitAnswered:
+        QuitAnswered(message);
+        break;
     case kCmdActivate:
         if (OrbeatWindow* window = fWindow) {
             if (window->Lock()) {
@@ -166,11 +177,55 @@ void OrbeatApplication::RefsReceived(BMessage* message)
     SendStatus();
 }
 
+// While the add-ons ask the user, the player goes on playing and its window
+// stays in use; the user's second request meanwhile is the same one.
+void OrbeatApplication::UserQuitRequested()
+{
+    if (fQuitQuestion.IsOpen())
+        return;
+    std::vector<BMessenger> targets = fPlugins.QuitTargets();
+    if (targets.empty())
+        PostMessage(B_QUIT_REQUESTED);
+    else
+        fQuitQuestion.Ask(targets, BMessenger(this));
+}
+
+// An add-on that kept the player running to save first asks again once it has
+// saved; its request may come before the verdict it answered is in, and then
+// the add-ons are asked again after that verdict.
+void OrbeatApplication::AddOnQuitRequested()
+{
+    if (fQuitQuestion.IsOpen())
+        fAskAgain = true;
+    else
+        UserQuitRequested();
+}
+
+void OrbeatApplication::QuitAnswered(BMessage* message)
+{
+    if (!fQuitQuestion.IsOpen())
+        return;
+    fQuitQuestion.Close();
+    bool quit = false;
+    message->FindBool(kQuitAnswerField, &quit);
+    bool again = std::exchange(fAskAgain, false);
+    if (quit)
+        PostMessage(B_QUIT_REQUESTED);
+    else if (again)
+        UserQuitRequested();
+}
+
 bool OrbeatApplication::QuitRequested()
 {
+    // Nothing is asked from here on: a window that waits for the user's answer
+    // could be neither closed nor unloaded, so every alert is answered as its
+    // Escape would answer it (a save question: Cancel).
+    kit::UnaskedAlerts unasked;
     // The add-ons go first: their windows and filters sit on this application
     // and on the main window, which must outlive them.
     fPlugins.UnloadAll();
+    // A question still open ends with its add-on gone.
+    fQuitQuestion.Close();
     OrbeatWindow* window = fWindow.exchange(nullptr);
     if (window != nullptr && window->Lock())
         window->Quit();

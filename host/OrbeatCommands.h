@@ -17,4 +17,6 @@ enum : uint32 {
     kCmdSongEnded = 'Oend',    // from the pipeline: the song reached its end
     kCmdStatus = 'Osta',       // to the window: what it shows (see PlayerStatus)
     kCmdActivate = 'Oact',     // from a second start of the player: bring the window forward
+    kCmdQuit = 'Oqut',         // the user's quit: the add-ons are asked first
+    kCmdQuitAnswered = 'Oqan', // "quit": whether the add-ons let the player quit
 };

@@ -32,6 +32,15 @@ extern "C" GeneralPlugin* NewPlugin(PluginConstructorStruct* info)
     return plugin;
 }
 
+extern "C" bool GetQuitTarget(GeneralPlugin* plugin, BMessenger* target)
+{
+    auto* editor = dynamic_cast<TVorlaneE*>(plugin);
+    if (editor == nullptr || target == nullptr)
+        return false;
+    *target = BMessenger(editor->CommMan());
+    return target->IsValid();
+}
+
 TVorlaneE::TVorlaneE(PluginConstructorStruct*)
 {
     name = strdup(gAppName);

@@ -22,6 +22,7 @@
 #include "framework/ui/SimpleAboutView.h"
 #include "framework/ui/SimpleInputWin.h"
 #include "framework/ui/TVLAboutWin.h"
+#include "hostapi/GeneralPlugin.h"
 #include "lyrics/LyricsName.h"
 #include "player/OrbeatFE_Receiver.h"
 #include "player/Orbeat_FrontEnd.h"
@@ -92,6 +93,7 @@ void TVorlaneECommMan::DetachFromHost()
     CloseWindow(&fAboutWin);
     CloseWindow(&fFineTagWin);
     CloseMainWindow();
+    AnswerHostQuestion(true);
     // The common-preferences window this add-on made and the tips of its
     // tool bar are drawn by its code.
     tovali::close_own_iap_window();
@@ -124,6 +126,12 @@ void TVorlaneECommMan::MessageReceived(BMessage* message)
         break;
     case kMsgMainWindowClosed:
         MainWindowClosed();
+        break;
+    case kPluginQuitRequested:
+        HostQuitRequested(message);
+        break;
+    case kMsgHostQuitAnswer:
+        HostQuitAnswered(message);
         break;
     case kMsgOpenAbout:
     case B_ABOUT_REQUESTED:
@@ -330,6 +338,47 @@ void TVorlaneECommMan::CloseMainWindowRqtd()
 void TVorlaneECommMan::MainWindowClosed()
 {
     fMainWin = nullptr;
+    // A window that went before it answered leaves nothing to ask about.
+    AnswerHostQuestion(true);
+}
+
+void TVorlaneECommMan::HostQuitRequested(BMessage* message)
+{
+    message->FindMessenger(kQuitHostField, &fHost);
+    if (fMainWin == nullptr || fHostQuestion != nullptr) {
+        // Without a window nothing is unsaved; a second question while the
+        // first is open waits for no second answer.
+        BMessage answer(B_REPLY);
+        answer.AddBool(kQuitAnswerField, fMainWin == nullptr);
+        message->SendReply(&answer);
+        return;
+    }
+    fHostQuestion.reset(DetachCurrentMessage());
+    // A window already going cannot take it; it leaves nothing unsaved.
+    if (fMainWin->PostMessage(kMsgHostQuitQuestion) != B_OK)
+        AnswerHostQuestion(true);
+}
+
+void TVorlaneECommMan::HostQuitAnswered(BMessage* message)
+{
+    bool quit = false;
+    bool resumed = false;
+    message->FindBool(kQuitAnswerField, &quit);
+    message->FindBool(kResumedField, &resumed);
+    if (fHostQuestion != nullptr)
+        AnswerHostQuestion(quit);
+    else if (resumed && quit)
+        fHost.SendMessage(kHostQuitRequested);
+}
+
+void TVorlaneECommMan::AnswerHostQuestion(bool quit)
+{
+    if (fHostQuestion == nullptr)
+        return;
+    BMessage answer(B_REPLY);
+    answer.AddBool(kQuitAnswerField, quit);
+    fHostQuestion->SendReply(&answer);
+    fHostQuestion.reset();
 }
 
 void TVorlaneECommMan::PrepareOpenAboutWindowRqtd()

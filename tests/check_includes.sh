@@ -51,6 +51,7 @@ x_clients=(
   tests/plugin/TestX11Desktop.cpp
   tests/plugin/X11Walk.h
   tests/plugin/X11Walk.cpp
+  tests/plugin/TestX11LostDisplay.cpp
   bench/bench_interface_x11.cpp
 )
 
