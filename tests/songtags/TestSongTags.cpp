@@ -241,8 +241,9 @@ TEST_F(SongTags, FlacAndOggGetTheLrcFormInTheirLyricsCommentAndKeepTheirAudioAnd
         ASSERT_EQ(after.size(), before.size());
         // Every packet but the comment header's is the same, byte for byte.
         for (size_t i = 0; i < before.size(); i++) {
-            if (i != 1)
+            if (i != 1) {
                 EXPECT_EQ(after[i], before[i]) << "packet " << i;
+            }
         }
         TagLib::Ogg::Vorbis::File file(path.c_str());
         EXPECT_EQ(other_properties(file), others);
