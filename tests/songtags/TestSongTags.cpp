@@ -1,6 +1,5 @@
 #include <filesystem>
 #include <fstream>
-#include <gst/gst.h>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <taglib/flacfile.h>
@@ -14,6 +13,7 @@
 #include <taglib/xiphcomment.h>
 #include <support/Errors.h>
 
+#include "EncodedSong.h"
 #include "songtags/SongTags.h"
 
 namespace {
@@ -37,28 +37,9 @@ void write_file(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// A short song encoded by GStreamer with the encoder of its kind.
 std::string encode(const std::string& leaf, const char* encoder)
 {
-    std::string path = (std::filesystem::temp_directory_path() / leaf).string();
-    gst_init(nullptr, nullptr);
-    std::string launch = std::string("audiotestsrc num-buffers=40 ! audioconvert ! ") + encoder
-        + " ! filesink location=\"" + path + "\"";
-    GError* error = nullptr;
-    GstElement* pipeline = gst_parse_launch(launch.c_str(), &error);
-    EXPECT_EQ(error, nullptr) << (error != nullptr ? error->message : "");
-    if (pipeline == nullptr)
-        return path;
-    gst_element_set_state(pipeline, GST_STATE_PLAYING);
-    GstBus* bus = gst_element_get_bus(pipeline);
-    GstMessage* end = gst_bus_timed_pop_filtered(bus, GST_CLOCK_TIME_NONE,
-        GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-    EXPECT_EQ(GST_MESSAGE_TYPE(end), GST_MESSAGE_EOS) << encoder;
-    gst_message_unref(end);
-    gst_object_unref(bus);
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(pipeline);
-    return path;
+    return test::encode_song((std::filesystem::temp_directory_path() / leaf).string(), encoder);
 }
 
 // Other tags a tagger left, so that keeping them shows.
@@ -163,14 +144,9 @@ Lines read_back(const std::string& path)
     return lines;
 }
 
-class SongTags : public testing::Test {
-protected:
-    void SetUp() override { std::filesystem::create_directories(std::filesystem::temp_directory_path()); }
-};
-
 } // namespace
 
-TEST_F(SongTags, Mp3GetsSyncedAndPlainLyricsInPlaceOfItsOwnAndKeepsItsAudioAndOtherTags)
+TEST(SongTags, Mp3GetsSyncedAndPlainLyricsInPlaceOfItsOwnAndKeepsItsAudioAndOtherTags)
 {
     for (TagLib::ID3v2::Version version : {TagLib::ID3v2::v3, TagLib::ID3v2::v4}) {
         std::string path = encode("song" + std::to_string(int(version)) + ".mp3", "lamemp3enc");
@@ -204,7 +180,7 @@ TEST_F(SongTags, Mp3GetsSyncedAndPlainLyricsInPlaceOfItsOwnAndKeepsItsAudioAndOt
     }
 }
 
-TEST_F(SongTags, FlacAndOggGetTheLrcFormInTheirLyricsCommentAndKeepTheirAudioAndOtherTags)
+TEST(SongTags, FlacAndOggGetTheLrcFormInTheirLyricsCommentAndKeepTheirAudioAndOtherTags)
 {
     const std::string lrc = "[00:00.50]<00:00.50>歌 <00:01.20>two words\nan untimed line\n[00:02.00]whole line";
     {
@@ -251,7 +227,7 @@ TEST_F(SongTags, FlacAndOggGetTheLrcFormInTheirLyricsCommentAndKeepTheirAudioAnd
     }
 }
 
-TEST_F(SongTags, ASongThatCannotHoldTagsOrHasDamagedOnesIsLeftAsItWas)
+TEST(SongTags, ASongThatCannotHoldTagsOrHasDamagedOnesIsLeftAsItWas)
 {
     std::string wav = encode("song.wav", "wavenc");
     std::string mp3 = encode("damaged.mp3", "lamemp3enc");
