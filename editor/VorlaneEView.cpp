@@ -328,8 +328,11 @@ std::string TVorlaneEView::TaggableSong() const
 
 void TVorlaneEView::UpdateSongTagsState()
 {
-    std::string key = PlayingSongPath() + '\n'
-        + (fLyricsInfo.ref.name != nullptr ? full_path(fLyricsInfo.ref) : "");
+    // The reference stands for the document's file without a look at the disk
+    // at every poll.
+    const entry_ref& ref = fLyricsInfo.ref;
+    std::string key = PlayingSongPath() + '\n' + std::to_string(ref.device) + ':'
+        + std::to_string(ref.directory) + '/' + (ref.name != nullptr ? ref.name : "");
     if (fSongTagsKnown && key == fSongTagsKey)
         return;
     fSongTagsKey = key;
