@@ -309,7 +309,7 @@ void TVorlaneEView::MItemModeClicked(BMessage* message)
 
 void TVorlaneEView::RefreshOrbeatInfoRqtd()
 {
-    fFrontEnd.UpdateInfo();
+    fFrontEnd.RefreshInfo();
     UpdateSongTagsState();
 }
 

@@ -60,6 +60,11 @@ private:
     void MarkMode(int32 mode);
     void PassToView(BMessage* message);
     void SongTagsStateChanged(BMessage* message);
+    // The host's question before it quits, asked as the close box asks.
+    void HostQuitRqtd(BMessage* message);
+    // With the display gone the user can no longer be asked: says on
+    // standard error that the changes wait for the next start.
+    void TellChangesKept() const;
 
     void CreateToolBar();
     void SetToolTip();
