@@ -135,6 +135,8 @@ void TVorlaneLyricsWin::Tick()
         fLyricsPath = fSong.empty() ? std::string() : lyrics_fname(fSong.c_str());
         Reload();
     }
+    if (fPreviewChanged)
+        ShowLyrics();
     if (fLyricsShown)
         fView->SetPosition(Position(now));
 }
@@ -160,12 +162,13 @@ void TVorlaneLyricsWin::PreviewChanged(const BMessage& message)
     bool shown = fPreview.IsActive() && fPreview.Path() == fLyricsPath;
     fPreview.Apply(message);
     if (shown || (fPreview.IsActive() && fPreview.Path() == fLyricsPath))
-        ShowLyrics();
+        fPreviewChanged = true;
 }
 
 void TVorlaneLyricsWin::ShowLyrics()
 {
     fLyricsShown = false;
+    fPreviewChanged = false;
     if (!fSong.empty() && fPreview.IsActive() && fPreview.Path() == fLyricsPath) {
         fView->SetLyrics(fPreview.Lines());
         fView->SetPosition(Position(system_time()));

@@ -56,6 +56,9 @@ private:
     std::string fLyricsPath;
     node_ref fLyricsNode;
     bool fLyricsShown = false;
+    // The editor's lines changed since they were shown; they are shown again
+    // at the next tick, so that a burst of changes costs one showing.
+    bool fPreviewChanged = false;
     bigtime_t fRequestTime = 0; // when the last request for an answer went out
     bigtime_t fAnswerTime = 0;  // when the request of the answer held went out
 };

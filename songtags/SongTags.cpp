@@ -42,7 +42,9 @@ public:
 void silence_tag_library()
 {
     static QuietDebugListener siListener;
-    TagLib::setDebugListener(&siListener);
+    // Set once, however many threads open songs.
+    static const bool siSilenced = (TagLib::setDebugListener(&siListener), true);
+    (void)siSilenced;
 }
 
 enum class Format { Unknown, Mpeg, Wav, Flac, Vorbis };

@@ -58,14 +58,17 @@ std::vector<std::pair<unsigned, std::string>> synced_lyrics(const std::string& p
     return entries;
 }
 
-// Answers the question whose text holds words, once it is the one shown.
+// Answers the question whose text holds words, once it is the one shown, and
+// waits until it has gone.
 void answer(const char* words, int32 key)
 {
+    BAlert* shown = nullptr;
     ASSERT_TRUE(test::eventually([&] {
-        BAlert* alert = harness::find_alert(100000);
-        return alert != nullptr && std::string(alert->Text()).find(words) != std::string::npos;
+        shown = harness::find_alert(100000);
+        return shown != nullptr && std::string(shown->Text()).find(words) != std::string::npos;
     })) << words;
     ASSERT_EQ(harness::answer_alert(key), B_OK);
+    ASSERT_TRUE(test::eventually([&] { return harness::find_alert(0) != shown; }));
 }
 
 } // namespace
