@@ -5,8 +5,8 @@
 #include <string>
 
 #include "framework/LLT.h"
-#include "plugin/core/LyricsPreview.h"
-#include "plugin/CommMan.h"
+#include "core/CommMan.h"
+#include "core/LyricsPreview.h"
 
 // The Displayer's communication manager: connects to the editor, takes its
 // requests for the preferences window, and sends it the change notices after it

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/core/Pref.h"
+#include "core/Pref.h"
 #include "songtags/TimedWords.h"
 
 // The lyrics of the song now playing: the line whose time tag the position has

@@ -13,7 +13,7 @@
 #include "framework/NodeMonitorHandler.h"
 #include "lyrics/LyricsName.h"
 #include "lyrics/LyricsReader.h"
-#include "plugin/core/MessageCodes.h"
+#include "core/MessageCodes.h"
 #include "player/Orbeat_FrontEnd.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "framework/LLT.h"
-#include "plugin/core/LyricsPreview.h"
-#include "plugin/core/Pref.h"
+#include "core/LyricsPreview.h"
+#include "core/Pref.h"
 
 class BMessageRunner;
 class Orbeat_FrontEnd;

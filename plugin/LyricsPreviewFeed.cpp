@@ -6,7 +6,7 @@
 #include <storage/Path.h>
 
 #include "editor/VorlaneEView.h"
-#include "plugin/core/LyricsPreview.h"
+#include "core/LyricsPreview.h"
 
 TLyricsPreviewFeed::TLyricsPreviewFeed(TVorlaneEView* view, BLooper* commMan)
     : fView(view), fCommMan(commMan)

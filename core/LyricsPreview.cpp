@@ -1,8 +1,8 @@
-#include "plugin/core/LyricsPreview.h"
+#include "core/LyricsPreview.h"
 
 #include <app/Message.h>
 
-#include "plugin/core/MessageCodes.h"
+#include "core/MessageCodes.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <app/Message.h>
 #include <gtest/gtest.h>
 
-#include "plugin/core/LyricsPreview.h"
+#include "core/LyricsPreview.h"
 
 namespace {
 
