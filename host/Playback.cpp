@@ -84,15 +84,16 @@ void Playback::WatchEnd(const BMessenger& target, uint32 what)
     gst_bus_set_sync_handler(bus,
         [](GstBus*, GstMessage* message, gpointer self) {
             if ((GST_MESSAGE_TYPE(message) & (GST_MESSAGE_EOS | GST_MESSAGE_ERROR)) != 0)
-                static_cast<const Playback*>(self)->EndReached();
+                static_cast<Playback*>(self)->EndReached();
             return GST_BUS_PASS;
         },
         this, nullptr);
     gst_object_unref(bus);
 }
 
-void Playback::EndReached() const
+void Playback::EndReached()
 {
+    fEndSeen = true;
     BMessage ended(fEndWhat);
     fEndTarget.SendMessage(&ended, static_cast<BHandler*>(nullptr), 0);
 }
@@ -105,6 +106,7 @@ bool Playback::Open(const std::string& path)
     if (uri.empty())
         return false;
     gst_element_set_state(fPipeline, GST_STATE_NULL);
+    fEndSeen = false;
     fState = kStopped;
     fPath = path;
     g_object_set(fPipeline, "uri", uri.c_str(), nullptr);
@@ -180,7 +182,7 @@ bool Playback::PollEnded()
     if (fPipeline == nullptr)
         return false;
     GstBus* bus = gst_element_get_bus(fPipeline);
-    bool ended = false;
+    bool ended = fEndSeen.exchange(false);
     while (GstMessage* message = gst_bus_pop_filtered(bus,
                GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR))) {
         ended = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <app/Messenger.h>
+#include <atomic>
 #include <string>
 #include <support/SupportDefs.h>
 
@@ -43,7 +44,7 @@ public:
 
 private:
     bool ChangeState(int gstState);
-    void EndReached() const;
+    void EndReached();
 
     GstElement* fPipeline = nullptr;
     std::string fPath;
@@ -51,4 +52,7 @@ private:
     bool fSilent = true;
     BMessenger fEndTarget;
     uint32 fEndWhat = 0;
+    // Set on the pipeline's thread as the end is reported, before the bus has
+    // queued the message, so that a notice handled at once still sees it.
+    std::atomic<bool> fEndSeen{false};
 };
