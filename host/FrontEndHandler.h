@@ -2,18 +2,21 @@
 
 #include <app/Handler.h>
 
-class Playback;
+class OrbeatApplication;
 
 // The player's front-end handler: answers each information request with the
-// information record of the song now playing.
+// information record of the song now playing and the song's clock, and carries
+// out the controls its add-ons' clients send.
 class FrontEndHandler : public BHandler {
 public:
-    explicit FrontEndHandler(const Playback* playback);
+    explicit FrontEndHandler(OrbeatApplication* player);
 
     void MessageReceived(BMessage* message) override;
 
 private:
     void InfoRequested(BMessage* request);
+    void ControlRequested(BMessage* request);
+    bool Control(const BMessage& request);
 
-    const Playback* fPlayback;
+    OrbeatApplication* fPlayer;
 };

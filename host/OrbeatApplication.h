@@ -36,6 +36,10 @@ public:
     void SetAddOns(const std::vector<std::string>& paths);
     // For tests: a silent player does not answer the hello.
     void SetAnswering(bool answering) { fAnswering = answering; }
+    // For tests: a player without controls answers them as unknown requests,
+    // as an older player does.
+    void SetControlsKnown(bool known) { fControlsKnown = known; }
+    bool ControlsKnown() const { return fControlsKnown; }
 
     // On the application's thread (or with it locked).
     Playlist& GetPlaylist() { return fPlaylist; }
@@ -44,6 +48,12 @@ public:
     // Readable from any thread: the window exists from the loop's start to quit.
     OrbeatWindow* MainWindow() const { return fWindow; }
     bool PlayEntry(int32 index);
+    // The player's controls, for its window and for its add-ons' clients; each
+    // shows the new state in the window.
+    bool PlayPause();
+    void StopPlaying();
+    bool SeekTo(int32 milliseconds);
+    bool SetRate(double rate);
 
 private:
     void HelloReceived(BMessage* message);
@@ -63,4 +73,5 @@ private:
     bool fAddOnsGiven = false;
     bool fPlayOnStart = false;
     bool fAnswering = true;
+    bool fControlsKnown = true;
 };

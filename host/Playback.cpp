@@ -60,6 +60,11 @@ Playback::Playback()
         return;
     g_object_set(fPipeline, "audio-sink", audio_sink(&fSilent), "video-sink", discarding_sink(),
         nullptr);
+    // The tempo element stretches the sound in time without changing its pitch.
+    if (GstElement* tempo = gst_element_factory_make("scaletempo", "tempo")) {
+        g_object_set(fPipeline, "audio-filter", tempo, nullptr);
+        fKeepsPitch = true;
+    }
 }
 
 Playback::~Playback()
@@ -87,6 +92,8 @@ bool Playback::Open(const std::string& path)
         return false;
     }
     fState = kPaused;
+    if (fRate != 1.0)
+        SeekAt(0, fRate);
     return true;
 }
 
@@ -111,18 +118,35 @@ void Playback::Stop()
     if (fPath.empty())
         return;
     ChangeState(GST_STATE_PAUSED);
-    gst_element_seek_simple(fPipeline, GST_FORMAT_TIME,
-        GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), 0);
+    SeekAt(0, fRate);
     fState = kStopped;
 }
 
 bool Playback::Seek(int32 milliseconds)
 {
-    if (fPath.empty() || milliseconds < 0)
+    if (fPath.empty() || milliseconds < 0 || !SeekAt(milliseconds, fRate))
         return false;
-    bool sought = gst_element_seek_simple(fPipeline, GST_FORMAT_TIME,
-        GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-        gint64(milliseconds) * GST_MSECOND);
+    // A song sought while stopped waits at the new place.
+    if (fState == kStopped)
+        fState = kPaused;
+    return true;
+}
+
+bool Playback::SetRate(double rate)
+{
+    if (!(rate >= kMinRate && rate <= kMaxRate) || (rate != 1.0 && !fKeepsPitch))
+        return false;
+    if (!fPath.empty() && !SeekAt(Position(), rate))
+        return false;
+    fRate = rate;
+    return true;
+}
+
+bool Playback::SeekAt(int32 milliseconds, double rate)
+{
+    bool sought = gst_element_seek(fPipeline, rate, GST_FORMAT_TIME,
+        GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), GST_SEEK_TYPE_SET,
+        gint64(milliseconds) * GST_MSECOND, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
     // A flushing seek completes asynchronously; wait for it so that the next
     // position query already answers from the new place.
     gst_element_get_state(fPipeline, nullptr, nullptr, kStateTimeout);
@@ -146,6 +170,22 @@ int32 Playback::Length() const
         || length < 0)
         return 0;
     return int32(length / GST_MSECOND);
+}
+
+bigtime_t Playback::OutputLatency() const
+{
+    GstElement* sink = nullptr;
+    if (fPipeline != nullptr)
+        g_object_get(fPipeline, "audio-sink", &sink, nullptr);
+    if (sink == nullptr)
+        return 0;
+    GstQuery* query = gst_query_new_latency();
+    GstClockTime latency = 0;
+    if (gst_element_query(sink, query))
+        gst_query_parse_latency(query, nullptr, &latency, nullptr);
+    gst_query_unref(query);
+    gst_object_unref(sink);
+    return GST_CLOCK_TIME_IS_VALID(latency) ? bigtime_t(latency / GST_USECOND) : 0;
 }
 
 bool Playback::PollEnded()

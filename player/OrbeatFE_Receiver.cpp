@@ -94,6 +94,26 @@ void OrbeatFE_Receiver::HelloAnswered(BMessage* message)
     UnlockMailbox();
 }
 
+namespace {
+
+// The clock fields of an information answer; a player that sends none gives an
+// unknown clock, which reports the position as it stands.
+PlaybackClock clock_of_answer(const BMessage& message, const OrbeatInfo& info)
+{
+    PlaybackClock clock;
+    clock.state = info.state;
+    clock.position = info.position;
+    clock.known = message.FindInt64(kOrbeatSampledField, &clock.sampled) == B_OK
+        && message.FindDouble(kOrbeatRateField, &clock.rate) == B_OK && clock.rate > 0;
+    if (!clock.known)
+        clock.rate = 1.0;
+    if (message.FindInt64(kOrbeatLatencyField, &clock.latency) != B_OK || clock.latency < 0)
+        clock.latency = 0;
+    return clock;
+}
+
+} // namespace
+
 void OrbeatFE_Receiver::InfoAnswered(BMessage* message)
 {
     const void* data = nullptr;
@@ -109,6 +129,7 @@ void OrbeatFE_Receiver::InfoAnswered(BMessage* message)
         fMailboxPath = fullPath;
     else
         fMailboxPath = fMailbox.Path();
+    fMailboxClock = clock_of_answer(*message, fMailbox);
     fNewInfo = true;
     UnlockMailbox();
 }

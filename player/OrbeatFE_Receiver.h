@@ -7,6 +7,7 @@
 #include <support/OS.h>
 
 #include "player/OrbeatInfo.h"
+#include "player/PlaybackClock.h"
 
 // The client's mailbox: a looper that collects the player's answers. The hello
 // answer gives the messenger of the player's front-end handler; each information
@@ -34,10 +35,14 @@ public:
     // Read and written with the mailbox locked; the flag may be read without.
     const OrbeatInfo& Mailbox() const { return fMailbox; }
     const std::string& MailboxPath() const { return fMailboxPath; }
+    const PlaybackClock& MailboxClock() const { return fMailboxClock; }
     bool HasNewInfo() const { return fNewInfo; }
     void ClearNewInfo() { fNewInfo = false; }
 
     bool IsConnected() const { return fConnected; }
+    // The messenger of the player's front-end handler; empty until the hello
+    // is answered.
+    BMessenger PlayerMessenger();
     void SetMayLaunchPlayer(bool may) { fMayLaunchPlayer = may; }
 
     static constexpr bigtime_t kHelloInterval = 500000;
@@ -49,11 +54,11 @@ private:
     void SendHello();
     void HelloAnswered(BMessage* message);
     void InfoAnswered(BMessage* message);
-    BMessenger PlayerMessenger();
 
     BMessenger fPlayer;
     OrbeatInfo fMailbox;
     std::string fMailboxPath;
+    PlaybackClock fMailboxClock;
     sem_id fMailboxSem;
     std::atomic<bool> fNewInfo{false};
     std::atomic<bool> fConnected{false};

@@ -57,6 +57,10 @@ int32 Orbeat_FrontEnd::Main()
     if (receiverThread >= 0)
         set_thread_priority(receiverThread, fReceiverPriority);
     while (fQuitRequest == 0) {
+        if (fControls == Controls::kUnknown && fReceiver->IsConnected()) {
+            BMessage query(kOrbeatControls);
+            Control(&query);
+        }
         if (fAutoPolling)
             SendInfoRequest();
         snooze(fInterval);
@@ -76,11 +80,58 @@ void Orbeat_FrontEnd::UpdateInfo()
     if (fReceiver->HasNewInfo() && fReceiver->LockMailbox()) {
         memcpy(&fInfo, &fReceiver->Mailbox(), kOrbeatInfoSize);
         fCurrentPath = fReceiver->MailboxPath();
+        fClock = fReceiver->MailboxClock();
         fReceiver->ClearNewInfo();
         fReceiver->UnlockMailbox();
     }
     if (!fAutoPolling)
         SendInfoRequest();
+}
+
+status_t Orbeat_FrontEnd::PlayPause()
+{
+    BMessage request(kOrbeatPlayPause);
+    return Control(&request);
+}
+
+status_t Orbeat_FrontEnd::Stop()
+{
+    BMessage request(kOrbeatStop);
+    return Control(&request);
+}
+
+status_t Orbeat_FrontEnd::SeekTo(int32 milliseconds)
+{
+    BMessage request(kOrbeatSeekTo);
+    request.AddInt32(kOrbeatTimeField, milliseconds);
+    return Control(&request);
+}
+
+status_t Orbeat_FrontEnd::SetRate(double rate)
+{
+    BMessage request(kOrbeatSetRate);
+    request.AddDouble(kOrbeatRateField, rate);
+    return Control(&request);
+}
+
+status_t Orbeat_FrontEnd::Control(BMessage* request)
+{
+    BMessenger player = fReceiver->PlayerMessenger();
+    if (!player.IsValid())
+        return B_ERROR;
+    BMessage reply;
+    status_t sent = player.SendMessage(request, &reply, kReplyTimeout, kReplyTimeout);
+    if (sent != B_OK)
+        return sent;
+    if (reply.what == B_MESSAGE_NOT_UNDERSTOOD) {
+        fControls = Controls::kUnsupported;
+        return B_MESSAGE_NOT_UNDERSTOOD;
+    }
+    int32 status = B_ERROR;
+    if (reply.what != kOrbeatControlDone || reply.FindInt32(kOrbeatStatusField, &status) != B_OK)
+        return B_ERROR;
+    fControls = Controls::kKnown;
+    return status;
 }
 
 int32 Orbeat_FrontEnd::CountEntries()

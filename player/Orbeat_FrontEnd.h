@@ -1,10 +1,13 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "player/OrbeatInfo.h"
 #include "player/OrbeatThread.h"
+#include "player/PlaybackClock.h"
 
+class BMessage;
 class OrbeatFE_Receiver;
 struct OrbeatSongEntry;
 
@@ -33,7 +36,22 @@ public:
     // when the answer lacks a field, is an error or does not come in time.
     bool GetEntry(OrbeatSongEntry* entry, int32 index);
 
+    // The player's controls. Each waits for the player's answer, at most
+    // kReplyTimeout, and returns B_OK, B_MESSAGE_NOT_UNDERSTOOD from a player
+    // without them, or another error (no player, a control that failed).
+    status_t PlayPause();
+    status_t Stop();
+    status_t SeekTo(int32 milliseconds);
+    status_t SetRate(double rate);
+
+    // Whether the player knows the controls: asked by the companion thread once
+    // the player has answered the hello, and learnt again from each control.
+    enum class Controls { kUnknown, kKnown, kUnsupported };
+    Controls ControlsState() const { return fControls; }
+
     const OrbeatInfo& Info() const { return fInfo; }
+    // The song's clock of the current record.
+    const PlaybackClock& Clock() const { return fClock; }
     // The whole path of the song now playing, even when it is longer than the
     // record's path field.
     const std::string& CurrentPath() const { return fCurrentPath; }
@@ -43,10 +61,14 @@ public:
     static constexpr bigtime_t kReplyTimeout = 3000000;
 
 private:
+    status_t Control(BMessage* request);
+
     OrbeatFE_Receiver* fReceiver;
     int64 fInterval;
     int32 fReceiverPriority = B_NORMAL_PRIORITY;
     OrbeatInfo fInfo;
     bool fAutoPolling;
     std::string fCurrentPath;
+    PlaybackClock fClock;
+    std::atomic<Controls> fControls{Controls::kUnknown};
 };
