@@ -331,6 +331,69 @@ TEST_F(X11Display, KeysAndClicksSentThroughTheServerReachTheView)
         << last_entry();
 }
 
+// The server's time now, from the notice of a property changed on a window of
+// the second client.
+Time server_time(Display* x)
+{
+    ::Window probe = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(x, probe, PropertyChangeMask);
+    Atom atom = XInternAtom(x, "KIT_TEST_TIME", False);
+    XChangeProperty(x, probe, atom, XA_STRING, 8, PropModeReplace, nullptr, 0);
+    XEvent event;
+    XWindowEvent(x, probe, PropertyChangeMask, &event);
+    XDestroyWindow(x, probe);
+    return event.xproperty.time;
+}
+
+TEST_F(X11Display, AKeyCarriesTheServersTimeOfItsPressMappedToTheSystemClock)
+{
+    auto* window = new BWindow(kFrame, kTitle, B_TITLED_WINDOW, 0);
+    auto* view = new RecordingView(window->Bounds(), "view", B_FOLLOW_ALL, B_WILL_DRAW);
+    window->AddChild(view);
+    window->Lock();
+    view->MakeFocus();
+    window->Unlock();
+    test::ShownWindow shown(window);
+    ASSERT_TRUE(test::eventually([&] { return OneOfOurWindowsHasTheFocus(); }));
+    auto keys = [&] {
+        window->Lock();
+        auto count = std::count_if(view->log.begin(), view->log.end(),
+            [](const std::string& entry) { return entry.rfind("KeyDown", 0) == 0; });
+        window->Unlock();
+        return count;
+    };
+
+    bigtime_t before = system_time();
+    Key(XK_a, true);
+    Key(XK_a, false);
+    ASSERT_TRUE(test::eventually([&] { return keys() == 1; }));
+    window->Lock();
+    bigtime_t pressed = view->when;
+    window->Unlock();
+    EXPECT_GE(pressed, before - 2000);
+    EXPECT_LE(pressed, system_time());
+
+    // A press the server saw 400 ms before it reaches the display.
+    XEvent event{};
+    event.xkey.type = KeyPress;
+    event.xkey.display = fConnection;
+    int revert = 0;
+    XGetInputFocus(fConnection, &event.xkey.window, &revert);
+    event.xkey.root = DefaultRootWindow(fConnection);
+    event.xkey.time = server_time(fConnection) - 400;
+    event.xkey.keycode = XKeysymToKeycode(fConnection, XK_b);
+    event.xkey.same_screen = True;
+    bigtime_t sent = system_time();
+    XSendEvent(fConnection, event.xkey.window, True, KeyPressMask, &event);
+    XFlush(fConnection);
+    ASSERT_TRUE(test::eventually([&] { return keys() == 2; }));
+    window->Lock();
+    bigtime_t late = view->when;
+    window->Unlock();
+    EXPECT_LE(late, sent - 390000);
+    EXPECT_GE(late, sent - 420000);
+}
+
 TEST_F(X11Display, FloatingFeelsAreAboveAndBorderedLooksAreUndecoratedPopUps)
 {
     auto* window = new BWindow(kFrame, kTitle, B_TITLED_WINDOW, 0);
