@@ -77,6 +77,13 @@ void Orbeat_FrontEnd::SendInfoRequest()
 
 void Orbeat_FrontEnd::UpdateInfo()
 {
+    TakeAnswer();
+    if (!fAutoPolling)
+        SendInfoRequest();
+}
+
+void Orbeat_FrontEnd::TakeAnswer()
+{
     if (fReceiver->HasNewInfo() && fReceiver->LockMailbox()) {
         memcpy(&fInfo, &fReceiver->Mailbox(), kOrbeatInfoSize);
         fCurrentPath = fReceiver->MailboxPath();
@@ -84,8 +91,22 @@ void Orbeat_FrontEnd::UpdateInfo()
         fReceiver->ClearNewInfo();
         fReceiver->UnlockMailbox();
     }
-    if (!fAutoPolling)
-        SendInfoRequest();
+}
+
+int32 Orbeat_FrontEnd::HeardAt(bigtime_t when)
+{
+    UpdateInfo();
+    if (!fClock.known) {
+        snooze(kPositionSettle);
+        UpdateInfo();
+        return fClock.HeardAt(when);
+    }
+    bigtime_t deadline = system_time() + kFreshAnswerTimeout;
+    while (fClock.sampled < when && system_time() < deadline) {
+        snooze(1000);
+        TakeAnswer();
+    }
+    return fClock.HeardAt(when);
 }
 
 status_t Orbeat_FrontEnd::PlayPause()

@@ -28,6 +28,12 @@ public:
     // Takes the last answer into the current record (when a new one has come),
     // then, without automatic polling, asks for the next.
     void UpdateInfo();
+    // The song time that sounded at the system time when, such as the moment a
+    // key was pressed: from an answer the player took after that moment
+    // (waiting for one at most kFreshAnswerTimeout), carried back to it. With a
+    // player that reports no clock, the position of an answer at least
+    // kPositionSettle old, as it stands.
+    int32 HeardAt(bigtime_t when);
 
     // The number of playlist entries, or -1 when the player does not answer
     // within kReplyTimeout or answers without a count.
@@ -59,8 +65,12 @@ public:
 
     // How long a playlist request waits for the player's answer.
     static constexpr bigtime_t kReplyTimeout = 3000000;
+    static constexpr bigtime_t kFreshAnswerTimeout = 200000;
+    static constexpr bigtime_t kPositionSettle = 20000;
 
 private:
+    // Takes the last answer into the current record when a new one has come.
+    void TakeAnswer();
     status_t Control(BMessage* request);
 
     OrbeatFE_Receiver* fReceiver;

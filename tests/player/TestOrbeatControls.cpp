@@ -139,6 +139,21 @@ TEST(OrbeatControls, AtAnotherRateThePositionStaysInTheSongsOwnTime)
     host.OnAppThread([&] { EXPECT_EQ(host.App()->GetPlayback().Rate(), 1.5); });
 }
 
+TEST(OrbeatControls, TheSongTimeOfAMomentPastIsTheOneThatSoundedThen)
+{
+    RunningHost host({{RunningHost::DemoSong()}, {}, true});
+    Client client;
+    ASSERT_TRUE(client.RefreshUntil([](const PlaybackClock& clock) { return clock.known; }));
+    for (double rate : {1.0, 0.5}) {
+        ASSERT_EQ(client.frontEnd.SetRate(rate), B_OK);
+        ASSERT_EQ(client.frontEnd.SeekTo(2000), B_OK);
+        Sample pressed = sample(host);
+        // The caller gets to it late, as a busy window thread would.
+        ASSERT_TRUE(eventually([&] { return system_time() - pressed.when > 300000; }));
+        EXPECT_NEAR(client.frontEnd.HeardAt(pressed.when), pressed.position, 5) << rate;
+    }
+}
+
 TEST(OrbeatControls, APlayerWithoutControlsAnswersEachWithAnError)
 {
     RunningHost::Options options{{RunningHost::DemoSong()}, {}, true};
@@ -154,6 +169,10 @@ TEST(OrbeatControls, APlayerWithoutControlsAnswersEachWithAnError)
     // Its answers carry no clock, so the position counts as it stands.
     ASSERT_TRUE(client.RefreshUntil([](const PlaybackClock& clock) { return clock.position > 0; }));
     EXPECT_FALSE(client.frontEnd.Clock().known);
+    // A moment past is then the position as the player reports it now.
+    Sample before = sample(host);
+    ASSERT_TRUE(eventually([&] { return system_time() - before.when > 300000; }));
+    EXPECT_GT(client.frontEnd.HeardAt(before.when), before.position + 200);
     host.OnAppThread([&] { EXPECT_EQ(host.App()->GetPlayback().CurrentState(), Playback::kPlaying); });
 }
 
