@@ -13,27 +13,21 @@ int32 line_tag_time(const std::string& line)
     return time;
 }
 
-int32 replay_start(const std::list<std::string>& lines, int32 index, int32 lead)
+int32 replay_start(const std::vector<std::string>& lines, int32 index, int32 lead)
 {
     int32 tagged = -1;
-    int32 i = 0;
-    for (auto line = lines.begin(); line != lines.end() && i <= index; ++line, ++i) {
-        int32 time = line_tag_time(*line);
-        if (time >= 0)
-            tagged = time;
-    }
+    int32 last = std::min(index, int32(lines.size()) - 1);
+    for (int32 i = last; i >= 0 && tagged < 0; i--)
+        tagged = line_tag_time(lines[size_t(i)]);
     return tagged < 0 ? 0 : std::max(0, tagged - lead);
 }
 
-int32 sung_line(const std::list<std::string>& lines, int32 position)
+int32 sung_line(const std::vector<std::string>& lines, int32 position)
 {
-    int32 sung = -1;
-    int32 i = 0;
-    for (const std::string& line : lines) {
-        int32 time = line_tag_time(line);
+    for (int32 i = int32(lines.size()) - 1; i >= 0; i--) {
+        int32 time = line_tag_time(lines[size_t(i)]);
         if (time >= 0 && time <= position)
-            sung = i;
-        ++i;
+            return i;
     }
-    return sung;
+    return -1;
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-const std::list<std::string> kSong = {
+const std::vector<std::string> kSong = {
     "untagged title line",
     "[00:10:00]first",
     "second, not yet stamped",
