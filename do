@@ -10,7 +10,7 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
   libpng-dev
   libgstreamer1.0-dev
   gstreamer1.0-plugins-base
-  gstreamer1.0-plugins-good
+  gstreamer1.0-plugins-good  # also the pitch-keeping tempo element (scaletempo)
   xclip
   python3
 )
