@@ -59,7 +59,7 @@ int32 Orbeat_FrontEnd::Main()
     while (fQuitRequest == 0) {
         if (fControls == Controls::kUnknown && fReceiver->IsConnected()) {
             BMessage query(kOrbeatControls);
-            Control(&query);
+            Control(&query, kControlsQueryTimeout);
         }
         if (fAutoPolling)
             SendInfoRequest();
@@ -135,13 +135,13 @@ status_t Orbeat_FrontEnd::SetRate(double rate)
     return Control(&request);
 }
 
-status_t Orbeat_FrontEnd::Control(BMessage* request)
+status_t Orbeat_FrontEnd::Control(BMessage* request, bigtime_t timeout)
 {
     BMessenger player = fReceiver->PlayerMessenger();
     if (!player.IsValid())
         return B_ERROR;
     BMessage reply;
-    status_t sent = player.SendMessage(request, &reply, kReplyTimeout, kReplyTimeout);
+    status_t sent = player.SendMessage(request, &reply, timeout, timeout);
     if (sent != B_OK)
         return sent;
     if (reply.what == B_MESSAGE_NOT_UNDERSTOOD) {

@@ -66,12 +66,15 @@ public:
     // How long a playlist request waits for the player's answer.
     static constexpr bigtime_t kReplyTimeout = 3000000;
     static constexpr bigtime_t kFreshAnswerTimeout = 200000;
+    // How long the companion thread waits for the answer about the controls,
+    // well within the time its owner waits for it to end.
+    static constexpr bigtime_t kControlsQueryTimeout = 500000;
     static constexpr bigtime_t kPositionSettle = 20000;
 
 private:
     // Takes the last answer into the current record when a new one has come.
     void TakeAnswer();
-    status_t Control(BMessage* request);
+    status_t Control(BMessage* request, bigtime_t timeout = kReplyTimeout);
 
     OrbeatFE_Receiver* fReceiver;
     int64 fInterval;
