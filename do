@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The one entry point: ./do run [--xvfb] | ./do test [asan|tsan] [LABEL] | ./do bench | ./do fuzz [SECONDS [keep]]
+# The one entry point: ./do run [--xvfb] | ./do test [asan|tsan] [LABEL] | ./do package | ./do bench | ./do fuzz [SECONDS [keep]]
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -13,6 +13,9 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
   gstreamer1.0-plugins-good  # also the pitch-keeping tempo element (scaletempo)
   xclip
   python3
+  desktop-file-utils
+  dpkg-dev
+  file
 )
 
 install_missing() {
@@ -93,12 +96,25 @@ run_program() {
     echo "  ./do run --xvfb"
     exit 1
   fi
-  configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  echo "Building the player, its two add-ons and the demo song in build/ (about 20 seconds"
+  echo "the first time on 15 cores; later only what changed is built)..."
+  configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build build -j "$jobs" --target orbeat
+  echo "Starting build/host/orbeat --demo: press Space in the editor as each line begins."
   if [ -n "$xvfb" ]; then
     echo "Running on a virtual desktop; Ctrl+C ends it."
     exec xvfb-run -a -s "-screen 0 1280x800x24" build/host/orbeat --demo "$@"
   fi
   exec build/host/orbeat --demo "$@"
+}
+
+# Makes the Debian package of the player with its add-ons (build-package/*.deb),
+# without the tests and benchmarks.
+run_package() {
+  configure build-package -DCMAKE_BUILD_TYPE=Release -DKIT_TESTS=OFF -DKIT_BENCH=OFF
+  cmake --build build-package -j "$jobs"
+  (cd build-package && cpack -G DEB > cpack.log 2>&1) || { cat build-package/cpack.log; exit 1; }
+  ls build-package/*.deb
 }
 
 run_bench() {
@@ -155,7 +171,8 @@ command=${1:-}
 case "$command" in
   test) install_missing; run_tests "$@" ;;
   run) install_missing; run_program "$@" ;;
+  package) install_missing; run_package "$@" ;;
   bench) install_missing; run_bench "$@" ;;
   fuzz) install_missing; run_fuzz "$@" ;;
-  *) echo "usage: ./do run [--xvfb] | ./do test [asan|tsan] [LABEL] | ./do bench | ./do fuzz [SECONDS [keep]]"; exit 2 ;;
+  *) echo "usage: ./do run [--xvfb] | ./do test [asan|tsan] [LABEL] | ./do package | ./do bench | ./do fuzz [SECONDS [keep]]"; exit 2 ;;
 esac

@@ -84,7 +84,7 @@ bool save_shared_prefs(const BMessage& changed)
     std::string flat(size_t(size), '\0');
     BPath path;
     return stored.Flatten(flat.data(), size) == B_OK && entry.GetPath(&path) == B_OK
-        && tovali::replace_file(path.Path(), flat) == B_OK;
+        && tovali::replace_state_file(path.Path(), flat) == B_OK;
 }
 
 uint32 notice_for_key(const char* key)

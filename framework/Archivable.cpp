@@ -68,7 +68,7 @@ bool TArchivable::Save(const BEntry& file)
     if (archive.Flatten(flat.data(), size) != B_OK)
         return false;
     BPath path;
-    return file.GetPath(&path) == B_OK && replace_file(path.Path(), flat) == B_OK;
+    return file.GetPath(&path) == B_OK && replace_state_file(path.Path(), flat) == B_OK;
 }
 
 status_t TArchivable::FindString(const BMessage& archive, const char* name,

@@ -136,7 +136,7 @@ status_t TIAPItem::Save(BMessage message) const
     BPath path;
     if (!item_file(fName, &file) || file.GetPath(&path) != B_OK)
         return B_ERROR;
-    return replace_file(path.Path(), flat);
+    return replace_state_file(path.Path(), flat);
 }
 
 status_t TIAPItem::SaveBool(bool value) const

@@ -23,6 +23,7 @@ namespace {
 constexpr int kTempAttempts = 100;
 constexpr const char* kUserPrefix = "user.";
 constexpr mode_t kNewFileMode = 0666;
+constexpr mode_t kNewStateFileMode = 0600;
 
 status_t errno_status()
 {
@@ -155,9 +156,8 @@ status_t fill(TempFile* temp, const char* oldPath, const struct stat* old, std::
     return status == B_OK ? closed : status;
 }
 
-} // namespace
-
-status_t replace_file(const char* path, std::string_view bytes, const char* defaultType)
+status_t replace_with_mode(const char* path, std::string_view bytes, const char* defaultType,
+    mode_t newFileMode)
 {
     BPath target;
     BEntry entry(path, true);
@@ -174,7 +174,7 @@ status_t replace_file(const char* path, std::string_view bytes, const char* defa
     struct stat old;
     const bool existed = stat(target.Path(), &old) == 0;
     TempFile temp;
-    status = temp.Create(target, existed ? old.st_mode & 0777 : kNewFileMode);
+    status = temp.Create(target, existed ? old.st_mode & 0777 : newFileMode);
     if (status != B_OK)
         return status;
     status = fill(&temp, target.Path(), existed ? &old : nullptr, bytes);
@@ -186,6 +186,18 @@ status_t replace_file(const char* path, std::string_view bytes, const char* defa
     if (status != B_OK)
         temp.Remove();
     return status;
+}
+
+} // namespace
+
+status_t replace_file(const char* path, std::string_view bytes, const char* defaultType)
+{
+    return replace_with_mode(path, bytes, defaultType, kNewFileMode);
+}
+
+status_t replace_state_file(const char* path, std::string_view bytes)
+{
+    return replace_with_mode(path, bytes, nullptr, kNewStateFileMode);
 }
 
 } // namespace tovali

@@ -11,7 +11,9 @@ namespace tovali {
 
 namespace {
 
-constexpr mode_t kFolderMode = 0777;
+constexpr mode_t kAppFolderMode = 0777;
+// The settings folders hold the program's own state, which is the user's alone.
+constexpr mode_t kSettingsFolderMode = 0700;
 
 bool app_folder(BPath* folder)
 {
@@ -31,11 +33,12 @@ bool settings_folder(BPath* folder)
 }
 
 // Appends the sub-folder, makes it with every missing parent and appends name.
-bool made_folder_entry(BPath folder, const char* subFolder, const char* name, BEntry* file)
+bool made_folder_entry(BPath folder, const char* subFolder, const char* name, mode_t mode,
+    BEntry* file)
 {
     if (subFolder != nullptr && subFolder[0] != '\0' && folder.Append(subFolder) != B_OK)
         return false;
-    if (create_directory(folder.Path(), kFolderMode) != B_OK)
+    if (create_directory(folder.Path(), mode) != B_OK)
         return false;
     return folder.Append(name) == B_OK && file->SetTo(folder.Path()) == B_OK;
 }
@@ -55,9 +58,10 @@ bool get_entry(const char* name, BEntry* file, TBaseDir base, const char* subFol
             return path.InitCheck() == B_OK && file->SetTo(path.Path()) == B_OK;
         }
         case BASE_DIR_APP:
-            return app_folder(&folder) && made_folder_entry(folder, subFolder, name, file);
+            return app_folder(&folder) && made_folder_entry(folder, subFolder, name, kAppFolderMode, file);
         case BASE_DIR_SETTINGS:
-            return settings_folder(&folder) && made_folder_entry(folder, subFolder, name, file);
+            return settings_folder(&folder)
+                && made_folder_entry(folder, subFolder, name, kSettingsFolderMode, file);
     }
     return true;
 }

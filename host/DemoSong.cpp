@@ -3,14 +3,18 @@
 #include <cmath>
 #include <fstream>
 
-#include "lyrics/TimeTag.h"
 
 namespace demo_song {
 
 namespace {
 
-const char* const kLines[] = {"Orbeat demo", "one", "two", "three", "four", "five", "six",
-    "seven", "eight", "nine", "ten"};
+const char* const kLines[] = {"Press Space as this line's tone sounds", "and the line gets its time",
+    "then the next line is chosen", "Up and Down choose another line", "plus and minus move its tag",
+    "Delete takes the tag away", "Ctrl+S saves what you timed", "the song goes on a while",
+    "so there is time to learn", "one more line to time", "the last tone is near",
+    "and this is the end"};
+constexpr int32 kFirstToneMs = 6000;
+constexpr int32 kToneSpacingMs = 3500;
 
 void put16(std::ofstream& out, uint16 value)
 {
@@ -62,13 +66,8 @@ bool write_sound(const std::string& path)
 bool write_lyrics(const std::string& path)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    std::vector<int32> tones = tone_times();
-    for (size_t i = 0; i < tones.size(); i++) {
-        std::string tag;
-        if (!time_to_time_tag(tones[i], &tag, true))
-            return false;
-        out << tag << kLines[i] << "\n";
-    }
+    for (const char* line : kLines)
+        out << line << "\n";
     return bool(out);
 }
 
@@ -78,7 +77,7 @@ std::vector<int32> tone_times()
 {
     std::vector<int32> times;
     for (int32 i = 0; i < int32(std::size(kLines)); i++)
-        times.push_back(1000 + i * 1000);
+        times.push_back(kFirstToneMs + i * kToneSpacingMs);
     return times;
 }
 

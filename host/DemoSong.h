@@ -5,13 +5,14 @@
 #include <support/SupportDefs.h>
 
 // The demo song: a generated sound, the same every time, with a short tone at
-// each of its lyric lines' times, and the lyrics file that goes with it. Stamping
-// can be checked by ear (press Space on the tone) and by tests (the times are
-// known).
+// each of its lyric lines' times, and the lyrics file that goes with it, not yet
+// timed: its lines tell a newcomer what to do, and the song is long enough to
+// read them and stamp each line on its tone. Stamping can be checked by ear
+// (press Space on the tone) and by tests (the times are known).
 namespace demo_song {
 
-constexpr int32 kSampleRate = 44100;
-constexpr int32 kLengthMs = 12000;
+constexpr int32 kSampleRate = 22050;
+constexpr int32 kLengthMs = 48000;
 constexpr int32 kToneMs = 80;
 constexpr const char* kFileName = "Orbeat Demo.wav";
 constexpr const char* kLyricsName = "Orbeat Demo.txt";

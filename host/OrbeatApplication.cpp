@@ -4,6 +4,7 @@
 #include <app/Message.h>
 #include <app/MessageRunner.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <storage/Entry.h>
 #include <storage/Path.h>
@@ -13,6 +14,7 @@
 #include "host/OrbeatWindow.h"
 #include "host/PlayerStatus.h"
 #include "host/PlaylistHandler.h"
+#include "host/SongFile.h"
 #include "player/OrbeatProtocol.h"
 
 namespace {
@@ -44,14 +46,33 @@ void OrbeatApplication::SetAddOns(const std::vector<std::string>& paths)
     fAddOnsGiven = true;
 }
 
+bool OrbeatApplication::AddSong(const std::string& path)
+{
+    std::string problem = song_file::problem(path);
+    if (!problem.empty()) {
+        Report(path, problem);
+        return false;
+    }
+    fPlaylist.Add(path);
+    return true;
+}
+
+void OrbeatApplication::Report(const std::string& path, const std::string& problem)
+{
+    fprintf(stderr, "orbeat: %s %s\n", path.c_str(), problem.c_str());
+    fNotice = "\"" + path.substr(path.rfind('/') + 1) + "\" " + problem;
+}
+
 void OrbeatApplication::ReadyToRun()
 {
     fWindow = new OrbeatWindow();
     fWindow.load()->Show();
     if (fPlaylist.Count() > 0) {
         fPlaylist.SetCurrent(0);
-        if (fPlayback.Open(fPlaylist.At(0)->path) && fPlayOnStart)
-            fPlayback.Play();
+        if (fPlayOnStart)
+            PlayEntry(0);
+        else if (!fPlayback.Open(fPlaylist.At(0)->path))
+            Report(fPlaylist.At(0)->path, "cannot be played");
     }
     BMessage tick(kCmdTick);
     fClock = std::make_unique<BMessageRunner>(BMessenger(this), &tick, kClockInterval);
@@ -117,6 +138,14 @@ void OrbeatApplication::MessageReceived(BMessage* message)
     case kCmdTick:
         Tick();
         break;
+    case kCmdActivate:
+        if (OrbeatWindow* window = fWindow) {
+            if (window->Lock()) {
+                window->Activate();
+                window->Unlock();
+            }
+        }
+        break;
     default:
         BApplication::MessageReceived(message);
     }
@@ -129,7 +158,7 @@ void OrbeatApplication::RefsReceived(BMessage* message)
     for (int32 i = 0; message->FindRef("refs", i, &ref) == B_OK; i++) {
         BPath path(&ref);
         if (path.InitCheck() == B_OK)
-            fPlaylist.Add(path.Path());
+            AddSong(path.Path());
     }
     if (wasEmpty && fPlaylist.Count() > 0)
         PlayEntry(0);
@@ -165,10 +194,16 @@ bool OrbeatApplication::PlayEntry(int32 index)
     if (entry == nullptr)
         return false;
     fPlaylist.SetCurrent(index);
-    bool playing = fPlayback.Open(entry->path) && fPlayback.Play();
+    // The file may have changed since it joined the list; a pipe put in its
+    // place would hold playback, and the whole player with it, in its open.
+    std::string problem = song_file::problem(entry->path);
+    bool playing = problem.empty() && fPlayback.Open(entry->path) && fPlayback.Play();
     if (playing) {
         entry->played = true;
         entry->time = fPlayback.Length();
+    } else {
+        fPlayback.Stop();
+        Report(entry->path, problem.empty() ? "cannot be played" : problem);
     }
     SendStatus();
     return playing;
@@ -245,6 +280,7 @@ void OrbeatApplication::SendStatus()
     }
     if (const Playlist::Entry* entry = fPlaylist.At(fPlaylist.Current()))
         status.song = entry->title;
+    status.notice = fNotice;
     status.current = fPlaylist.Current();
     status.state = int32(fPlayback.CurrentState());
     status.position = fPlayback.Position();

@@ -29,8 +29,11 @@ public:
     BHandler* ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier, int32 what,
         const char* property) override;
 
-    // Call before Run: songs to add, the first to play at once.
-    void AddSong(const std::string& path) { fPlaylist.Add(path); }
+    // Adds a song to the playlist; one that cannot be played (missing, not a
+    // regular file, not a song) is refused, reported on standard error and in the
+    // window, and false. Before Run, or on the application's thread.
+    bool AddSong(const std::string& path);
+    // Call before Run: whether the first song plays at once.
     void SetPlayOnStart(bool play) { fPlayOnStart = play; }
     // Add-ons to load at start instead of those of the add-on folders.
     void SetAddOns(const std::vector<std::string>& paths);
@@ -57,6 +60,7 @@ public:
 
 private:
     void HelloReceived(BMessage* message);
+    void Report(const std::string& path, const std::string& problem);
     void LoadAddOns();
     void Step(int32 delta);
     void Tick();
@@ -70,6 +74,7 @@ private:
     std::unique_ptr<BMessageRunner> fClock;
     std::atomic<OrbeatWindow*> fWindow{nullptr};
     std::vector<std::string> fAddOnPaths;
+    std::string fNotice;
     bool fAddOnsGiven = false;
     bool fPlayOnStart = false;
     bool fAnswering = true;

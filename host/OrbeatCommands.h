@@ -16,4 +16,5 @@ enum : uint32 {
     kCmdPluginUnload = 'Ounl', // "index": the add-on
     kCmdTick = 'Otck',         // the application's own clock
     kCmdStatus = 'Osta',       // to the window: what it shows (see PlayerStatus)
+    kCmdActivate = 'Oact',     // from a second start of the player: bring the window forward
 };

@@ -9,6 +9,7 @@
 #include <interface/MenuItem.h>
 #include <interface/ScrollView.h>
 #include <interface/StringItem.h>
+#include <interface/StringView.h>
 #include <tracker/FilePanel.h>
 
 #include "host/OrbeatCommands.h"
@@ -23,6 +24,7 @@ constexpr float kMargin = 8;
 constexpr float kPositionHeight = 30;
 constexpr float kButtonHeight = 24;
 constexpr float kButtonWidth = 70;
+constexpr float kNoticeHeight = 18;
 
 BMenuItem* command_item(const char* label, uint32 command, char shortcut = 0)
 {
@@ -73,9 +75,14 @@ OrbeatWindow::OrbeatWindow()
     top += kPositionHeight + 2;
     BuildButtons(top);
     top += kButtonHeight + kMargin;
+    float noticeTop = Bounds().bottom - kMargin - kNoticeHeight + 1;
     fPlaylist = new PlaylistView(BRect(kMargin + 2, top + 2,
-        Bounds().right - kMargin - 2 - B_V_SCROLL_BAR_WIDTH, Bounds().bottom - kMargin - 2));
+        Bounds().right - kMargin - 2 - B_V_SCROLL_BAR_WIDTH, noticeTop - 4 - 2));
     AddChild(new BScrollView("PlaylistScroll", fPlaylist, B_FOLLOW_ALL_SIDES, 0, false, true));
+    fNotice = new BStringView(
+        BRect(kMargin, noticeTop, Bounds().right - kMargin, Bounds().bottom - kMargin), "Notice", "",
+        B_FOLLOW_LEFT_RIGHT | B_FOLLOW_BOTTOM);
+    AddChild(fNotice);
     fPlaylist->MakeFocus(true);
 }
 
@@ -151,6 +158,8 @@ void OrbeatWindow::ShowStatus(const PlayerStatus& status)
     if (title != Title())
         SetTitle(title.c_str());
     fPosition->SetStatus(status);
+    if (status.notice != fNotice->Text())
+        fNotice->SetText(status.notice.c_str());
     SetPlaylist(status.titles, status.current);
     SetPluginMenu(status.plugins, status.descriptions);
 }

@@ -8,12 +8,14 @@
 class BFilePanel;
 class BMenu;
 class BMenuBar;
+class BStringView;
 class PlaylistView;
 class PositionView;
 struct PlayerStatus;
 
 // The player's main window, titled "Orbeat" followed by the song: a menu bar
-// with the "Plug-ins" menu, the transport line and buttons, and the playlist.
+// with the "Plug-ins" menu, the transport line and buttons, the playlist, and
+// below it a line naming the last song that was refused or could not be played.
 // Its commands go to the application. Closing it quits the player; the window
 // itself goes only when the application quits it, after the add-ons, which
 // follow and filter it, have been unloaded.
@@ -38,6 +40,7 @@ private:
     BMenu* fPluginMenu;
     PositionView* fPosition;
     PlaylistView* fPlaylist;
+    BStringView* fNotice;
     std::unique_ptr<BFilePanel> fOpenPanel;
     std::vector<std::string> fTitles;
     std::vector<std::string> fPluginNames;

@@ -11,6 +11,7 @@ void PlayerStatus::Archive(BMessage* message) const
     for (const std::string& description : descriptions)
         message->AddString("description", description.c_str());
     message->AddString("song", song.c_str());
+    message->AddString("notice", notice.c_str());
     message->AddInt32("current", current);
     message->AddInt32("state", state);
     message->AddInt32("position", position);
@@ -30,6 +31,7 @@ void PlayerStatus::Unarchive(const BMessage& message)
     for (int32 i = 0; message.FindString("description", i, &text) == B_OK; i++)
         descriptions.push_back(text);
     message.FindString("song", &song);
+    message.FindString("notice", &notice);
     message.FindInt32("current", &current);
     message.FindInt32("state", &state);
     message.FindInt32("position", &position);

@@ -13,6 +13,7 @@ struct PlayerStatus {
     std::vector<std::string> plugins;
     std::vector<std::string> descriptions;  // one for each of plugins
     std::string song;
+    std::string notice;  // the last song refused or not played, and why; empty for none
     int32 current = -1;
     int32 state = 0;
     int32 position = 0;

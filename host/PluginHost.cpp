@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <storage/Image.h>
 
+#include "host/ProgramFolders.h"
 #include "hostapi/GeneralPlugin.h"
 
 namespace {
@@ -14,19 +15,6 @@ bool is_addon_file(const std::filesystem::directory_entry& entry)
 {
     std::error_code error;
     return entry.is_regular_file(error) && entry.path().extension() == ".so";
-}
-
-void split_folders(const std::string& list, std::vector<std::string>* folders)
-{
-    size_t start = 0;
-    while (start <= list.size()) {
-        size_t end = list.find(':', start);
-        if (end == std::string::npos)
-            end = list.size();
-        if (end > start)
-            folders->push_back(list.substr(start, end - start));
-        start = end + 1;
-    }
 }
 
 } // namespace
@@ -160,12 +148,12 @@ void delete_plugin(GeneralPlugin* plugin)
 
 std::vector<std::string> orbeat_addon_folders()
 {
+    if (const char* list = getenv("ORBEAT_ADDON_PATH"))
+        return program_folders::split_folder_list(list);
     std::vector<std::string> folders;
-    if (const char* list = getenv("ORBEAT_ADDON_PATH")) {
-        split_folders(list, &folders);
-        return folders;
-    }
-    folders.push_back(ORBEAT_BUILD_ADDON_DIR);
+    std::string installed = program_folders::installed_addon_folder();
+    if (!installed.empty())
+        folders.push_back(installed);
     const char* data = getenv("XDG_DATA_HOME");
     const char* home = getenv("HOME");
     if (data != nullptr && data[0] == '/')

@@ -52,6 +52,6 @@ private:
 void delete_plugin(GeneralPlugin* plugin);
 
 // The folders the host loads add-ons from: ORBEAT_ADDON_PATH (folders separated
-// by ":") when set, else the build's add-on folder and then
+// by ":") when set, else the installation's add-on folder (see ProgramFolders) and then
 // $XDG_DATA_HOME/orbeat/add-ons (~/.local/share when unset).
 std::vector<std::string> orbeat_addon_folders();

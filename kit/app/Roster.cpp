@@ -185,7 +185,7 @@ status_t BRoster::Launch(const char* mimeType, int argc, const char* const* args
     }
     if (words.empty())
         return B_LAUNCH_FAILED_APP_NOT_FOUND;
-    return kit::start_program("xdg-open", words, appTeam) == B_OK ? B_OK : B_LAUNCH_FAILED_NO_PREFERRED_APP;
+    return kit::start_opener(words, appTeam);
 }
 
 status_t BRoster::Launch(const entry_ref* ref, const BMessage*, team_id* appTeam) const
@@ -195,7 +195,5 @@ status_t BRoster::Launch(const entry_ref* ref, const BMessage*, team_id* appTeam
     BPath path(ref);
     if (path.InitCheck() != B_OK)
         return B_ENTRY_NOT_FOUND;
-    return kit::start_program("xdg-open", {path.Path()}, appTeam) == B_OK
-        ? B_OK
-        : B_LAUNCH_FAILED_NO_PREFERRED_APP;
+    return kit::start_opener({path.Path()}, appTeam);
 }

@@ -88,6 +88,15 @@ std::string RunningHost::DemoSong()
     return song;
 }
 
+std::string RunningHost::SongAt(const std::string& path)
+{
+    std::filesystem::path song(path);
+    if (song.has_parent_path())
+        std::filesystem::create_directories(song.parent_path());
+    std::filesystem::copy_file(DemoSong(), song, std::filesystem::copy_options::overwrite_existing);
+    return path;
+}
+
 std::string editor_addon()
 {
     return TEST_EDITOR_ADDON;

@@ -42,6 +42,9 @@ public:
 
     // The demo song, written once into the test's temporary folder.
     static std::string DemoSong();
+    // A copy of the demo song at path (its folders made), for a playlist of
+    // several songs; path returned.
+    static std::string SongAt(const std::string& path);
 
 private:
     void Lock();

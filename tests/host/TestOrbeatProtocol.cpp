@@ -38,8 +38,10 @@ BMessage get_entry(int32 index)
 TEST(OrbeatProtocol, CountsAndGetsPlaylistEntriesWithTheirFields)
 {
     // A path with bytes that are not UTF-8 is carried as it stands.
-    std::string odd = test::temp_root() + "/odd \xff\xfe.wav";
-    test::RunningHost host({{test::RunningHost::DemoSong(), odd, "/music/b.ogg"}, {}, false});
+    std::string odd = test::RunningHost::SongAt(test::temp_root() + "/odd \xff\xfe.wav");
+    test::RunningHost host({{test::RunningHost::DemoSong(), odd,
+                                test::RunningHost::SongAt(test::temp_root() + "/music/b.ogg")},
+        {}, false});
 
     BMessage count(B_COUNT_PROPERTIES);
     count.AddSpecifier(kOrbeatEntryProperty);
@@ -65,7 +67,8 @@ TEST(OrbeatProtocol, CountsAndGetsPlaylistEntriesWithTheirFields)
 
 TEST(OrbeatProtocol, ASongGivenByARelativePathIsReportedByItsFullPath)
 {
-    test::RunningHost host({{"songs/c.wav"}, {}, false});
+    std::filesystem::current_path(test::temp_root());
+    test::RunningHost host({{test::RunningHost::SongAt("songs/c.wav")}, {}, false});
     std::string filename;
     EXPECT_EQ(get_entry(0).FindString("filename", &filename), B_OK);
     EXPECT_EQ(filename, std::filesystem::current_path().string() + "/songs/c.wav");
@@ -73,7 +76,7 @@ TEST(OrbeatProtocol, ASongGivenByARelativePathIsReportedByItsFullPath)
 
 TEST(OrbeatProtocol, MalformedRequestsGetAnErrorReply)
 {
-    test::RunningHost host({{"/music/a.wav"}, {}, false});
+    test::RunningHost host({{test::RunningHost::SongAt(test::temp_root() + "/music/a.wav")}, {}, false});
     std::vector<BMessage> requests;
     for (int32 index : {-1, 1, 1000})
         requests.push_back(get_entry(index));

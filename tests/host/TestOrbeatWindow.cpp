@@ -31,7 +31,9 @@ std::string title_of(BWindow* window)
 
 TEST(OrbeatWindow, TitleFollowsTheSongAndKeysDriveThePlayer)
 {
-    test::RunningHost host({{"/music/a.wav", test::RunningHost::DemoSong()}, {}, false});
+    test::RunningHost host(
+        {{test::RunningHost::SongAt(test::temp_root() + "/music/a.wav"), test::RunningHost::DemoSong()},
+            {}, false});
     BWindow* window = host.Window();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(title_of(window).substr(0, 6), "Orbeat");

@@ -1,4 +1,5 @@
 #include <fstream>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <unistd.h>
@@ -80,13 +81,16 @@ TEST_F(PluginHostTest, SkipsAddOnsThatFailAndRunsTheOthers)
     EXPECT_EQ(host.LoadFolder(folder + "/missing"), 0);
 }
 
-TEST(PluginHostFolders, EnvironmentListWinsElseBuildFolderThenUserData)
+TEST(PluginHostFolders, EnvironmentListWinsElseTheInstalledFolderThenUserData)
 {
     setenv("ORBEAT_ADDON_PATH", "/one::/two", 1);
     EXPECT_EQ(orbeat_addon_folders(), (std::vector<std::string>{"/one", "/two"}));
     unsetenv("ORBEAT_ADDON_PATH");
     setenv("XDG_DATA_HOME", "/data", 1);
-    std::vector<std::string> folders = orbeat_addon_folders();
-    ASSERT_EQ(folders.size(), 2u);
-    EXPECT_EQ(folders[1], "/data/orbeat/add-ons");
+    // Found from the running program's own place, as an installed player finds its own.
+    std::string installed =
+        (std::filesystem::path(test::self_path()).parent_path() / "../lib/orbeat/add-ons")
+            .lexically_normal()
+            .string();
+    EXPECT_EQ(orbeat_addon_folders(), (std::vector<std::string>{installed, "/data/orbeat/add-ons"}));
 }

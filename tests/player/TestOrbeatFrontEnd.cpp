@@ -69,7 +69,7 @@ TEST(OrbeatFrontEnd, LongJapanesePathReachesTheClientWhole)
 {
     std::string song = long_japanese_path();
     ASSERT_GT(song.size(), 111u);
-    RunningHost host({{"/music/other.wav", song}, {}, false});
+    RunningHost host({{RunningHost::SongAt(test::temp_root() + "/music/other.wav"), song}, {}, false});
     host.OnAppThread([&] { host.App()->PlayEntry(1); });
     Client client;
     ASSERT_TRUE(client.RefreshUntil([&](Orbeat_FrontEnd& fe) { return fe.CurrentPath() == song; }));
@@ -83,19 +83,20 @@ TEST(OrbeatFrontEnd, LongJapanesePathReachesTheClientWhole)
 TEST(OrbeatFrontEnd, CountsReadsAndFindsTheFirstOfTwoEqualEntries)
 {
     std::string demo = RunningHost::DemoSong();
-    RunningHost host({{"/music/a.wav", demo, demo}, {}, false});
+    const std::string a = RunningHost::SongAt(test::temp_root() + "/music/a.wav");
+    RunningHost host({{a, demo, demo}, {}, false});
     host.OnAppThread([&] { host.App()->PlayEntry(2); });
     Client client;
     EXPECT_EQ(client.frontEnd.CountEntries(), 3);
 
     OrbeatSongEntry entry;
     ASSERT_TRUE(client.frontEnd.GetEntry(&entry, 0));
-    EXPECT_STREQ(entry.filename, "/music/a.wav");
+    EXPECT_STREQ(entry.filename, a.c_str());
     EXPECT_STREQ(entry.title, "a");
     EXPECT_EQ(entry.nr, 1);
     // An index out of range leaves the entry as it was.
     EXPECT_FALSE(client.frontEnd.GetEntry(&entry, 3));
-    EXPECT_STREQ(entry.filename, "/music/a.wav");
+    EXPECT_STREQ(entry.filename, a.c_str());
 
     ASSERT_TRUE(client.RefreshUntil([&](Orbeat_FrontEnd& fe) { return fe.CurrentPath() == demo; }));
     OrbeatSongEntry current;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/private/RemotePorts.h"
+#include "support/private/RuntimeFolder.h"
 
 namespace kit::app_registry {
 
@@ -22,26 +23,12 @@ namespace fs = std::filesystem;
 
 constexpr size_t kMaxEntrySize = 4096;
 
-// A real folder of this user that nobody else can enter, created when missing;
-// anything else (a link, another user's folder) is refused.
-bool is_safe_folder(const fs::path& path)
-{
-    mkdir(path.c_str(), 0700);
-    struct stat info;
-    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid()
-        && (info.st_mode & 077) == 0;
-}
-
 // Empty when no safe folder can be had.
 fs::path folder()
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    fs::path base = runtime != nullptr && runtime[0] == '/'
-        ? fs::path(runtime)
-        : fs::path("/tmp") / ("kit-" + std::to_string(geteuid()));
-    if (!is_safe_folder(base) || !is_safe_folder(base / "kit-applications"))
-        return {};
-    return base / "kit-applications";
+    std::string base = kernel::runtime_folder();
+    fs::path path = fs::path(base) / "kit-applications";
+    return !base.empty() && kernel::make_private_folder(path) ? path : fs::path();
 }
 
 bool parse_id(const std::string& text, int32* value)

@@ -1,5 +1,6 @@
 #include "app/private/Launcher.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -89,8 +90,13 @@ std::string find_launcher(const char* signature)
     return {};
 }
 
-status_t start_program(const std::string& program, const std::vector<std::string>& args,
-    team_id* team)
+namespace {
+
+// Long enough for an opener to find that nothing can open the file, short
+// enough not to hold the window that asked.
+constexpr auto kOpenerVerdictTime = std::chrono::seconds(2);
+
+pid_t spawn(const std::string& program, const std::vector<std::string>& args)
 {
     std::vector<std::string> words = {program};
     words.insert(words.end(), args.begin(), args.end());
@@ -102,12 +108,48 @@ status_t start_program(const std::string& program, const std::vector<std::string
     int failed = program.find('/') == std::string::npos
         ? posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
         : posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (failed != 0)
-        return B_LAUNCH_FAILED_EXECUTABLE;
-    // Reaped in the background, so that a program that ends leaves no zombie.
+    return failed != 0 ? -1 : pid;
+}
+
+// Reaped in the background, so that a program that ends leaves no zombie.
+void reap_later(pid_t pid)
+{
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+}
+
+} // namespace
+
+status_t start_program(const std::string& program, const std::vector<std::string>& args,
+    team_id* team)
+{
+    pid_t pid = spawn(program, args);
+    if (pid < 0)
+        return B_LAUNCH_FAILED_EXECUTABLE;
+    reap_later(pid);
     if (team != nullptr)
         *team = pid;
+    return B_OK;
+}
+
+status_t start_opener(const std::vector<std::string>& args, team_id* team)
+{
+    pid_t pid = spawn("xdg-open", args);
+    if (pid < 0)
+        return B_LAUNCH_FAILED_NO_PREFERRED_APP;
+    if (team != nullptr)
+        *team = pid;
+    auto deadline = std::chrono::steady_clock::now() + kOpenerVerdictTime;
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? B_OK
+                                                                 : B_LAUNCH_FAILED_NO_PREFERRED_APP;
+        if (done < 0)
+            return B_OK;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    reap_later(pid);
     return B_OK;
 }
 

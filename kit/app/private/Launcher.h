@@ -18,4 +18,11 @@ std::string find_launcher(const char* signature);
 status_t start_program(const std::string& program, const std::vector<std::string>& args,
     team_id* team);
 
+// Hands the arguments to the desktop's opener, xdg-open, and waits a moment for
+// its verdict: an opener that ends at once with a failure (no browser or other
+// application for the file on this machine) is B_LAUNCH_FAILED_NO_PREFERRED_APP,
+// one that ends well or is still busy after the moment (it runs the application
+// in its place) counts as done.
+status_t start_opener(const std::vector<std::string>& args, team_id* team);
+
 } // namespace kit

@@ -1,6 +1,7 @@
 #include "support/private/PortSocket.h"
 
 #include "support/private/KernelName.h"
+#include "support/private/RuntimeFolder.h"
 
 #include <algorithm>
 #include <atomic>
@@ -41,17 +42,6 @@ T get(const char* bytes, size_t offset)
     return value;
 }
 
-// A folder is safe for sockets when it is a real folder of this user that nobody
-// else can enter.
-bool is_safe_folder(const std::string& path)
-{
-    mkdir(path.c_str(), 0700);
-    struct stat info;
-    if (lstat(path.c_str(), &info) != 0)
-        return false;
-    return S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 077) == 0;
-}
-
 bool make_address(const std::string& path, sockaddr_un* address)
 {
     *address = sockaddr_un{};
@@ -71,11 +61,9 @@ std::string own_prefix()
 
 std::string folder()
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string path = runtime != nullptr && runtime[0] == '/'
-        ? std::string(runtime) + "/kit-ports"
-        : "/tmp/kit-" + std::to_string(geteuid());
-    return is_safe_folder(path) ? path : std::string();
+    std::string base = runtime_folder();
+    std::string path = base + "/kit-ports";
+    return !base.empty() && make_private_folder(path) ? path : std::string();
 }
 
 std::string socket_path(const std::string& folder)

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "common/TempHome.h"
+#include "framework/TVLMix.h"
 
 namespace {
 
@@ -215,3 +216,24 @@ TEST(Archivable, AFailedSaveLeavesTheEarlierFile)
 }
 
 } // namespace
+
+TEST(Archivable, StateSavedUnderTheSettingsFolderIsTheUsersAlone)
+{
+    mode_t formerMask = umask(022);
+    BEntry entry;
+    ASSERT_TRUE(tovali::get_entry("VorlaneE_ExitStates.arc", &entry, tovali::BASE_DIR_SETTINGS,
+        "VorlaneE"));
+    ASSERT_TRUE(changed_record().Save(entry));
+    umask(formerMask);
+    const std::string settings = test::temp_root() + "/config/TOVALI";
+    const std::pair<std::string, mode_t> expected[] = {
+        {settings, 0700},
+        {settings + "/VorlaneE", 0700},
+        {settings + "/VorlaneE/VorlaneE_ExitStates.arc", 0600},
+    };
+    for (const auto& [path, mode] : expected) {
+        struct stat info;
+        ASSERT_EQ(stat(path.c_str(), &info), 0) << path;
+        EXPECT_EQ(info.st_mode & 0777, mode) << path;
+    }
+}
