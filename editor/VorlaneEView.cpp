@@ -15,6 +15,9 @@
 #include <interface/StringView.h>
 #include <interface/Window.h>
 #include <string>
+#include <interface/MenuItem.h>
+#include <storage/EntryRef.h>
+#include <support/Errors.h>
 
 #include "editor/DocumentTagEdit.h"
 #include "editor/FreeEditView.h"
@@ -70,11 +73,18 @@ std::string button(const char* key, const char* letter)
     return tovali::merge_accelerator_key(format, letter, lang(key));
 }
 
+// The path of ref, or where its file was last seen when its folder has moved
+// or gone.
 std::string full_path(const entry_ref& ref)
 {
     BEntry entry(&ref);
     BPath path(&entry);
-    return path.Path() != nullptr ? path.Path() : (ref.name != nullptr ? ref.name : "");
+    if (path.Path() != nullptr)
+        return path.Path();
+    std::string looked;
+    if (kit::last_known_path(ref, &looked))
+        return looked;
+    return ref.name != nullptr ? ref.name : "";
 }
 
 // The largest file taken for lyrics: far beyond any song's, well within memory.
@@ -399,7 +409,7 @@ void TVorlaneEView::MItemSaveClicked(BMessage* message)
     }
     // A failed save keeps the document open and modified: what was chained on
     // it (opening another file, quitting) must not go ahead.
-    if (SaveLyrics(fLyricsInfo) != B_OK)
+    if (SaveLyrics(fLyricsInfo, message) != B_OK)
         return;
     SetStatBarStr(lang("StatBarStr_Saved_Lyrics").c_str());
     tovali::invoke_next_msg(message);
@@ -422,19 +432,50 @@ void TVorlaneEView::SaveRequested(BMessage* message)
     tovali::invoke_next_msg(message);
 }
 
-status_t TVorlaneEView::SaveLyrics(const TLyricsInfo& info)
+status_t TVorlaneEView::SaveLyrics(const TLyricsInfo& info, const BMessage* request)
 {
     std::list<std::string> lines;
     fCurEditIntf->GetLines(&lines);
-    status_t status = write_lyrics(lines, info);
+    size_t substitutes = 0;
+    const std::string bytes = encode_lyrics(lines, info.crType, info.encoding, &substitutes);
+    if (substitutes > 0 && !AskSaveSubstitutes(substitutes))
+        return B_CANCELED;
+    status_t status = write_encoded_lyrics(bytes, info);
     if (status != B_OK) {
-        std::string text = lang("Err_Cannot_Save_Lyrics") + full_path(info.ref);
-        tovali::show_msg(lang("Alert_Caption").c_str(), text.c_str(),
-            button("Button_Understand", "U").c_str(), B_WARNING_ALERT);
+        ReportSaveFailure(info, status, request);
         return status;
     }
     fCurEditIntf->SetModified(false);
     return B_OK;
+}
+
+bool TVorlaneEView::AskSaveSubstitutes(size_t count)
+{
+    std::string question = lang("Ask_Save_Substitutes_1") + std::to_string(count)
+        + lang("Ask_Save_Substitutes_2");
+    std::string cancel = lang("Button_Cancel"), save = button("Button_Save_Anyway", "S");
+    return tovali::show_alert(lang("Alert_Caption").c_str(), question.c_str(), cancel.c_str(),
+               save.c_str(), nullptr, 0, B_WARNING_ALERT) == 1;
+}
+
+void TVorlaneEView::ReportSaveFailure(const TLyricsInfo& info, status_t status,
+    const BMessage* request)
+{
+    std::string text = lang("Err_Cannot_Save_Lyrics") + full_path(info.ref) + "\n\n"
+        + kit::status_text(status);
+    // A file whose folder cannot be found any more can still go elsewhere.
+    if (status != B_ENTRY_NOT_FOUND || request == nullptr) {
+        tovali::show_msg(lang("Alert_Caption").c_str(), text.c_str(),
+            button("Button_Understand", "U").c_str(), B_WARNING_ALERT);
+        return;
+    }
+    std::string cancel = lang("Button_Cancel"), saveAs = button("Button_Save_As", "A");
+    if (tovali::show_alert(lang("Alert_Caption").c_str(), text.c_str(), cancel.c_str(),
+            saveAs.c_str(), nullptr, 0, B_WARNING_ALERT) != 1)
+        return;
+    BMessage again(kMsgSaveAs);
+    tovali::copy_next_msg(&again, *request);
+    Window()->PostMessage(&again);
 }
 
 status_t TVorlaneEView::SetLyricsMimeType(BFile* file)
@@ -491,9 +532,13 @@ bool TVorlaneEView::OpenRef(BMessage* message, const entry_ref& ref)
 {
     // Control held while a history item is chosen asks to remove it. Ctrl is
     // also the shortcut key here, so an opening the view asks for itself
-    // (Ctrl+L) or a drop, neither of which comes from a menu item, opens.
+    // (Ctrl+L), a drop, or an item chosen through its own shortcut
+    // (Ctrl+Shift+digit) opens.
     void* source = nullptr;
-    const bool fromMenuItem = message->FindPointer("source", &source) == B_OK && source != nullptr;
+    bool byShortcut = false;
+    message->FindBool(kMenuShortcutField, &byShortcut);
+    const bool fromMenuItem = message->FindPointer("source", &source) == B_OK && source != nullptr
+        && !byShortcut;
     if (!message->IsSourceRemote() && fromMenuItem && (modifiers() & B_CONTROL_KEY) != 0) {
         std::string question = lang("Ask_Del_One_MRUF_1") + quoted_leaf(ref)
             + lang("Ask_Del_One_MRUF_2");
@@ -515,11 +560,12 @@ bool TVorlaneEView::OpenRef(BMessage* message, const entry_ref& ref)
     }
     std::list<std::string> lines;
     int32 crType = kCRTypeLF, encoding = kEncodingUTF8;
+    bool unexplained = false;
     off_t size = 0;
     BFile file(&ref, B_READ_ONLY);
     // A link opens the file it names, as the file itself would.
     if (!BEntry(&ref, true).IsFile() || file.GetSize(&size) != B_OK || !is_text_file(&file, size)
-        || !load_lyrics(ref, &lines, &crType, &encoding, gPref->readEncoding)) {
+        || !load_lyrics(ref, &lines, &crType, &encoding, gPref->readEncoding, &unexplained)) {
         std::string text = lang("Err_Cannot_Load_Lyrics") + full_path(ref);
         tovali::show_msg(lang("Alert_Caption").c_str(), text.c_str(),
             button("Button_Understand", "U").c_str(), B_WARNING_ALERT);
@@ -538,7 +584,8 @@ bool TVorlaneEView::OpenRef(BMessage* message, const entry_ref& ref)
     }
     SendAddHistoryRqtd();
     SetWinTitle();
-    SetStatBarStr(fCurEditIntf->DefaultStatBarStr().c_str());
+    SetStatBarStr(unexplained ? lang("StatBarStr_Unexplained_Bytes").c_str()
+                              : fCurEditIntf->DefaultStatBarStr().c_str());
     return true;
 }
 

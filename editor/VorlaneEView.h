@@ -57,8 +57,11 @@ public:
     // saved, after which next goes to target once the save has succeeded.
     bool AskSave(const BMessage& next, const BHandler* target);
     // Writes the document's lines to info's file; on success the document is
-    // no longer modified. A failure is shown to the user, naming the file.
-    status_t SaveLyrics(const TLyricsInfo& info);
+    // no longer modified. Characters the encoding cannot hold are written only
+    // when the user says so. A failure is shown to the user, naming the file
+    // and the reason; when the file's folder is gone the user may save under
+    // another name, which carries on what request chains.
+    status_t SaveLyrics(const TLyricsInfo& info, const BMessage* request = nullptr);
     // Types a file that has no type yet as plain text.
     status_t SetLyricsMimeType(BFile* file);
     void SendAddHistoryRqtd();
@@ -80,6 +83,8 @@ private:
     bool OpenRef(BMessage* message, const entry_ref& ref);
     bool SimpleData(BMessage* message);
     void MItemSaveClicked(BMessage* message);
+    bool AskSaveSubstitutes(size_t count);
+    void ReportSaveFailure(const TLyricsInfo& info, status_t status, const BMessage* request);
     void SaveRequested(BMessage* message);
     void MItemCvtTag(BMessage* message);
     void MItemDelAllTimeTagClicked();

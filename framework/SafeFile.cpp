@@ -140,6 +140,18 @@ void give_default_type(const std::string& path, const char* defaultType)
         info.SetType(defaultType);
 }
 
+// The new file takes the old one's owner and group, so that replacing it
+// changes nobody's rights to it. False when this user may not give it them.
+bool keep_owner(int fd, const struct stat& old)
+{
+    struct stat made;
+    if (fstat(fd, &made) != 0)
+        return false;
+    if (made.st_uid == old.st_uid && made.st_gid == old.st_gid)
+        return true;
+    return fchown(fd, old.st_uid, old.st_gid) == 0;
+}
+
 // Fills the temporary: its bytes, the old file's attributes and its exact mode.
 status_t fill(TempFile* temp, const char* oldPath, const struct stat* old, std::string_view bytes)
 {
@@ -154,6 +166,87 @@ status_t fill(TempFile* temp, const char* oldPath, const struct stat* old, std::
         status = errno_status();
     status_t closed = temp->Close();
     return status == B_OK ? closed : status;
+}
+
+// Writes bytes over the file at fd from its start and cuts it there.
+status_t overwrite(int fd, std::string_view bytes)
+{
+    if (ftruncate(fd, 0) != 0 || lseek(fd, 0, SEEK_SET) != 0)
+        return errno_status();
+    status_t status = write_all(fd, bytes);
+    if (status == B_OK && fsync(fd) != 0)
+        status = errno_status();
+    return status;
+}
+
+status_t read_all(int fd, std::string* bytes)
+{
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno_status();
+        if (got == 0)
+            return B_OK;
+        bytes->append(buffer, size_t(got));
+    }
+}
+
+// Writes bytes into the file itself, for a file whose every name must see the
+// new text (hard links) or whose owner this user cannot give a new file. Its
+// old text goes to a private copy beside it first and comes back from there
+// when the write fails; a copy that cannot be made leaves the file untouched.
+status_t write_through(const BPath& target, std::string_view bytes)
+{
+    const int fd = open(target.Path(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno_status();
+    std::string old;
+    TempFile copy;
+    status_t status = read_all(fd, &old);
+    if (status == B_OK)
+        status = copy.Create(target, 0600);
+    if (status == B_OK)
+        status = write_all(copy.Fd(), old);
+    if (status == B_OK && fsync(copy.Fd()) != 0)
+        status = errno_status();
+    if (status == B_OK)
+        status = copy.Close();
+    if (status != B_OK) {
+        copy.Remove();
+        close(fd);
+        return status;
+    }
+    status = overwrite(fd, bytes);
+    // The copy stays only when the old text could not be put back either: it
+    // is the one place that still holds it.
+    if (status == B_OK || overwrite(fd, old) == B_OK)
+        copy.Remove();
+    if (close(fd) != 0 && status == B_OK)
+        status = errno_status();
+    return status;
+}
+
+// The bytes go to a new file beside target, which then takes its place.
+status_t replace(const BPath& target, const struct stat* old, std::string_view bytes,
+    mode_t newFileMode)
+{
+    TempFile temp;
+    status_t status = temp.Create(target, old != nullptr ? old->st_mode & 0777 : newFileMode);
+    if (status != B_OK)
+        return status;
+    if (old != nullptr && !keep_owner(temp.Fd(), *old)) {
+        temp.Remove();
+        return write_through(target, bytes);
+    }
+    status = fill(&temp, target.Path(), old, bytes);
+    if (status == B_OK && rename(temp.Path().c_str(), target.Path()) != 0)
+        status = errno_status();
+    if (status != B_OK)
+        temp.Remove();
+    return status;
 }
 
 status_t replace_with_mode(const char* path, std::string_view bytes, const char* defaultType,
@@ -173,18 +266,16 @@ status_t replace_with_mode(const char* path, std::string_view bytes, const char*
 
     struct stat old;
     const bool existed = stat(target.Path(), &old) == 0;
-    TempFile temp;
-    status = temp.Create(target, existed ? old.st_mode & 0777 : newFileMode);
-    if (status != B_OK)
-        return status;
-    status = fill(&temp, target.Path(), existed ? &old : nullptr, bytes);
-    if (status == B_OK) {
-        give_default_type(temp.Path(), defaultType);
-        if (rename(temp.Path().c_str(), target.Path()) != 0)
-            status = errno_status();
-    }
-    if (status != B_OK)
-        temp.Remove();
+    // A file this user may not write is not replaced either: the save fails as
+    // writing into it would.
+    if (existed && faccessat(AT_FDCWD, target.Path(), W_OK, AT_EACCESS) != 0)
+        return errno_status();
+    if (existed && old.st_nlink > 1)
+        status = write_through(target, bytes);
+    else
+        status = replace(target, existed ? &old : nullptr, bytes, newFileMode);
+    if (status == B_OK)
+        give_default_type(target.Path(), defaultType);
     return status;
 }
 

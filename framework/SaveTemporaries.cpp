@@ -103,4 +103,12 @@ void remove_stale(const std::string& folder, const std::string& leaf)
     }
 }
 
+void remove_stale(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash + 1 == path.size())
+        return;
+    remove_stale(slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1));
+}
+
 } // namespace tovali::save_temporaries

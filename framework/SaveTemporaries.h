@@ -16,6 +16,8 @@ std::string path_for(const std::string& folder, const std::string& leaf);
 // no longer runs. Temporaries of running processes (this one's among them) are
 // saves in progress and stay.
 void remove_stale(const std::string& folder, const std::string& leaf);
+// The same for the file at path.
+void remove_stale(const std::string& path);
 
 } // namespace save_temporaries
 } // namespace tovali

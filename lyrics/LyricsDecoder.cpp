@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 #include <textencoding/UTF8.h>
+#include <textencoding/Utf8Sequence.h>
 
 #include "framework/TextDetector.h"
 #include "lyrics/LineSplitter.h"
@@ -36,6 +37,24 @@ int32 encoding_of_charset(uint32 charset)
     }
 }
 
+size_t count_substitutes(std::string_view bytes)
+{
+    return size_t(std::count(bytes.begin(), bytes.end(), kLyricsSubstitute));
+}
+
+bool is_utf8(std::string_view text)
+{
+    const auto* p = reinterpret_cast<const uint8*>(text.data());
+    for (size_t left = text.size(); left > 0;) {
+        const int length = kit::utf8_sequence_length(p, left);
+        if (length <= 0)
+            return false;
+        p += length;
+        left -= size_t(length);
+    }
+    return true;
+}
+
 } // namespace
 
 LyricsDecoder::LyricsDecoder(Reader reader, size_t size, size_t blockSize)
@@ -62,8 +81,10 @@ char* LyricsDecoder::Block::Writable()
 }
 
 void LyricsDecoder::Decode(int32 readEncoding, std::list<std::string>* lines, int32* crType,
-    int32* encoding)
+    int32* encoding, bool* unexplained)
 {
+    if (unexplained != nullptr)
+        *unexplained = false;
     // The earlier lines go first, so that they are never held beside the bytes.
     lines->clear();
     using Looks = tovali::TextDetector::Looks;
@@ -74,13 +95,23 @@ void LyricsDecoder::Decode(int32 readEncoding, std::list<std::string>* lines, in
     *encoding = readEncoding == kEncodingDetect ? encoding_of_charset(detector.Charset())
                                                 : readEncoding;
     if (*encoding != kEncodingUTF8) {
-        if (ConvertBlocks(cvt_enum_ec_to_bconv(*encoding), *crType, lines))
+        bool substituted = false;
+        if (ConvertBlocks(cvt_enum_ec_to_bconv(*encoding), *crType, lines, &substituted))
             return;
-        // A conversion that fails takes the bytes as they stand; the blocks it
-        // let go are read again.
+        // A conversion that fails, or that would turn even one byte into the
+        // substitute, takes the bytes as they stand, so that a save gives back
+        // every byte the user did not change; the blocks it let go are read
+        // again.
         lines->clear();
         tovali::TextDetector again(Looks::kLineEnds);
         ReadBlocks(&again);
+        if (substituted) {
+            *encoding = kEncodingUTF8;
+            SplitBlocks(*crType, lines);
+            if (unexplained != nullptr)
+                *unexplained = !std::all_of(lines->begin(), lines->end(), is_utf8);
+            return;
+        }
     }
     SplitBlocks(*crType, lines);
 }
@@ -133,8 +164,13 @@ size_t LyricsDecoder::LargestBlock() const
     return largest;
 }
 
-bool LyricsDecoder::ConvertBlocks(uint32 conversion, int32 crType, std::list<std::string>* lines)
+bool LyricsDecoder::ConvertBlocks(uint32 conversion, int32 crType, std::list<std::string>* lines,
+    bool* substituted)
 {
+    // The text's own substitute bytes (an ASCII control character every
+    // encoding keeps) against those of the result: more in the result means a
+    // byte the encoding does not explain.
+    size_t ownSubstitutes = 0, resultSubstitutes = 0;
     const size_t roomSize = (LargestBlock() + kHeadroom) * kGrowth + kSlack;
     std::unique_ptr<char[]> room(new char[roomSize]);
     LineSplitter splitter(lines);
@@ -142,6 +178,7 @@ bool LyricsDecoder::ConvertBlocks(uint32 conversion, int32 crType, std::list<std
     int32 state = 0;
     const bool converted = EachBlock([&](Block& block) {
         block.size = normalize_line_ends_in_place(block.Writable(), block.size, crType);
+        ownSubstitutes += count_substitutes(std::string_view(block.Data(), block.size));
         if (carry.size() > block.headroom) {
             std::unique_ptr<char[]> joined(new char[carry.size() + block.size]);
             std::memcpy(joined.get() + carry.size(), block.Data(), block.size);
@@ -156,7 +193,13 @@ bool LyricsDecoder::ConvertBlocks(uint32 conversion, int32 crType, std::list<std
             if (convert_to_utf8(conversion, source, &sourceLength, room.get(), &roomLength, &state,
                     kLyricsSubstitute) != B_OK)
                 return false;
-            splitter.Add(std::string_view(room.get(), size_t(std::max(roomLength, int32(0)))));
+            const std::string_view converted(room.get(), size_t(std::max(roomLength, int32(0))));
+            resultSubstitutes += count_substitutes(converted);
+            if (resultSubstitutes > ownSubstitutes) {
+                *substituted = true;
+                return false;
+            }
+            splitter.Add(converted);
             if (sourceLength <= 0)
                 break;
             source += sourceLength;
@@ -169,9 +212,11 @@ bool LyricsDecoder::ConvertBlocks(uint32 conversion, int32 crType, std::list<std
     });
     if (!converted)
         return false;
-    // A character still incomplete where the text ends becomes one substitute.
-    if (!carry.empty())
-        splitter.Add(std::string_view(&kLyricsSubstitute, 1));
+    // A character still incomplete where the text ends is no character.
+    if (!carry.empty() || resultSubstitutes > ownSubstitutes) {
+        *substituted = true;
+        return false;
+    }
     splitter.Finish();
     return true;
 }

@@ -34,9 +34,12 @@ public:
 
     // The bytes up to size or up to the first zero byte, whichever comes first,
     // as lines (lines is cleared first), with their line end and encoding: the
-    // encoding is detected when readEncoding is 4, else it is readEncoding.
+    // encoding is detected when readEncoding is 4, else it is readEncoding. A
+    // conversion that would put the substitute byte in place of anything keeps
+    // the bytes as they stand, as UTF-8; unexplained, when given, then tells
+    // whether they hold bytes that are no UTF-8 either.
     void Decode(int32 readEncoding, std::list<std::string>* lines, int32* crType,
-        int32* encoding);
+        int32* encoding, bool* unexplained = nullptr);
 
 private:
     struct Block {
@@ -57,7 +60,10 @@ private:
     template <typename Take>
     bool EachBlock(Take take);
     size_t LargestBlock() const;
-    bool ConvertBlocks(uint32 conversion, int32 crType, std::list<std::string>* lines);
+    // False when the platform refuses the conversion, or when it would
+    // substitute a byte (substituted is then set).
+    bool ConvertBlocks(uint32 conversion, int32 crType, std::list<std::string>* lines,
+        bool* substituted);
     void SplitBlocks(int32 crType, std::list<std::string>* lines);
 
     Reader fReader;

@@ -5,14 +5,14 @@
 #include "lyrics/LyricsDecoder.h"
 
 void decode_lyrics(const std::string& bytes, int32 readEncoding, std::list<std::string>* lines,
-    int32* crType, int32* encoding)
+    int32* crType, int32* encoding, bool* unexplained)
 {
     LyricsDecoder decoder{std::string_view(bytes)};
-    decoder.Decode(readEncoding, lines, crType, encoding);
+    decoder.Decode(readEncoding, lines, crType, encoding, unexplained);
 }
 
 bool load_lyrics(const entry_ref& ref, std::list<std::string>* lines, int32* crType,
-    int32* encoding, int32 readEncoding)
+    int32* encoding, int32 readEncoding, bool* unexplained)
 {
     BFile file(&ref, B_READ_ONLY);
     if (file.InitCheck() != B_OK)
@@ -25,6 +25,6 @@ bool load_lyrics(const entry_ref& ref, std::list<std::string>* lines, int32* crT
             return file.ReadAt(position, buffer, count);
         },
         size_t(size));
-    decoder.Decode(readEncoding, lines, crType, encoding);
+    decoder.Decode(readEncoding, lines, crType, encoding, unexplained);
     return true;
 }

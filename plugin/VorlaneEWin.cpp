@@ -12,6 +12,7 @@
 #include "editor/VorlaneEView.h"
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
+#include "framework/SaveTemporaries.h"
 #include "framework/TVLMix.h"
 #include "framework/TVLString.h"
 #include "framework/ui/Alerts.h"
@@ -128,6 +129,9 @@ TVorlaneEWin::TVorlaneEWin(BRect frame, TCommMan* commMan)
     BEntry historyFile;
     if (history_entry(&historyFile))
         fHistory.Load(historyFile);
+    // What saves killed midway left beside the recent files goes at start-up.
+    for (int32 index = 0; index < fHistory.CountMRUFs(); index++)
+        tovali::save_temporaries::remove_stale(fHistory.MRUFAt(index));
     GenerateMenuMRUF();
     set_proper_feel(this);
     AttachToPlayerWindow();
@@ -505,7 +509,10 @@ void TVorlaneEWin::AddHistoryRqtd(BMessage* message)
     entry_ref ref;
     if (message->FindRef("refs", &ref) != B_OK)
         return;
-    fHistory.AddMRUF(tovali::path_for_ref(ref).c_str());
+    const std::string path = tovali::path_for_ref(ref);
+    // A file just opened or saved leaves no temporaries of killed saves behind.
+    tovali::save_temporaries::remove_stale(path);
+    fHistory.AddMRUF(path.c_str());
     GenerateMenuMRUF();
 }
 

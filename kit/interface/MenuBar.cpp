@@ -146,7 +146,12 @@ bool BMenuBar::InvokeShortcut(uint32 key, uint32 modifiers)
     BMenuItem* item = find_shortcut(this, lower(key), modifiers);
     if (item == nullptr)
         return false;
-    if (item->IsEnabled())
-        item->Invoke();
+    if (!item->IsEnabled() || item->Message() == nullptr)
+        return true;
+    // The message says it came from the keyboard, so that a target can tell a
+    // shortcut (whose keys are held) from a click made with a key held.
+    BMessage chosen(*item->Message());
+    chosen.AddBool(kMenuShortcutField, true);
+    item->Invoke(&chosen);
     return true;
 }

@@ -7,6 +7,10 @@
 
 class BMenu;
 
+// The bool field, true, of the message an item sends when it is chosen through
+// its keyboard shortcut rather than in its open menu.
+inline constexpr const char* kMenuShortcutField = "shortcut";
+
 // One entry of a menu: a label, a message, a Command shortcut with optional
 // modifiers, a mark, an enabled state, or a sub-menu that it owns. A sub-menu's
 // item may carry a message of its own, which releasing on it invokes. With no

@@ -55,6 +55,15 @@ bool entry_ref::operator==(const entry_ref& other) const
 
 namespace kit {
 
+bool last_known_path(const entry_ref& ref, std::string* path)
+{
+    std::string folder;
+    if (ref.name == nullptr || !NodePathCache::FindLastKnown(ref.device, ref.directory, &folder))
+        return false;
+    *path = join_path(folder, ref.name);
+    return true;
+}
+
 std::string flatten_entry_ref(const entry_ref& ref)
 {
     uint64 parts[2] = {uint64(ref.device), uint64(ref.directory)};

@@ -32,6 +32,10 @@ struct node_ref {
 
 namespace kit {
 
+// The path the reference's entry had when its folder was last seen, even when
+// the folder has moved or gone since; false when this process never knew it.
+bool last_known_path(const entry_ref& ref, std::string* path);
+
 // The flattened form of a reference, as messages and archive files carry it:
 // device and directory as 64-bit integers, the leaf name with its NUL, then the
 // folder's path with its NUL when this process knows it, so that a reference

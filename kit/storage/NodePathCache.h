@@ -17,6 +17,8 @@ public:
     static void RememberNode(const struct stat& st, const std::string& path, node_ref* ref);
     // The path of the node, verified to still be that node; false when unknown.
     static bool Find(dev_t device, ino_t node, std::string* path);
+    // The path the node was last seen at, whether or not it is still there.
+    static bool FindLastKnown(dev_t device, ino_t node, std::string* path);
 };
 
 } // namespace kit

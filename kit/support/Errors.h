@@ -1,6 +1,8 @@
 #pragma once
 
 #include <climits>
+#include <cstdint>
+#include <string>
 
 // Status codes: 0 for success, -1 for a general failure, negative codes grouped by
 // the kit that reports them.
@@ -92,3 +94,11 @@ enum : int32_t {
     B_UNSUPPORTED,
     B_PARTITION_TOO_SMALL,
 };
+
+namespace kit {
+
+// What a status code means, in the system's words ("No space left on device",
+// "Permission denied"), for messages that say why something failed.
+std::string status_text(int32_t status);
+
+} // namespace kit

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -176,6 +178,39 @@ TEST_F(SafeFileTest, ASaveRemovesWhatKilledSavesOfTheSameFileLeftBehind)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Entries(), expected);
     EXPECT_EQ(Bytes(fPath), "new\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SafeFileTest, AFailedWriteIntoAHardLinkedFileBringsBackItsOldText)
+{
+    fFolder = test::temp_root() + "/linked";
+    ASSERT_EQ(mkdir(fFolder.c_str(), 0777), 0);
+    fPath = fFolder + "/song.lrc";
+    Write(fPath, "old\n", 0644);
+    const std::string otherName = fFolder + "/other.lrc";
+    ASSERT_EQ(link(fPath.c_str(), otherName.c_str()), 0);
+    // The write into the file itself stops at the size limit, past the copy of
+    // the old text and the old text itself.
+    pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {64, 64};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(tovali::replace_file(fPath.c_str(), std::string(1000, 'x')) == B_OK ? 1 : 0);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failure is reported";
+    EXPECT_EQ(Bytes(fPath), "old\n");
+    EXPECT_EQ(Bytes(otherName), "old\n");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"other.lrc", "song.lrc"}));
+
+    ASSERT_EQ(tovali::replace_file(fPath.c_str(), "new\n"), B_OK);
+    EXPECT_EQ(Bytes(otherName), "new\n");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"other.lrc", "song.lrc"}));
 }
 
 } // namespace

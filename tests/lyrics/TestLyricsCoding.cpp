@@ -15,13 +15,15 @@ struct Decoded {
     Lines lines;
     int32 crType = -1;
     int32 encoding = -1;
+    bool unexplained = true;
 };
 
 Decoded decode(const std::string& bytes, int32 readEncoding = kDetect)
 {
     std::list<std::string> lines{"stale"};
     Decoded decoded;
-    decode_lyrics(bytes, readEncoding, &lines, &decoded.crType, &decoded.encoding);
+    decode_lyrics(bytes, readEncoding, &lines, &decoded.crType, &decoded.encoding,
+        &decoded.unexplained);
     decoded.lines.assign(lines.begin(), lines.end());
     return decoded;
 }
@@ -46,8 +48,6 @@ TEST(DecodeLyrics, DetectsLineEndsAndEncodings)
         {"[00:01]" + kKashiUtf8 + "\n", {"[00:01]" + kKashiUtf8}, 0, 0},
         {"[00:01]" + kKashiSjis + "\r\n", {"[00:01]" + kKashiUtf8}, 1, 1},
         {"[00:01]" + kKashiJis + "\n", {"[00:01]" + kKashiUtf8}, 0, 2},
-        {"broken \x1B escape", {"broken \x1A escape"}, 0, 2},
-        {"abc\x80\n", {"abc\x1A"}, 0, 1},
         {"\xEF\xBB\xBF[00:01]x\n", {"\xEF\xBB\xBF[00:01]x"}, 0, 0},
         {std::string("a\nb\0c\nd", 7), {"a", "b"}, 0, 0},
     };
@@ -56,6 +56,7 @@ TEST(DecodeLyrics, DetectsLineEndsAndEncodings)
         EXPECT_EQ(decoded.lines, lines) << bytes;
         EXPECT_EQ(decoded.crType, crType) << bytes;
         EXPECT_EQ(decoded.encoding, encoding) << bytes;
+        EXPECT_FALSE(decoded.unexplained) << bytes;
     }
 }
 
@@ -75,12 +76,48 @@ TEST(DecodeLyrics, AFixedReadingEncodingIsTakenAsItStands)
     EXPECT_EQ(other.lines, Lines{"caf\xC3\xA9"});
 }
 
-TEST(DecodeLyrics, BadShiftJisBecomesSubstitutesAndKeepsTheRest)
+TEST(DecodeLyrics, BytesAConversionWouldSubstituteAreKeptAsTheyStand)
 {
-    // A lead byte followed by a line feed, which cannot trail it, and a lead byte
-    // cut off at the end: each becomes one substitute, and the line feed stays.
-    Decoded decoded = decode(kKashiSjis + "\x81\nx\n\x82", 1);
-    EXPECT_EQ(decoded.lines, (Lines{kKashiUtf8 + "\x1A", "x", "\x1A"}));
+    // Each of these is taken for Shift-JIS or JIS, or read so, and holds
+    // something that conversion cannot explain: the bytes stay as they are, as
+    // UTF-8, and only those that are no UTF-8 either are reported.
+    const struct {
+        std::string bytes;
+        int32 readEncoding;
+        bool unexplained;
+    } cases[] = {
+        {"broken \x1B escape", kDetect, false},
+        {"abc\x80\n", kDetect, true},
+        {kKashiSjis + "\x81\nx\n", 1, true},
+        {kKashiSjis + "\x82", 1, true},
+        {"\x1B$B" + kKashiUtf8, kDetect, false},
+        {"[00:01]Caf\xC3\xA9 \xE2\x82\xAC\n", 2, false},
+    };
+    for (const auto& c : cases) {
+        Decoded decoded = decode(c.bytes, c.readEncoding);
+        std::string kept;
+        for (const std::string& line : decoded.lines)
+            kept += line + "\n";
+        EXPECT_EQ(kept, c.bytes.back() == '\n' ? c.bytes : c.bytes + "\n") << c.bytes;
+        EXPECT_EQ(decoded.encoding, 0) << c.bytes;
+        EXPECT_EQ(decoded.unexplained, c.unexplained) << c.bytes;
+    }
+    // A text's own substitute bytes are no sign of a failed conversion.
+    Decoded own = decode(kKashiSjis + "\x1A\n", 1);
+    EXPECT_EQ(own.encoding, 1);
+    EXPECT_EQ(own.lines, Lines{kKashiUtf8 + "\x1A"});
+}
+
+TEST(EncodeLyrics, CountsTheCharactersThatBecomeTheSubstitute)
+{
+    size_t substitutes = 99;
+    EXPECT_EQ(encode_lyrics({"\xC3\xA9t\xC3\xA9 " + kKashiUtf8 + "\x1A"}, 0, 1, &substitutes),
+        "\x1At\x1A " + kKashiSjis + "\x1A\n");
+    EXPECT_EQ(substitutes, 2u);
+    encode_lyrics({"\xC3\xA9"}, 0, 0, &substitutes);
+    EXPECT_EQ(substitutes, 0u);
+    encode_lyrics({kKashiUtf8}, 0, 2, &substitutes);
+    EXPECT_EQ(substitutes, 0u);
 }
 
 TEST(DecodeLyrics, ConvertsTextThatGrowsThreefoldWhole)

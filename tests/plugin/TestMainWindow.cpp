@@ -255,3 +255,53 @@ TEST(MainWindow, AHistoryItemChosenWithCtrlHeldIsRemovedWhileAnOpeningAskedByCtr
     EXPECT_NE(kit::harness::find_window("song.txt - Vorlane Editor", 5000000), nullptr);
     kit::harness::set_modifiers(0);
 }
+
+TEST(MainWindow, AHistoryItemChosenThroughItsShortcutOpensItsFile)
+{
+    RunningHost host({{}, {test::editor_addon()}, false});
+    BWindow* window = kit::harness::find_window(kNewTitle, 5000000);
+    ASSERT_NE(window, nullptr);
+    add_song_to_history(window);
+    ASSERT_EQ(kit::harness::wait_for_idle(), B_OK);
+    // Ctrl and Shift stay held while the opening is handled, as a user's hand
+    // is still on them.
+    const uint32 held = B_COMMAND_KEY | B_CONTROL_KEY | B_SHIFT_KEY;
+    kit::harness::set_modifiers(held);
+    // The newest entry is the history's first, shown with Ctrl+Shift+0.
+    press_key(window, '0', held);
+    EXPECT_NE(kit::harness::find_window("song.txt - Vorlane Editor", 5000000), nullptr);
+    EXPECT_EQ(kit::harness::find_alert(300000), nullptr);
+    kit::harness::set_modifiers(0);
+}
+
+TEST(MainWindow, AHistoryItemChosenWithEnterInItsOpenMenuWithCtrlHeldAsksToRemoveIt)
+{
+    RunningHost host({{}, {test::editor_addon()}, false});
+    BWindow* window = kit::harness::find_window(kNewTitle, 5000000);
+    ASSERT_NE(window, nullptr);
+    add_song_to_history(window);
+    ASSERT_EQ(kit::harness::wait_for_idle(), B_OK);
+    // F10 opens the File menu at its first item; Load Lyrics, then Open, are
+    // below it.
+    kit::harness::press_function_key(window, B_F10_KEY);
+    for (int32 key : {B_DOWN_ARROW, B_DOWN_ARROW, B_RIGHT_ARROW}) {
+        ASSERT_EQ(kit::harness::wait_for_idle(), B_OK);
+        press_key(window, key);
+    }
+    ASSERT_EQ(kit::harness::wait_for_idle(), B_OK);
+    ASSERT_NE(kit::harness::open_menu_window(window, 1), nullptr);
+    const uint32 ctrl = B_COMMAND_KEY | B_CONTROL_KEY;
+    kit::harness::set_modifiers(ctrl);
+    press_key(window, B_ENTER, ctrl);
+    BAlert* alert = kit::harness::find_alert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_NE(std::string(alert->Text()).find("Remove \"song.txt\" from the history?"),
+        std::string::npos) << alert->Text();
+    EXPECT_EQ(kit::harness::answer_alert('n'), B_OK);
+    kit::harness::set_modifiers(0);
+    ASSERT_EQ(kit::harness::wait_for_idle(), B_OK);
+    window->Lock();
+    std::string title = window->Title();
+    window->Unlock();
+    EXPECT_EQ(title, kNewTitle);
+}

@@ -105,6 +105,37 @@ TEST_F(EntryTest, ReferencesResolveBackToTheirPath)
     EXPECT_EQ(BEntry(&unknown).InitCheck(), B_ENTRY_NOT_FOUND);
 }
 
+TEST_F(EntryTest, AReferenceFollowsItsFolderRenamedInPlaceAndFindsItAgainWhenMovedBack)
+{
+    ASSERT_EQ(mkdir(At("album").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(At("archive").c_str(), 0755), 0);
+    entry_ref ref;
+    ASSERT_EQ(get_ref_for_path(At("album/Song.lrc").c_str(), &ref), B_OK);
+    const struct {
+        const char* to;
+        const char* resolves; // null when the reference cannot be resolved
+        const char* lastKnown;
+    } steps[] = {
+        {"renamed", "renamed/Song.lrc", "renamed/Song.lrc"},
+        {"archive/renamed", nullptr, "renamed/Song.lrc"},
+        {"renamed", "renamed/Song.lrc", "renamed/Song.lrc"},
+    };
+    std::string from = At("album");
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.to);
+        ASSERT_EQ(rename(from.c_str(), At(step.to).c_str()), 0);
+        from = At(step.to);
+        BPath path(&ref);
+        if (step.resolves != nullptr)
+            EXPECT_EQ(path, At(step.resolves).c_str());
+        else
+            EXPECT_EQ(BEntry(&ref).InitCheck(), B_ENTRY_NOT_FOUND);
+        std::string lastKnown;
+        EXPECT_TRUE(kit::last_known_path(ref, &lastKnown));
+        EXPECT_EQ(lastKnown, At(step.lastKnown));
+    }
+}
+
 TEST_F(EntryTest, AFlattenedReferenceResolvesInAnotherProcess)
 {
     ASSERT_EQ(mkdir(At("songs").c_str(), 0755), 0);
