@@ -34,11 +34,11 @@
 #include <vector>
 
 #include <cmath>
-#include <fstream>
 
 #include <benchmark/benchmark.h>
 #include "BenchHost.h"
 #include "Percentiles.h"
+#include "SilentSong.h"
 
 #include "host/DemoSong.h"
 #include "host/OrbeatApplication.h"
@@ -205,27 +205,8 @@ BENCHMARK(BM_SeekToOutput)->Iterations(200)->UseManualTime()->Unit(benchmark::kM
 // A silent song long enough for a minute at half speed.
 std::string long_song()
 {
-    constexpr int32 kRate = 8000;
-    constexpr int32 kSeconds = 150;
     std::string path = std::string(getenv("HOME")) + "/long.wav";
-    std::ofstream file(path, std::ios::binary);
-    auto put32 = [&](uint32 value) { file.write(reinterpret_cast<const char*>(&value), 4); };
-    auto put16 = [&](uint16 value) { file.write(reinterpret_cast<const char*>(&value), 2); };
-    uint32 bytes = kRate * kSeconds * 2;
-    file.write("RIFF", 4);
-    put32(36 + bytes);
-    file.write("WAVEfmt ", 8);
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(kRate);
-    put32(kRate * 2);
-    put16(2);
-    put16(16);
-    file.write("data", 4);
-    put32(bytes);
-    std::vector<char> silence(bytes, 0);
-    file.write(silence.data(), std::streamsize(silence.size()));
+    bench::write_silent_song(path, 150);
     return path;
 }
 

@@ -28,6 +28,7 @@
 
 #include "Percentiles.h"
 #include "PrivateHome.h"
+#include "SilentSong.h"
 #include "host/OrbeatApplication.h"
 #include "lyrics/TimeTag.h"
 
@@ -40,27 +41,8 @@ constexpr const char* kEditorTitle = "New Lyrics - Vorlane Editor";
 // A silent song of two minutes, and its lyrics of one line for each press.
 std::string write_song(const std::string& folder)
 {
-    constexpr int32 kRate = 8000;
-    constexpr int32 kSeconds = 120;
     std::string path = folder + "/stamps.wav";
-    std::ofstream file(path, std::ios::binary);
-    auto put32 = [&](uint32 value) { file.write(reinterpret_cast<const char*>(&value), 4); };
-    auto put16 = [&](uint16 value) { file.write(reinterpret_cast<const char*>(&value), 2); };
-    uint32 bytes = kRate * kSeconds * 2;
-    file.write("RIFF", 4);
-    put32(36 + bytes);
-    file.write("WAVEfmt ", 8);
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(kRate);
-    put32(kRate * 2);
-    put16(2);
-    put16(16);
-    file.write("data", 4);
-    put32(bytes);
-    std::vector<char> silence(bytes, 0);
-    file.write(silence.data(), std::streamsize(silence.size()));
+    bench::write_silent_song(path, 120);
     std::ofstream lyrics(folder + "/stamps.txt");
     for (int i = 0; i <= kPresses; i++)
         lyrics << "line " << i << "\n";

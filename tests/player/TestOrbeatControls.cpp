@@ -5,32 +5,26 @@
 #include "common/TempHome.h"
 #include "host/OrbeatApplication.h"
 #include "host/RunningHost.h"
+#include "PlayerClient.h"
 #include "player/Orbeat_FrontEnd.h"
 #include "player/PlaybackClock.h"
 
 using test::eventually;
 using test::RunningHost;
 using Controls = Orbeat_FrontEnd::Controls;
+using Client = test::PlayerClient;
 
 namespace {
 
 constexpr int32 kPlaying = 1;
 constexpr int32 kPaused = 2;
 
-struct Client {
-    Client() : frontEnd(false, 100000) { frontEnd.Start(); }
-
-    template <typename Condition>
-    bool RefreshUntil(Condition condition)
-    {
-        return eventually([&] {
-            frontEnd.UpdateInfo();
-            return condition(frontEnd.Clock());
-        });
-    }
-
-    Orbeat_FrontEnd frontEnd;
-};
+// Refreshes the client until its song clock holds what condition wants.
+template <typename Condition>
+bool clock_until(test::PlayerClient& client, Condition condition)
+{
+    return client.RefreshUntil([&](Orbeat_FrontEnd& fe) { return condition(fe.Clock()); });
+}
 
 // The host's own position and the moment it was taken.
 struct Sample {
@@ -80,26 +74,26 @@ TEST(OrbeatControls, PlayPauseSeekAndStopTheRealPlayer)
     ASSERT_TRUE(eventually([&] { return client.frontEnd.ControlsState() == Controls::kKnown; }));
 
     EXPECT_EQ(client.frontEnd.PlayPause(), B_OK);
-    EXPECT_TRUE(client.RefreshUntil([](const PlaybackClock& clock) {
+    EXPECT_TRUE(clock_until(client, [](const PlaybackClock& clock) {
         return clock.known && clock.state == kPlaying && clock.rate == 1.0;
     }));
     EXPECT_EQ(client.frontEnd.SeekTo(6000), B_OK);
-    EXPECT_TRUE(client.RefreshUntil([](const PlaybackClock& clock) {
+    EXPECT_TRUE(clock_until(client, [](const PlaybackClock& clock) {
         return clock.position >= 6000 && clock.position < 8000;
     }));
     EXPECT_EQ(client.frontEnd.PlayPause(), B_OK);
-    EXPECT_TRUE(client.RefreshUntil([](const PlaybackClock& clock) {
+    EXPECT_TRUE(clock_until(client, [](const PlaybackClock& clock) {
         return clock.state == kPaused && clock.position >= 6000;
     }));
     // The discarding output sounds what it is given at once.
     EXPECT_EQ(client.frontEnd.Clock().latency, 0);
 
     EXPECT_EQ(client.frontEnd.Stop(), B_OK);
-    EXPECT_TRUE(client.RefreshUntil(
+    EXPECT_TRUE(clock_until(client, 
         [](const PlaybackClock& clock) { return clock.state == 0 && clock.position == 0; }));
     // A song sought while stopped waits there, and plays on from there.
     EXPECT_EQ(client.frontEnd.SeekTo(3000), B_OK);
-    EXPECT_TRUE(client.RefreshUntil(
+    EXPECT_TRUE(clock_until(client, 
         [](const PlaybackClock& clock) { return clock.state == kPaused && clock.position == 3000; }));
 
     for (double rate : {0.0, -1.0, 10.0})
@@ -116,7 +110,7 @@ TEST(OrbeatControls, AtAnotherRateThePositionStaysInTheSongsOwnTime)
     for (double rate : {0.5, 1.5}) {
         ASSERT_EQ(client.frontEnd.SeekTo(1000), B_OK);
         ASSERT_EQ(client.frontEnd.SetRate(rate), B_OK);
-        ASSERT_TRUE(client.RefreshUntil([&](const PlaybackClock& clock) {
+        ASSERT_TRUE(clock_until(client, [&](const PlaybackClock& clock) {
             return clock.rate == rate && clock.state == kPlaying;
         }));
         Sample first = sample(host);
@@ -126,14 +120,14 @@ TEST(OrbeatControls, AtAnotherRateThePositionStaysInTheSongsOwnTime)
         EXPECT_NEAR(later.position - first.position, elapsed * rate, 60) << rate;
 
         // The client carries the last answer on at the rate to any moment.
-        ASSERT_TRUE(client.RefreshUntil(
+        ASSERT_TRUE(clock_until(client, 
             [&](const PlaybackClock& clock) { return clock.sampled > later.when; }));
         Sample now = sample(host);
         EXPECT_NEAR(client.frontEnd.Clock().HeardAt(now.when), now.position, 40) << rate;
     }
     // The rate holds for the next song the player opens.
     host.OnAppThread([&] { host.App()->PlayEntry(0); });
-    EXPECT_TRUE(client.RefreshUntil([&](const PlaybackClock& clock) {
+    EXPECT_TRUE(clock_until(client, [&](const PlaybackClock& clock) {
         return clock.sampled > 0 && clock.position < 1000 && clock.rate == 1.5;
     }));
     host.OnAppThread([&] { EXPECT_EQ(host.App()->GetPlayback().Rate(), 1.5); });
@@ -143,7 +137,7 @@ TEST(OrbeatControls, TheSongTimeOfAMomentPastIsTheOneThatSoundedThen)
 {
     RunningHost host({{RunningHost::DemoSong()}, {}, true});
     Client client;
-    ASSERT_TRUE(client.RefreshUntil([](const PlaybackClock& clock) { return clock.known; }));
+    ASSERT_TRUE(clock_until(client, [](const PlaybackClock& clock) { return clock.known; }));
     for (double rate : {1.0, 0.5}) {
         ASSERT_EQ(client.frontEnd.SetRate(rate), B_OK);
         ASSERT_EQ(client.frontEnd.SeekTo(2000), B_OK);
@@ -167,7 +161,7 @@ TEST(OrbeatControls, APlayerWithoutControlsAnswersEachWithAnError)
     EXPECT_EQ(client.frontEnd.SeekTo(1000), B_MESSAGE_NOT_UNDERSTOOD);
     EXPECT_EQ(client.frontEnd.SetRate(0.5), B_MESSAGE_NOT_UNDERSTOOD);
     // Its answers carry no clock, so the position counts as it stands.
-    ASSERT_TRUE(client.RefreshUntil([](const PlaybackClock& clock) { return clock.position > 0; }));
+    ASSERT_TRUE(clock_until(client, [](const PlaybackClock& clock) { return clock.position > 0; }));
     EXPECT_FALSE(client.frontEnd.Clock().known);
     // A moment past is then the position as the player reports it now.
     Sample before = sample(host);

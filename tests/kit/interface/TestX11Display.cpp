@@ -132,6 +132,18 @@ protected:
         return focus > PointerRoot;
     }
 
+    // A window whose one view, filling it, has the focus.
+    static BWindow* NewWindowWithFocusedView(RecordingView** view)
+    {
+        auto* window = new BWindow(kFrame, kTitle, B_TITLED_WINDOW, 0);
+        *view = new RecordingView(window->Bounds(), "view", B_FOLLOW_ALL, B_WILL_DRAW);
+        window->AddChild(*view);
+        window->Lock();
+        (*view)->MakeFocus();
+        window->Unlock();
+        return window;
+    }
+
     void Key(KeySym sym, bool down)
     {
         XTestFakeKeyEvent(fConnection, XKeysymToKeycode(fConnection, sym), down, CurrentTime);
@@ -275,13 +287,9 @@ TEST_P(X11Presenting, AWindowsSharedPixelsGoWithTheWindow)
 
 TEST_F(X11Display, KeysAndClicksSentThroughTheServerReachTheView)
 {
-    auto* window = new BWindow(kFrame, kTitle, B_TITLED_WINDOW, 0);
-    auto* view = new RecordingView(window->Bounds(), "view", B_FOLLOW_ALL, B_WILL_DRAW);
-    window->AddChild(view);
-    window->Lock();
-    view->MakeFocus();
-    window->Unlock();
-    test::ShownWindow shown(window);
+    RecordingView* view = nullptr;
+    test::ShownWindow shown(NewWindowWithFocusedView(&view));
+    BWindow* window = shown.get();
     ASSERT_TRUE(test::eventually([&] { return OneOfOurWindowsHasTheFocus(); }));
 
     auto last_entry = [&] {
@@ -347,13 +355,9 @@ Time server_time(Display* x)
 
 TEST_F(X11Display, AKeyCarriesTheServersTimeOfItsPressMappedToTheSystemClock)
 {
-    auto* window = new BWindow(kFrame, kTitle, B_TITLED_WINDOW, 0);
-    auto* view = new RecordingView(window->Bounds(), "view", B_FOLLOW_ALL, B_WILL_DRAW);
-    window->AddChild(view);
-    window->Lock();
-    view->MakeFocus();
-    window->Unlock();
-    test::ShownWindow shown(window);
+    RecordingView* view = nullptr;
+    test::ShownWindow shown(NewWindowWithFocusedView(&view));
+    BWindow* window = shown.get();
     ASSERT_TRUE(test::eventually([&] { return OneOfOurWindowsHasTheFocus(); }));
     auto keys = [&] {
         window->Lock();
