@@ -8,6 +8,7 @@
 #include <interface/Window.h>
 #include <support/OS.h>
 
+#include "Comparison.h"
 #include "Percentiles.h"
 #include "PrivateHome.h"
 #include "editor/VorlaneEView.h"
@@ -24,7 +25,8 @@
 // of a shown window in tag-input mode, timed from the key to the frame that
 // shows the new tag. The view waits 20 ms between its two player refreshes by
 // design; the figures beyond that wait are the view's own cost (goal: p99 at
-// most 16.7 ms, one frame).
+// most 16.7 ms, one frame), and with the journal of every change at most 1.1
+// times the same stamps without it.
 namespace {
 
 constexpr int kLines = 100000;
@@ -71,13 +73,17 @@ public:
     TVorlaneEView* view;
 };
 
-void BM_SpaceInTheMiddle(benchmark::State& state)
+// journal false keeps no step of what Space does: the same work without the
+// journal, the floor the stamp with it is measured against.
+void space_in_the_middle(benchmark::State& state, bool journal)
 {
     static const bool sPrepared = prepare_environment();
     (void)sPrepared;
     auto* window = new EditorWindow;
     window->Show();
     window->Lock();
+    if (!journal)
+        window->view->Document().SetJournalLimit(0);
     TEditViewInterface* edit = window->view->CurrentEditView();
     edit->SetLines(document());
     edit->SetCurLine(kLines / 2);
@@ -101,6 +107,21 @@ void BM_SpaceInTheMiddle(benchmark::State& state)
     window->Lock();
     window->Quit();
 }
+
+void BM_SpaceInTheMiddle(benchmark::State& state)
+{
+    space_in_the_middle(state, true);
+}
 BENCHMARK(BM_SpaceInTheMiddle)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kPresses);
+
+bench::Comparison sJournal("BM_SpaceInTheMiddle/iterations:60/manual_time",
+    "BM_SpaceInTheMiddleWithoutJournal/iterations:60/manual_time");
+
+void BM_SpaceInTheMiddleWithoutJournal(benchmark::State& state)
+{
+    space_in_the_middle(state, false);
+}
+BENCHMARK(BM_SpaceInTheMiddleWithoutJournal)->Unit(benchmark::kMillisecond)->UseManualTime()
+    ->Iterations(kPresses);
 
 } // namespace

@@ -26,12 +26,8 @@
 #include <thread>
 
 #include <benchmark/benchmark.h>
+#include "EditorInHost.h"
 #include "Percentiles.h"
-#include "PrivateHome.h"
-
-#include "host/OrbeatApplication.h"
-#include "host/PluginHost.h"
-#include "hostapi/GeneralPlugin.h"
 
 namespace fs = std::filesystem;
 
@@ -47,69 +43,18 @@ std::string prepare_addon()
     static std::string siAddOn;
     if (!siAddOn.empty())
         return siAddOn;
-    fs::path root = bench::use_private_home("bench_main_window");
-    setenv("ORBEAT_AUDIO", "none", 1);
-    fs::path built = fs::path(BENCH_EDITOR_ADDON);
-    fs::create_directories(root / "addon/Language");
-    fs::copy_file(built, root / "addon/gen_VorlaneE.so");
-    fs::path english = built.parent_path() / "Language/English.llt";
-    fs::copy_file(english, root / "addon/Language/English.llt");
+    siAddOn = bench::private_editor_addon("bench_main_window", BENCH_EDITOR_ADDON);
+    fs::path english = fs::path(siAddOn).parent_path() / "Language/English.llt";
     std::stringstream text;
     text << std::ifstream(english).rdbuf();
     std::regex value(R"(^((?:Menu|MItem)_\w+ = .*\S)\s*$)", std::regex::multiline);
-    std::ofstream(root / "addon/Language" / kSecondLanguage)
+    std::ofstream(english.parent_path() / kSecondLanguage)
         << std::regex_replace(text.str(), value, "$1 2");
-    siAddOn = (root / "addon/gen_VorlaneE.so").string();
     return siAddOn;
 }
 
-// The host player running its loop on a thread of its own, without add-ons:
-// the benchmark loads the editor itself.
-class Host {
-public:
-    Host()
-    {
-        fApp = new OrbeatApplication();
-        fApp->SetPlayOnStart(false);
-        fApp->SetAddOns({});
-        fLoop = std::thread([this] { fApp->Run(); });
-        while (fApp->MainWindow() == nullptr)
-            snooze(1000);
-    }
-    ~Host()
-    {
-        fApp->PostMessage(B_QUIT_REQUESTED);
-        fLoop.join();
-        delete fApp;
-    }
-
-private:
-    OrbeatApplication* fApp;
-    std::thread fLoop;
-};
-
-// The editor add-on loaded and made as the host makes it.
-class Editor {
-public:
-    explicit Editor(const std::string& path) : fImage(load_add_on(path.c_str()))
-    {
-        void* symbol = nullptr;
-        get_image_symbol(fImage, kNewPluginSymbol, B_SYMBOL_TYPE_TEXT, &symbol);
-        PluginConstructorStruct info;
-        fPlugin = reinterpret_cast<new_plugin_func>(symbol)(&info);
-    }
-    ~Editor()
-    {
-        fPlugin->Cleanup();
-        delete_plugin(fPlugin);
-        unload_add_on(fImage);
-    }
-    GeneralPlugin* Plugin() const { return fPlugin; }
-
-private:
-    image_id fImage;
-    GeneralPlugin* fPlugin;
-};
+using bench::Editor;
+using bench::Host;
 
 // The editor window once it has presented a frame; spins briefly between looks
 // so that the figure is not rounded up to a sleep.

@@ -1,3 +1,6 @@
+#include <app/Looper.h>
+#include <app/Message.h>
+#include <app/Messenger.h>
 #include <support/OS.h>
 
 #include "support/private/PortProxy.h"
@@ -5,12 +8,14 @@
 
 #include "Percentiles.h"
 
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -112,6 +117,87 @@ void BM_RemoteWrite(benchmark::State& state)
     delete_port(port);
 }
 BENCHMARK(BM_RemoteWrite)->Arg(64)->Arg(65536);
+
+// A looper that answers every message.
+class Answerer : public BLooper {
+public:
+    Answerer() : BLooper("answerer") {}
+    void MessageReceived(BMessage* message) override { message->SendReply('answ'); }
+};
+
+// Peers of this user that attack a published port of this process: some hold
+// connections open and idle, others feed one byte at a time of 16 MiB frames.
+class Attack {
+public:
+    explicit Attack(const std::string& path)
+    {
+        fThread = std::thread([this, path] { Run(path); });
+    }
+    ~Attack()
+    {
+        fStop = true;
+        fThread.join();
+        for (int socket : fSockets)
+            close(socket);
+    }
+
+private:
+    void Run(const std::string& path)
+    {
+        kit::kernel::port_socket::FrameHeader header;
+        header.size = 16 * 1024 * 1024;
+        const std::vector<char> start = kit::kernel::port_socket::encode_frame_header(header);
+        std::vector<int> dripping;
+        for (int i = 0; i < 1064 && !fStop; i++) {
+            kit::kernel::port_socket::Hello hello;
+            bool stale = false;
+            int socket = kit::kernel::port_socket::connect_to(path, &hello, &stale);
+            if (socket < 0)
+                continue;
+            fSockets.push_back(socket);
+            if (i % 16 == 0 && send(socket, start.data(), start.size(), MSG_NOSIGNAL) > 0)
+                dripping.push_back(socket);
+        }
+        while (!fStop) {
+            for (int socket : dripping)
+                send(socket, "d", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            snooze(20000);
+        }
+    }
+
+    std::atomic<bool> fStop{false};
+    std::vector<int> fSockets;
+    std::thread fThread;
+};
+
+// The round trip of a message to a looper of this process and its answer,
+// while peers attack one of its published ports (goal: 5 ms p99).
+void BM_OwnLooperRoundTripWhileAttacked(benchmark::State& state)
+{
+    port_id port = create_port(100, "attacked port");
+    std::string path;
+    for (const auto& entry : std::filesystem::directory_iterator(kit::kernel::port_socket::folder()))
+        path = entry.path();
+    auto* answerer = new Answerer;
+    answerer->Run();
+    BMessenger messenger(answerer);
+    std::unique_ptr<Attack> attack;
+    if (state.range(0) != 0)
+        attack = std::make_unique<Attack>(path);
+    bench::Latencies latencies;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        BMessage question('ques'), answer;
+        messenger.SendMessage(&question, &answer);
+        latencies.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    latencies.Report(state);
+    attack.reset();
+    answerer->Lock();
+    answerer->Quit();
+    delete_port(port);
+}
+BENCHMARK(BM_OwnLooperRoundTripWhileAttacked)->Arg(0)->Arg(1)->UseRealTime()->MinTime(3);
 
 void BM_FindThreadByName(benchmark::State& state)
 {

@@ -11,9 +11,10 @@ enum {
     kModeFreeEdit = 2,
 };
 
-// What the editor view asks of whichever edit view is active. The document
-// lives in that view and moves between views as a list of UTF-8 lines without
-// line ends. Each view is owned and destroyed as the platform view it also is.
+// What the editor view asks of whichever edit view is active. Both views show
+// the one document below them (TLyricsDocument), whose lines are UTF-8 without
+// line ends; what these operations read and set is that document's. Each view
+// is owned and destroyed as the platform view it also is.
 class TEditViewInterface {
 public:
     virtual status_t SetMode(long mode) = 0;

@@ -2,13 +2,15 @@
 
 #include <interface/View.h>
 
+#include "editor/LyricsDocument.h"
+#include "editor/TagInputView.h"
 #include "plugin/core/Pref.h"
 #include "plugin/core/VorlaneShared.h"
 
 font_height TTagInputItem::smFontH = {};
 
-TTagInputItem::TTagInputItem(const std::string& text)
-    : fText(text)
+TTagInputItem::TTagInputItem(int32 line)
+    : fLine(line)
 {
 }
 
@@ -26,7 +28,11 @@ void TTagInputItem::DrawItem(BView* owner, BRect frame, bool)
     }
     owner->SetHighColor(selected ? gPref->activeTextColor : gPref->lyricsColor);
     owner->SetLowColor(back);
-    owner->DrawString(fText.c_str(), int32(fText.size()),
+    const TLyricsDocument& document = static_cast<TTagInputView*>(owner)->Document();
+    if (fLine < 0 || fLine >= document.CountLines())
+        return;
+    const std::string& text = document.LineAt(fLine);
+    owner->DrawString(text.c_str(), int32(text.size()),
         BPoint(frame.left, frame.top + smFontH.ascent));
 }
 

@@ -2,25 +2,26 @@
 
 #include <interface/Font.h>
 #include <interface/ListItem.h>
-#include <string>
 
 // One line of the document as a row of the tag-input view, its time tag shown
-// as it stands.
+// as it stands. The row keeps only the line's index: the text is the
+// document's, read from the owning view as the row is drawn.
 class TTagInputItem : public BListItem {
 public:
-    explicit TTagInputItem(const std::string& text);
+    explicit TTagInputItem(int32 line);
     ~TTagInputItem() override;
 
+    // owner is the tag-input view that holds the row.
     void DrawItem(BView* owner, BRect frame, bool complete = false) override;
     // Keeps the owner's font height for every row's baseline.
     void Update(BView* owner, const BFont* font) override;
 
-    std::string Text() const { return fText; }
-    void SetText(const std::string& text) { fText = text; }
+    int32 Line() const { return fLine; }
+    void SetLine(int32 line) { fLine = line; }
 
 private:
     // Shared by all rows: they all draw in their view's one font.
     static font_height smFontH;
 
-    std::string fText;
+    int32 fLine;
 };

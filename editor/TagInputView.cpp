@@ -6,6 +6,7 @@
 
 #include "editor/EditViewAppearance.h"
 #include "editor/LineTagEdit.h"
+#include "editor/LyricsDocument.h"
 #include "editor/TagInputItem.h"
 #include "framework/LLT.h"
 #include "player/Orbeat_FrontEnd.h"
@@ -20,17 +21,23 @@ namespace {
 // fresh.
 constexpr bigtime_t kPositionSettle = 20000;
 
+constexpr int32 kRowsInvalidatedOneByOne = 64;
+
 } // namespace
 
-TTagInputView::TTagInputView(BRect frame, Orbeat_FrontEnd* player)
+TTagInputView::TTagInputView(BRect frame, Orbeat_FrontEnd* player, TLyricsDocument* document)
     : BListView(frame, "TagInputView", B_SINGLE_SELECTION_LIST, B_FOLLOW_ALL,
           B_WILL_DRAW | B_NAVIGABLE | B_FRAME_EVENTS),
-      fPlayer(player)
+      fPlayer(player),
+      fOwnDocument(document == nullptr ? std::make_unique<TLyricsDocument>() : nullptr),
+      fDocument(document == nullptr ? fOwnDocument.get() : document)
 {
+    fDocument->AddClient(this);
 }
 
 TTagInputView::~TTagInputView()
 {
+    fDocument->RemoveClient(this);
     ClearLines();
 }
 
@@ -42,28 +49,25 @@ status_t TTagInputView::SetMode(long mode)
 
 status_t TTagInputView::SetLines(const std::list<std::string>& lines)
 {
-    ClearLines();
-    for (const std::string& line : lines)
-        AddItem(new TTagInputItem(line));
+    fDocument->ReplaceAll(lines);
+    DeselectAll();
     return B_OK;
 }
 
 void TTagInputView::GetLines(std::list<std::string>* lines) const
 {
-    lines->clear();
-    for (int32 i = 0; i < CountItems(); ++i)
-        lines->push_back(static_cast<TTagInputItem*>(ItemAt(i))->Text());
+    fDocument->GetLines(lines);
 }
 
 status_t TTagInputView::SetModified(bool modified)
 {
-    fModified = modified;
+    fDocument->SetModified(modified);
     return B_OK;
 }
 
 bool TTagInputView::IsModified() const
 {
-    return fModified;
+    return fDocument->IsModified();
 }
 
 status_t TTagInputView::SetCurLine(long line)
@@ -95,7 +99,7 @@ status_t TTagInputView::SetAppearance()
     if (locked)
         window->Unlock();
     // Adding and taking away a row makes the list lay out the new heights.
-    TTagInputItem relayout("");
+    TTagInputItem relayout(-1);
     AddItem(&relayout);
     RemoveItem(&relayout);
     Invalidate();
@@ -115,8 +119,7 @@ std::string TTagInputView::DefaultStatBarStr() const
 
 status_t TTagInputView::Clear()
 {
-    ClearLines();
-    fModified = false;
+    fDocument->Load(TLineVector());
     return B_OK;
 }
 
@@ -129,7 +132,49 @@ void TTagInputView::ClearLines()
 void TTagInputView::AttachedToWindow()
 {
     BListView::AttachedToWindow();
+    ClearLines();
+    AddRows(0, fDocument->CountLines());
     SetAppearance();
+}
+
+void TTagInputView::DetachedFromWindow()
+{
+    // The document stays; a view that is not shown needs no rows for it.
+    ClearLines();
+    BListView::DetachedFromWindow();
+}
+
+void TTagInputView::AddRows(int32 first, int32 count)
+{
+    for (int32 i = 0; i < count; i++)
+        AddItem(new TTagInputItem(first + i), first + i);
+}
+
+void TTagInputView::LinesReplaced(int32 first, int32 removed, int32 inserted)
+{
+    if (Window() == nullptr)
+        return;
+    if (removed == inserted) {
+        // A change of many rows (a shift, a conversion) redraws what shows.
+        if (inserted > kRowsInvalidatedOneByOne) {
+            Invalidate();
+            return;
+        }
+        for (int32 i = first; i < first + inserted; i++)
+            InvalidateItem(i);
+        return;
+    }
+    if (first == 0 && removed == CountItems()) {
+        ClearLines();
+        AddRows(0, inserted);
+        return;
+    }
+    for (int32 i = first + removed - 1; i >= first; i--)
+        delete RemoveItem(i);
+    AddRows(first, inserted);
+    for (int32 i = first + inserted; i < CountItems(); i++)
+        static_cast<TTagInputItem*>(ItemAt(i))->SetLine(i);
+    Invalidate();
 }
 
 void TTagInputView::KeyDown(const char* bytes, int32 numBytes)
@@ -160,56 +205,43 @@ void TTagInputView::FrameResized(float width, float height)
 
 void TTagInputView::InputTagRqtd()
 {
-    TTagInputItem* item = SelectedItem();
-    if (item == nullptr)
-        return;
     int32 index = CurrentSelection();
-    std::string text = item->Text();
+    if (index < 0)
+        return;
+    std::string text = fDocument->LineAt(index);
     TTagEditResult result = stamp_line_tag(&text, index, PlaybackPosition(), gPref->timeOffset,
         fMode == kModeTagInputExt);
-    item->SetText(text);
-    InvalidateItem(index);
+    fDocument->Change(TStepKind::Stamp, index, index, 1, {std::move(text)});
     if (index + 1 < CountItems()) {
         Select(index + 1);
         ScrollToSelection();
     }
-    fModified = true;
     PostStatBarStr(result.status);
 }
 
 void TTagInputView::RemoveTagRqtd()
 {
-    TTagInputItem* item = SelectedItem();
-    if (item == nullptr)
-        return;
     int32 index = CurrentSelection();
-    std::string text = item->Text();
+    if (index < 0)
+        return;
+    std::string text = fDocument->LineAt(index);
     TTagEditResult result = remove_line_tag(&text, index);
-    item->SetText(text);
-    InvalidateItem(index);
-    fModified = true;
+    fDocument->Change(TStepKind::RemoveTag, index, index, 1, {std::move(text)});
     PostStatBarStr(result.status);
 }
 
 void TTagInputView::IncDecTagRqtd(char direction)
 {
-    TTagInputItem* item = SelectedItem();
-    if (item == nullptr)
+    int32 index = CurrentSelection();
+    if (index < 0)
         return;
-    std::string text = item->Text();
+    std::string text = fDocument->LineAt(index);
     TTagEditResult result = nudge_line_tag(&text, direction);
     if (!result.applied)
         return;
-    item->SetText(text);
-    InvalidateItem(CurrentSelection());
-    fModified = true;
+    // Nudges of one line, one after another, are one step to undo.
+    fDocument->Change(TStepKind::Nudge, index, index, 1, {std::move(text)}, uint32(index) + 1);
     PostStatBarStr(result.status);
-}
-
-TTagInputItem* TTagInputView::SelectedItem() const
-{
-    int32 index = CurrentSelection();
-    return index < 0 ? nullptr : static_cast<TTagInputItem*>(ItemAt(index));
 }
 
 int32 TTagInputView::PlaybackPosition()

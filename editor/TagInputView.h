@@ -1,20 +1,24 @@
 #pragma once
 
+#include <memory>
 #include <interface/ListView.h>
 
 #include "editor/EditViewInterface.h"
+#include "editor/LyricsDocumentClient.h"
 
 class Orbeat_FrontEnd;
 class TLangText;
-class TTagInputItem;
+class TLyricsDocument;
 
 // The tag-input modes' view: the document as a list of rows, one per line, on
 // which Space stamps the playback position, Delete removes a tag and "+"/"-"
-// nudge it. The text of a line is not edited here.
-class TTagInputView : public TEditViewInterface, public BListView {
+// nudge it. The text of a line is not edited here. The rows exist while the
+// view is in a window; each change of the document reaches them as it is made.
+class TTagInputView : public TEditViewInterface, public BListView, public TLyricsDocumentClient {
 public:
-    // The player client is the editor view's, not owned.
-    TTagInputView(BRect frame, Orbeat_FrontEnd* player);
+    // The player client is the editor view's, not owned; so is the document,
+    // which, when none is given, is the view's own.
+    TTagInputView(BRect frame, Orbeat_FrontEnd* player, TLyricsDocument* document = nullptr);
     ~TTagInputView() override;
 
     status_t SetMode(long mode) override;
@@ -30,22 +34,27 @@ public:
     status_t Clear() override;
 
     void ClearLines();
+    const TLyricsDocument& Document() const { return *fDocument; }
 
     void AttachedToWindow() override;
+    void DetachedFromWindow() override;
     void KeyDown(const char* bytes, int32 numBytes) override;
     void FrameResized(float width, float height) override;
+
+    void LinesReplaced(int32 first, int32 removed, int32 inserted) override;
 
     void InputTagRqtd();
     void RemoveTagRqtd();
     void IncDecTagRqtd(char direction);
 
 private:
-    TTagInputItem* SelectedItem() const;
+    void AddRows(int32 first, int32 count);
     // The playback position now, in milliseconds.
     int32 PlaybackPosition();
     void PostStatBarStr(const TLangText& text);
 
-    bool fModified = false;
     long fMode = kModeTagInputExt;
     Orbeat_FrontEnd* fPlayer;
+    std::unique_ptr<TLyricsDocument> fOwnDocument;
+    TLyricsDocument* fDocument;
 };

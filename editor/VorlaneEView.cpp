@@ -117,8 +117,8 @@ TVorlaneEView::TVorlaneEView(BRect frame)
       fFrontEnd(false, kPlayerPollInterval)
 {
     BRect editFrame = edit_view_frame(Bounds());
-    fTagInputView = std::make_unique<TTagInputView>(editFrame, &fFrontEnd);
-    fFreeEditView = std::make_unique<TFreeEditView>(editFrame);
+    fTagInputView = std::make_unique<TTagInputView>(editFrame, &fFrontEnd, &fDocument);
+    fFreeEditView = std::make_unique<TFreeEditView>(editFrame, &fDocument);
     fCurEditView = fTagInputView.get();
     fCurEditIntf = fTagInputView.get();
     fScrollView = new BScrollView("ScrlView", fTagInputView.get(), B_FOLLOW_ALL,
@@ -217,6 +217,12 @@ void TVorlaneEView::MessageReceived(BMessage* message)
     case kMsgFineTimeTagInput:
         FineTimeTagRqtd(message);
         break;
+    case kMsgUndo:
+        UndoRqtd();
+        break;
+    case kMsgRedo:
+        RedoRqtd();
+        break;
     default:
         TTVLView::MessageReceived(message);
         break;
@@ -273,8 +279,7 @@ status_t TVorlaneEView::SetMode(long mode)
 
 void TVorlaneEView::CreateNewLyrics()
 {
-    fCurEditIntf->Clear();
-    fCurEditIntf->SetLines({""});
+    fDocument.Load(TLineVector{""});
     fCurEditIntf->SetCurLine(0);
     fLyricsInfo.crType = gPref->writeCRType;
     fLyricsInfo.encoding = gPref->writeEncoding;
@@ -286,13 +291,10 @@ void TVorlaneEView::MItemModeClicked(BMessage* message)
     int32 mode = 0;
     if (message->FindInt32("Mode", &mode) != B_OK)
         return;
-    std::list<std::string> lines;
-    fCurEditIntf->GetLines(&lines);
-    bool modified = fCurEditIntf->IsModified();
-    long line = std::min(std::max(fCurEditIntf->CurLine(), 0L), long(lines.size()) - 1);
+    // Both views show the one document, with its flag: only the current line
+    // is carried across.
+    long line = std::min(std::max(fCurEditIntf->CurLine(), 0L), long(fDocument.CountLines()) - 1);
     SetMode(mode);
-    fCurEditIntf->SetLines(lines);
-    fCurEditIntf->SetModified(modified);
     fCurEditIntf->SetCurLine(line);
 }
 
@@ -325,16 +327,48 @@ void TVorlaneEView::LanguageChanged()
 }
 
 template <typename Operation>
-void TVorlaneEView::ChangeAllLines(Operation operation)
+void TVorlaneEView::ChangeAllLines(TStepKind kind, Operation operation)
 {
     std::list<std::string> lines;
-    fCurEditIntf->GetLines(&lines);
+    fDocument.GetLines(&lines);
     long line = fCurEditIntf->CurLine();
     TTagEditResult result = operation(&lines);
-    fCurEditIntf->SetLines(lines);
+    TLineVector changed;
+    changed.reserve(lines.size());
+    for (std::string& text : lines)
+        changed.push_back(std::move(text));
+    fDocument.Change(kind, int32(std::max(line, 0L)), 0, fDocument.CountLines(), std::move(changed));
     fCurEditIntf->SetCurLine(line);
     fCurEditIntf->SetModified(true);
     SetStatBarStr(result.status.Compose(*gLLT).c_str());
+}
+
+void TVorlaneEView::UndoRqtd()
+{
+    TJournalStep step;
+    if (fDocument.Undo(&step))
+        ShowStep("StatBarStr_Undone", step);
+}
+
+void TVorlaneEView::RedoRqtd()
+{
+    TJournalStep step;
+    if (fDocument.Redo(&step))
+        ShowStep("StatBarStr_Redone", step);
+}
+
+void TVorlaneEView::ShowStep(const char* done, const TJournalStep& step)
+{
+    static const char* const kNames[kStepKindCount] = {"StepName_Stamp", "StepName_Nudge",
+        "StepName_Remove_Tag", "StepName_Shift", "StepName_Convert", "StepName_Delete_All",
+        "StepName_Typing", "StepName_Deleting", "StepName_Cut", "StepName_Paste", "StepName_Drop",
+        "StepName_Replace_All"};
+    int32 line = std::clamp(step.Line(), 0, std::max(fDocument.CountLines() - 1, 0));
+    fCurEditIntf->SetCurLine(line);
+    TLangText text;
+    text.Key(done).Key(kNames[uint8(step.Kind())]).Key("StatBarStr_Step_Line")
+        .Number(int64(line) + 1);
+    SetStatBarStr(text.Compose(*gLLT).c_str());
 }
 
 void TVorlaneEView::FineTimeTagRqtd(BMessage* message)
@@ -343,7 +377,8 @@ void TVorlaneEView::FineTimeTagRqtd(BMessage* message)
     if (message->FindString("_SmplIptData", &typed) != B_OK)
         return;
     int32 amount = parse_shift_amount(typed);
-    ChangeAllLines([amount](TLines* lines) { return shift_all_tags(lines, amount); });
+    ChangeAllLines(TStepKind::Shift,
+        [amount](TLines* lines) { return shift_all_tags(lines, amount); });
 }
 
 void TVorlaneEView::MItemCvtTag(BMessage* message)
@@ -353,14 +388,15 @@ void TVorlaneEView::MItemCvtTag(BMessage* message)
         return;
     if (!AskYesNo(convert_question(toExtended).Compose(*gLLT)))
         return;
-    ChangeAllLines([toExtended](TLines* lines) { return convert_all_tags(lines, toExtended); });
+    ChangeAllLines(TStepKind::Convert,
+        [toExtended](TLines* lines) { return convert_all_tags(lines, toExtended); });
 }
 
 void TVorlaneEView::MItemDelAllTimeTagClicked()
 {
     if (!AskYesNo(lang("Ask_Del_All_Time_Tag")))
         return;
-    ChangeAllLines([](TLines* lines) { return delete_all_tags(lines); });
+    ChangeAllLines(TStepKind::DeleteAll, [](TLines* lines) { return delete_all_tags(lines); });
 }
 
 bool TVorlaneEView::AskYesNo(const std::string& question)
@@ -435,7 +471,7 @@ void TVorlaneEView::SaveRequested(BMessage* message)
 status_t TVorlaneEView::SaveLyrics(const TLyricsInfo& info, const BMessage* request)
 {
     std::list<std::string> lines;
-    fCurEditIntf->GetLines(&lines);
+    fDocument.GetLines(&lines);
     size_t substitutes = 0;
     const std::string bytes = encode_lyrics(lines, info.crType, info.encoding, &substitutes);
     if (substitutes > 0 && !AskSaveSubstitutes(substitutes))
@@ -578,9 +614,8 @@ bool TVorlaneEView::OpenRef(BMessage* message, const entry_ref& ref)
         fLyricsInfo.crType = crType;
         fLyricsInfo.encoding = encoding;
         fLyricsInfo.ref = ref;
-        fCurEditIntf->SetLines(lines);
+        fDocument.Load(std::move(lines));
         fCurEditIntf->SetCurLine(0);
-        fCurEditIntf->SetModified(false);
     }
     SendAddHistoryRqtd();
     SetWinTitle();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "editor/EditViewInterface.h"
+#include "editor/LyricsDocument.h"
 #include "framework/ui/TVLView.h"
 #include "lyrics/LyricsInfo.h"
 #include "player/Orbeat_FrontEnd.h"
@@ -29,6 +30,8 @@ enum : uint32 {
     kMsgRemoveHistory = '_rhr',
     kMsgConvertTags = 'cvtt',
     kMsgDeleteAllTags = 'datt',
+    kMsgUndo = 'Sund',
+    kMsgRedo = 'Sred',
 };
 
 // The editor window's controller: it owns the open document, shows it in the
@@ -71,6 +74,9 @@ public:
     // empty until the player has told it.
     std::string PlayingSongPath() const { return fFrontEnd.CurrentPath(); }
 
+    // The open document, which both edit views show.
+    TLyricsDocument& Document() { return fDocument; }
+
     // The edit view now shown, through its interface.
     TEditViewInterface* CurrentEditView() const { return fCurEditIntf; }
 
@@ -88,9 +94,15 @@ private:
     void SaveRequested(BMessage* message);
     void MItemCvtTag(BMessage* message);
     void MItemDelAllTimeTagClicked();
-    // The whole-document frame: lines out, changed, back in at the same line.
+    // The whole-document frame: lines out, changed, back in as one step at
+    // the same line.
     template <typename Operation>
-    void ChangeAllLines(Operation operation);
+    void ChangeAllLines(TStepKind kind, Operation operation);
+    // Undo and Redo: the selection goes to the line of the step, and the
+    // status bar says what it was.
+    void UndoRqtd();
+    void RedoRqtd();
+    void ShowStep(const char* done, const TJournalStep& step);
     // A No/Yes question; true for Yes.
     bool AskYesNo(const std::string& question);
     void MItemModeClicked(BMessage* message);
@@ -101,6 +113,8 @@ private:
     void LanguageChanged();
     void FineTimeTagRqtd(BMessage* message);
 
+    // First, so that it outlives the edit views that show it.
+    TLyricsDocument fDocument;
     std::unique_ptr<BMessageRunner> fRefreshTimer;
     BScrollView* fScrollView;
     BStringView* fStatusBar;

@@ -139,12 +139,21 @@ status_t TIniFile::AttachFile(const BEntry* entry, uint32 openMode, int n)
 {
     Unset();
     status_t result = fFile.SetTo(entry, openMode);
+    off_t size = 0;
+    const bool tooLarge = result == B_OK && fFile.GetSize(&size) == B_OK && size > kMaxTextSize;
+    if (tooLarge)
+        fFile.Unset();
     BPath path;
     if (entry != nullptr && entry->GetPath(&path) == B_OK)
         fPath = path.Path();
     fOpenMode = openMode;
     fStream = &fFile;
     Init(n);
+    fTooLarge = fTooLarge || tooLarge;
+    if (fTooLarge) {
+        fFile.Unset();
+        result = B_BAD_DATA;
+    }
     return result;
 }
 
@@ -176,7 +185,7 @@ status_t TIniFile::SetTo(BPositionIO* stream, int n)
     Unset();
     fStream = stream;
     Init(n);
-    return B_OK;
+    return fTooLarge ? B_BAD_DATA : B_OK;
 }
 
 void TIniFile::Unset()
@@ -191,6 +200,7 @@ void TIniFile::Unset()
 void TIniFile::Init(int n)
 {
     fModified = false;
+    fTooLarge = false;
     fLineLength = n < 1 ? 1 : n;
     DestroyVar();
     if (fStream != nullptr)
@@ -221,10 +231,20 @@ void TIniFile::Load()
     fReadAheadPos = 0;
     fReadingAhead = true;
     std::vector<char> line(size_t(fLineLength) + 1);
-    while (ReadLine(line.data(), fLineLength + 1) > 0)
+    off_t total = 0;
+    int taken;
+    while (!fTooLarge && (taken = ReadLine(line.data(), fLineLength + 1)) > 0) {
+        total += taken;
+        fTooLarge = total > kMaxTextSize;
         ParseLine(line.data(), &receiving);
+    }
     fReadingAhead = false;
     fReadAhead.clear();
+    // A text that grew past the bound while it was read counts as too large too.
+    if (fTooLarge) {
+        DestroyVar();
+        CreateSection(kIniGlobalSectionName, -1);
+    }
 }
 
 void TIniFile::ParseLine(char* line, TIniFileSection** receiving)
@@ -304,7 +324,7 @@ void TIniFile::WriteLine(const char* text)
 
 bool TIniFile::Flush(bool force)
 {
-    if (fStream == nullptr || (!fModified && !force))
+    if (fStream == nullptr || fTooLarge || (!fModified && !force))
         return false;
     std::string text = CanonicalText();
     bool written = fStream == &fFile ? ReplaceOwnedFile(text) : WriteOverStream(text);

@@ -22,9 +22,13 @@ struct entry_ref;
 // destroyed; a flush reports whether the whole text reached the file, and a
 // failed one leaves the file as it was. n, the line length, is the most bytes a
 // line, name, key, value or comment may have; output buffers of callers hold n+1
-// bytes.
+// bytes. A text larger than kMaxTextSize is not read at all: the file then holds
+// only the global section and is never written back over the large one.
 class TIniFile {
 public:
+    // Far above any settings or language text, and small enough to read at once.
+    static constexpr off_t kMaxTextSize = 4 * 1024 * 1024;
+
     explicit TIniFile(int n);
     TIniFile(const entry_ref* ref, uint32 openMode, int n);
     TIniFile(const BEntry* entry, uint32 openMode, int n);
@@ -66,6 +70,8 @@ public:
     virtual void WriteValue(const char* key, rgb_color value);
 
     int LineLength() const { return fLineLength; }
+    // True when the attached text was larger than kMaxTextSize.
+    bool TooLarge() const { return fTooLarge; }
 
     void Init(int n);
     void Load();
@@ -89,6 +95,7 @@ private:
     bool ReadByte(char* byte);
 
     bool fModified = false;
+    bool fTooLarge = false;
     int fLineLength;
     BFile fFile;
     // Where the owned file was opened, and how: it is written back by replacing it.

@@ -1,1 +1,2 @@
 add_fuzz_target(fuzz_tag_edit ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_tag_edit.cpp editor)
+add_fuzz_target(fuzz_journal_steps ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_journal_steps.cpp editor)

@@ -133,6 +133,10 @@ TVorlaneEWin::TVorlaneEWin(BRect frame, TCommMan* commMan)
     for (int32 index = 0; index < fHistory.CountMRUFs(); index++)
         tovali::save_temporaries::remove_stale(fHistory.MRUFAt(index));
     GenerateMenuMRUF();
+    // Ctrl+Shift+Z is Redo's own shortcut; Ctrl+Y is the other one users know.
+    AddShortcut('Y', B_COMMAND_KEY, new BMessage(kMsgRedo), fEditorView);
+    fEditorView->Document().AddClient(this);
+    JournalChanged();
     set_proper_feel(this);
     AttachToPlayerWindow();
     UpdateWinPosDiffe();
@@ -141,7 +145,16 @@ TVorlaneEWin::TVorlaneEWin(BRect frame, TCommMan* commMan)
 
 TVorlaneEWin::~TVorlaneEWin()
 {
+    fEditorView->Document().RemoveClient(this);
     DestroyMenu();
+}
+
+void TVorlaneEWin::JournalChanged()
+{
+    if (fUndoItem == nullptr)
+        return;
+    fUndoItem->SetEnabled(fEditorView->Document().CanUndo());
+    fRedoItem->SetEnabled(fEditorView->Document().CanRedo());
 }
 
 void TVorlaneEWin::MessageReceived(BMessage* message)
@@ -265,6 +278,12 @@ BMenu* TVorlaneEWin::CreateEditMenu(const std::string& format)
 {
     Labeller label(format);
     BMenu* menu = new_menu(label("Menu_Edit", "E"));
+    fUndoItem = item_to(menu,
+        new BMenuItem(label("MItem_Undo", "U").c_str(), new BMessage(kMsgUndo), 'Z'), fEditorView);
+    fRedoItem = item_to(menu, new BMenuItem(label("MItem_Redo", "R").c_str(), new BMessage(kMsgRedo)),
+        fEditorView);
+    fRedoItem->SetShortcut('Z', B_COMMAND_KEY | B_SHIFT_KEY);
+    menu->AddSeparatorItem();
     item_to(menu,
         new BMenuItem(label("MItem_Fine_Time_Tag", "F").c_str(), new BMessage(kMsgFineTimeTag)),
         fCommMan);
@@ -336,6 +355,7 @@ void TVorlaneEWin::DestroyMenu()
     }
     fHistoryMenu = nullptr;
     fTagInputExtItem = fTagInputStdItem = fFreeEditItem = nullptr;
+    fUndoItem = fRedoItem = nullptr;
 }
 
 int32 TVorlaneEWin::SetLabels()
@@ -345,6 +365,7 @@ int32 TVorlaneEWin::SetLabels()
     DestroyMenu();
     CreateMenu();
     MarkMode(mode);
+    JournalChanged();
     GenerateMenuMRUF();
     SetOpenPanelLabel();
     SetSavePanelLabel();

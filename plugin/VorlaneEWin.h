@@ -5,6 +5,7 @@
 
 #include <app/Messenger.h>
 
+#include "editor/LyricsDocumentClient.h"
 #include "framework/MRUF.h"
 #include "framework/ui/TVLWin.h"
 
@@ -27,7 +28,7 @@ class TWMFilter;
 // state when it quits. Its open and save panels share one folder. It keeps the
 // history of opened files in its File menu and follows the player's window at
 // the offset the user gave it.
-class TVorlaneEWin : public TTVLWin {
+class TVorlaneEWin : public TTVLWin, public TLyricsDocumentClient {
 public:
     TVorlaneEWin(BRect frame, TCommMan* commMan);
     ~TVorlaneEWin() override;
@@ -40,6 +41,9 @@ public:
     void Show() override;
 
     TVorlaneEView* EditorView() const { return fEditorView; }
+
+    // Greys Undo and Redo when the document has nothing for them.
+    void JournalChanged() override;
 
 private:
     void CreateMenu();
@@ -95,6 +99,8 @@ private:
     BMenuItem* fTagInputExtItem = nullptr;
     BMenuItem* fTagInputStdItem = nullptr;
     BMenuItem* fFreeEditItem = nullptr;
+    BMenuItem* fUndoItem = nullptr;
+    BMenuItem* fRedoItem = nullptr;
     // This window's frame left-top minus the player window's.
     BPoint fOffsetToPlayer;
     std::unique_ptr<TVorlaneESavePanel> fSavePanel;

@@ -150,7 +150,10 @@ void BTextView::InsertText(const char* text, int32 length, int32 offset, const t
     int32 rowsBefore = fLayout->CountRows();
     int32 added = int32(std::count(text, text + length, '\n'));
     fBuffer->Insert(offset, text, length);
-    fLayout->ParagraphsReplaced(paragraph, 1, added + 1);
+    if (added == 0)
+        fLayout->ParagraphEdited(paragraph, offset, offset + length, length);
+    else
+        fLayout->ParagraphsReplaced(paragraph, 1, added + 1);
     auto shift = [&](int32& position) {
         if (position >= offset)
             position += length;
@@ -179,7 +182,10 @@ void BTextView::DeleteText(int32 fromOffset, int32 toOffset)
     bool wholeRows = last != first;
     InvalidateRange(from, wholeRows ? fBuffer->Length() : to);
     fBuffer->Remove(from, to);
-    fLayout->ParagraphsReplaced(first, last - first + 1, 1);
+    if (wholeRows)
+        fLayout->ParagraphsReplaced(first, last - first + 1, 1);
+    else
+        fLayout->ParagraphEdited(first, from, from, from - to);
     auto shift = [&](int32& position) {
         if (position >= to)
             position -= to - from;
@@ -311,7 +317,22 @@ void BTextView::UpdateScrollBars()
     }
 }
 
-// Lines and points.
+// Paragraphs, lines and points.
+
+int32 BTextView::CountParagraphs() const
+{
+    return fBuffer->CountParagraphs();
+}
+
+int32 BTextView::ParagraphAt(int32 offset) const
+{
+    return fBuffer->ParagraphOf(fBuffer->Clamp(offset));
+}
+
+int32 BTextView::ParagraphStart(int32 paragraph) const
+{
+    return fBuffer->ParagraphStart(paragraph);
+}
 
 int32 BTextView::CountLines() const
 {
@@ -658,7 +679,7 @@ void BTextView::Draw(BRect updateRect)
         if (top > updateRect.bottom)
             break;
         DrawSelection(row, top);
-        DrawRow(row, top + fLayout->Ascent());
+        DrawRow(row, top + fLayout->Ascent(), updateRect);
     }
     if (fCaretShown && IsFocus() && fEditable && fSelStart == fSelEnd) {
         SetHighColor(fTextColor);
@@ -666,10 +687,11 @@ void BTextView::Draw(BRect updateRect)
     }
 }
 
-void BTextView::DrawRow(int32 row, float baselineY)
+void BTextView::DrawRow(int32 row, float baselineY, BRect updateRect)
 {
     SetHighColor(fTextColor);
-    for (const kit::TextLayout::Piece& piece : fLayout->Pieces(row))
+    const float left = updateRect.left - fTextRect.left, right = updateRect.right - fTextRect.left;
+    for (const kit::TextLayout::Piece& piece : fLayout->Pieces(row, left, right))
         DrawString(piece.shown.c_str(), int32(piece.shown.size()),
             BPoint(fTextRect.left + piece.x, baselineY));
 }

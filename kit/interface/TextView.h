@@ -83,6 +83,12 @@ public:
     void GetText(int32 offset, int32 length, char* buffer) const;
     uint8 ByteAt(int32 offset) const;
 
+    // Paragraphs: the runs of text each ended by an LF (the last by the end of
+    // the text), however they wrap on screen. There is always at least one.
+    int32 CountParagraphs() const;
+    int32 ParagraphAt(int32 offset) const;
+    int32 ParagraphStart(int32 paragraph) const;
+
     int32 CountLines() const;
     int32 CurrentLine() const;
     void GoToLine(int32 line);
@@ -154,7 +160,7 @@ private:
     void Init(const BFont* font, const rgb_color* color);
     void Replace(int32 from, int32 to, const char* text, int32 length, kit::UndoKind kind);
     void Relayout();
-    void DrawRow(int32 row, float baselineY);
+    void DrawRow(int32 row, float baselineY, BRect updateRect);
     void DrawSelection(int32 row, float top);
     BRect CaretRect() const;
     void SetSelection(int32 start, int32 finish, bool keepGoal = false);

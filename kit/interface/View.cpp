@@ -495,9 +495,12 @@ void BView::DrawString(const char* string, int32 length, BPoint baseline)
     if (string == nullptr || length <= 0)
         return;
     length = int32(strnlen(string, size_t(length)));
-    if (kit::Painter* painter = PainterForDrawing())
-        painter->DrawString(string, length, baseline, CurrentFont());
-    fState.Current().pen = baseline + BPoint(CurrentFont().StringWidth(string, length), 0);
+    // The painter tells how far it measured, which spares measuring a long text
+    // whole: the pen then stands past what shows.
+    kit::Painter* painter = PainterForDrawing();
+    float advance = painter != nullptr ? painter->DrawString(string, length, baseline, CurrentFont())
+                                       : CurrentFont().StringWidth(string, length);
+    fState.Current().pen = baseline + BPoint(advance, 0);
 }
 
 void BView::DrawBitmap(const BBitmap* bitmap)

@@ -463,3 +463,53 @@ TEST(IniFile, AFlushIntoAStreamTooSmallForTheTextFails)
     ini.WriteValue("key", "a value longer than the stream");
     EXPECT_FALSE(ini.Flush(false));
 }
+
+namespace {
+
+// A valid INI text padded with comment lines to exactly size bytes.
+std::string padded_text(size_t size)
+{
+    std::string text = "[ s ]\nk = v\n";
+    const std::string filler = "; " + std::string(97, 'x') + "\n";
+    while (text.size() + filler.size() <= size)
+        text += filler;
+    text.append(size - text.size(), '\n');
+    return text;
+}
+
+} // namespace
+
+// A text over the bound is not read, whether it comes as a file or as a stream,
+// and what it held is never replaced by the little that was written meanwhile.
+TEST(IniFile, ATextOverTheBoundIsRefusedAndNeverWrittenOver)
+{
+    const std::string path = test::temp_root() + "/huge.ini";
+    for (size_t size : {size_t(TIniFile::kMaxTextSize), size_t(TIniFile::kMaxTextSize) + 1}) {
+        SCOPED_TRACE(size);
+        const bool fits = size <= size_t(TIniFile::kMaxTextSize);
+        const std::string text = padded_text(size);
+        write_file(path, text);
+        {
+            TIniFile ini(kN);
+            EXPECT_EQ(ini.SetTo(path.c_str(), B_READ_WRITE, kN) == B_OK, fits);
+            EXPECT_EQ(ini.TooLarge(), !fits);
+            ini.ChangeSection("s");
+            EXPECT_EQ(value_of(ini, "k"), fits ? "v" : "<missing>");
+            if (!fits) {
+                ini.WriteValue("k", "changed");
+                EXPECT_FALSE(ini.Flush(true));
+            }
+        }
+        if (!fits)
+            EXPECT_EQ(read_file(path), text);
+
+        MemoryIni memory(text);
+        memory.Ini().ChangeSection("s");
+        EXPECT_EQ(value_of(memory.Ini(), "k"), fits ? "v" : "<missing>");
+        if (!fits) {
+            memory.Ini().WriteValue("k", "changed");
+            EXPECT_FALSE(memory.Ini().Flush(true));
+            EXPECT_EQ(memory.Contents(), text);
+        }
+    }
+}

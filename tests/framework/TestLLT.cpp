@@ -154,6 +154,14 @@ TEST(LLT, LoadingByPath)
     ASSERT_EQ(table.Load(path.c_str()), B_OK);
     EXPECT_STREQ(table.Text("Greeting"), "Hello world");
     EXPECT_EQ(table.LanguageName(), "Test");
+
+    // A valid language far larger than any real one is refused whole.
+    std::string huge = llt_text(header_and("Language = Huge"), "Greeting = Huge");
+    huge.append(size_t(TIniFile::kMaxTextSize), '\n');
+    const std::string hugePath = write_language_file(folder, "Huge.llt", huge);
+    EXPECT_EQ(table.Load(hugePath.c_str()), B_ERROR);
+    EXPECT_STREQ(table.Text("Greeting"), "Hello world");
+    EXPECT_EQ(table.LanguageName(), "Test");
 }
 
 TEST(LLT, TheBuiltInLanguageComesFromTheResourcesOfTheFileHoldingTheCode)

@@ -294,14 +294,14 @@ void Painter::InvertRect(BRect rect)
     SetDrawingMode(saved);
 }
 
-void Painter::DrawString(const char* text, int32 length, BPoint baseline, const BFont& font)
+float Painter::DrawString(const char* text, int32 length, BPoint baseline, const BFont& font)
 {
     if (text == nullptr || length <= 0)
-        return;
+        return 0;
     cairo_set_operator(fCairo, CAIRO_OPERATOR_OVER);
     const DrawingState& state = State();
     set_color(fCairo, state.high, state.mode == B_OP_ALPHA ? state.high.alpha / 255.0 : 1);
-    TextEngine::Instance().Draw(fCairo, font, text, length, baseline.x + fOrigin.x,
+    return TextEngine::Instance().Draw(fCairo, font, text, length, baseline.x + fOrigin.x,
         baseline.y + fOrigin.y);
 }
 

@@ -59,7 +59,8 @@ public:
         const pattern& stroke = B_SOLID_HIGH);
     void InvertRect(BRect rect);
     // Text in the high colour, its baseline at the point's y.
-    void DrawString(const char* text, int32 length, BPoint baseline, const BFont& font);
+    // Returns how far the pen moves (see TextEngine::Draw).
+    float DrawString(const char* text, int32 length, BPoint baseline, const BFont& font);
     // The source part of the bitmap, scaled into the destination rectangle.
     void DrawBitmap(const BBitmap& bitmap, BRect source, BRect destination);
 

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstdint>
 #include <pango/pangocairo.h>
-#include "support/private/NeverDestroyed.h"
 
 namespace kit {
 
@@ -35,7 +34,11 @@ bool is_smooth(const BFont& font)
 
 std::vector<std::string> TextEngine::Families()
 {
-    std::lock_guard<std::mutex> lock(fLock);
+    return ThisThreadsShaper().Families();
+}
+
+std::vector<std::string> TextEngine::Shaper::Families()
+{
     PangoFontFamily** families = nullptr;
     int count = 0;
     pango_font_map_list_families(pango_context_get_font_map(fSmooth), &families, &count);
@@ -49,16 +52,22 @@ std::vector<std::string> TextEngine::Families()
 
 TextEngine& TextEngine::Instance()
 {
-    static NeverDestroyed<TextEngine> sInstance;
-    return *sInstance;
+    static TextEngine sInstance;
+    return sInstance;
 }
 
-TextEngine::TextEngine()
+TextEngine::Shaper& TextEngine::ThisThreadsShaper()
+{
+    thread_local Shaper tShaper;
+    return tShaper;
+}
+
+TextEngine::Shaper::Shaper()
     : fSmooth(make_context(CAIRO_ANTIALIAS_GRAY)), fSharp(make_context(CAIRO_ANTIALIAS_NONE))
 {
 }
 
-TextEngine::~TextEngine()
+TextEngine::Shaper::~Shaper()
 {
     for (CacheEntry& entry : fLayouts)
         g_object_unref(entry.shaped.layout);
@@ -77,7 +86,7 @@ std::string TextEngine::Describe(const BFont& font)
     return description;
 }
 
-PangoLayout* TextEngine::MakeLayout(const BFont& font, const char* text, int32 length, bool smooth)
+PangoLayout* TextEngine::Shaper::MakeLayout(const BFont& font, const char* text, int32 length, bool smooth)
 {
     PangoLayout* layout = pango_layout_new(smooth ? fSmooth : fSharp);
     PangoFontDescription* description = pango_font_description_new();
@@ -104,7 +113,11 @@ PangoLayout* TextEngine::MakeLayout(const BFont& font, const char* text, int32 l
 
 font_height TextEngine::Metrics(const BFont& font)
 {
-    std::lock_guard<std::mutex> lock(fLock);
+    return ThisThreadsShaper().Metrics(font);
+}
+
+font_height TextEngine::Shaper::Metrics(const BFont& font)
+{
     std::string key = Describe(font);
     auto found = fMetrics.find(key);
     if (found != fMetrics.end())
@@ -124,7 +137,7 @@ font_height TextEngine::Metrics(const BFont& font)
     return height;
 }
 
-const TextEngine::Shaped& TextEngine::ShapedText(const BFont& font, const char* text,
+const TextEngine::Shaped& TextEngine::Shaper::ShapedText(const BFont& font, const char* text,
     int32 length, bool smooth)
 {
     std::string key = Describe(font);
@@ -153,16 +166,55 @@ const TextEngine::Shaped& TextEngine::ShapedText(const BFont& font, const char* 
     return fLayouts.front().shaped;
 }
 
-float TextEngine::Width(const BFont& font, const char* text, int32 length)
+int32 TextEngine::PieceLength(const char* text, int32 length)
 {
-    std::lock_guard<std::mutex> lock(fLock);
-    return ShapedText(font, text, length, true).width;
+    if (length <= kPiece)
+        return length;
+    int32 end = kPiece;
+    while (end > 0 && (uint8_t(text[end]) & 0xc0) == 0x80)
+        end--;
+    if (end == 0)
+        return kPiece;
+    // A break after a space keeps the words on both sides of the seam whole.
+    for (int32 at = end; at > end - 64 && at > 0; at--) {
+        if (text[at - 1] == ' ')
+            return at;
+    }
+    return end;
 }
 
-void TextEngine::Draw(cairo_t* cr, const BFont& font, const char* text, int32 length, double x,
+float TextEngine::Width(const BFont& font, const char* text, int32 length)
+{
+    Shaper& shaper = ThisThreadsShaper();
+    if (length <= kLongText)
+        return shaper.ShapedText(font, text, length, true).width;
+    float width = 0;
+    for (int32 done = 0, piece = 0; done < length; done += piece) {
+        piece = PieceLength(text + done, length - done);
+        width += shaper.ShapedText(font, text + done, piece, true).width;
+    }
+    return width;
+}
+
+float TextEngine::Draw(cairo_t* cr, const BFont& font, const char* text, int32 length, double x,
     double y)
 {
-    std::lock_guard<std::mutex> lock(fLock);
+    Shaper& shaper = ThisThreadsShaper();
+    if (length <= kLongText)
+        return shaper.DrawShort(cr, font, text, length, x, y);
+    double clipLeft, clipTop, clipRight, clipBottom;
+    cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    double at = x;
+    for (int32 done = 0, piece = 0; done < length && at <= clipRight; done += piece) {
+        piece = PieceLength(text + done, length - done);
+        at += shaper.DrawShort(cr, font, text + done, piece, at, y);
+    }
+    return float(at - x);
+}
+
+float TextEngine::Shaper::DrawShort(cairo_t* cr, const BFont& font, const char* text, int32 length,
+    double x, double y)
+{
     bool smooth = is_smooth(font);
     const Shaped& shaped = ShapedText(font, text, length, smooth);
     double top = y - shaped.baseline;
@@ -172,7 +224,7 @@ void TextEngine::Draw(cairo_t* cr, const BFont& font, const char* text, int32 le
     double left = x + shaped.inkX - 1, right = x + shaped.inkX + shaped.inkWidth + 1;
     double inkTop = top + shaped.inkY - 1, inkBottom = top + shaped.inkY + shaped.inkHeight + 1;
     if (right <= clipLeft || left >= clipRight || inkBottom <= clipTop || inkTop >= clipBottom)
-        return;
+        return shaped.width;
     cairo_save(cr);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, smooth ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
@@ -183,6 +235,7 @@ void TextEngine::Draw(cairo_t* cr, const BFont& font, const char* text, int32 le
     cairo_move_to(cr, x, top);
     pango_cairo_show_layout(cr, shaped.layout);
     cairo_restore(cr);
+    return shaped.width;
 }
 
 } // namespace kit

@@ -2,7 +2,6 @@
 
 #include <list>
 #include <map>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,36 +13,40 @@ typedef struct _PangoLayout PangoLayout;
 
 namespace kit {
 
-template <typename T>
-class NeverDestroyed;
-
-// All text layout of the kit: measuring (on a spare context of its own, so that
-// fonts can be measured before any window exists) and drawing into a Cairo
-// context. Pango is not safe to share between threads, so every call holds one
-// lock. Shaping a line is the costly part, so the shaped layout of a text in a
-// font is kept for as long as it is in use: it goes when neither changes for a
-// while (least recently used first).
+// All text layout of the kit: measuring (on a spare context, so that fonts can
+// be measured before any window exists) and drawing into a Cairo context.
+// Pango is not safe to share between threads, so each thread shapes with
+// contexts and a cache of its own: a window that shapes a long text holds up
+// no other window. Shaping a line is the costly part, so the shaped layout of a
+// text in a font is kept for as long as it is in use: it goes when neither
+// changes for a while (least recently used first).
+//
+// A text longer than kLongText bytes is never shaped whole: it is taken in
+// pieces of about kPiece bytes, and drawing shapes only the pieces up to the
+// right edge of the clip.
 class TextEngine {
 public:
+    static constexpr int32 kLongText = 4096;
+    static constexpr int32 kPiece = 1024;
+
     static TextEngine& Instance();
 
     font_height Metrics(const BFont& font);
     float Width(const BFont& font, const char* text, int32 length);
     // Draws text with its baseline at y, starting at x, in the context's current
     // source colour; text that falls wholly outside the context's clip is not
-    // drawn at all.
-    void Draw(cairo_t* cr, const BFont& font, const char* text, int32 length, double x, double y);
+    // drawn at all. Returns how far the pen moves: the text's width, or, for a
+    // long text that reaches past the clip's right edge, the width of the part
+    // measured up to a little past it.
+    float Draw(cairo_t* cr, const BFont& font, const char* text, int32 length, double x, double y);
     // The font families the system knows, sorted by name.
     std::vector<std::string> Families();
 
+    TextEngine() = default;
     TextEngine(const TextEngine&) = delete;
     TextEngine& operator=(const TextEngine&) = delete;
 
 private:
-    friend class NeverDestroyed<TextEngine>;
-    TextEngine();
-    ~TextEngine();
-
     // A layout shaped once, with what drawing and measuring read from it.
     struct Shaped {
         PangoLayout* layout;
@@ -56,20 +59,39 @@ private:
         std::string key;
         Shaped shaped;
     };
+    // What one thread shapes with.
+    class Shaper {
+    public:
+        Shaper();
+        ~Shaper();
+        Shaper(const Shaper&) = delete;
+        Shaper& operator=(const Shaper&) = delete;
 
-    PangoLayout* MakeLayout(const BFont& font, const char* text, int32 length, bool smooth);
-    const Shaped& ShapedText(const BFont& font, const char* text, int32 length, bool smooth);
+        font_height Metrics(const BFont& font);
+        const Shaped& ShapedText(const BFont& font, const char* text, int32 length, bool smooth);
+        // Draws a text no longer than kLongText; returns its width.
+        float DrawShort(cairo_t* cr, const BFont& font, const char* text, int32 length, double x,
+            double y);
+        std::vector<std::string> Families();
+
+    private:
+        PangoLayout* MakeLayout(const BFont& font, const char* text, int32 length, bool smooth);
+
+        static constexpr size_t kCachedLayouts = 1024;
+
+        PangoContext* fSmooth = nullptr;
+        PangoContext* fSharp = nullptr;
+        std::map<std::string, font_height> fMetrics;
+        // Most recently used first.
+        std::list<CacheEntry> fLayouts;
+        std::unordered_map<std::string, std::list<CacheEntry>::iterator> fLayoutIndex;
+    };
+
+    static Shaper& ThisThreadsShaper();
     static std::string Describe(const BFont& font);
-
-    static constexpr size_t kCachedLayouts = 1024;
-
-    std::mutex fLock;
-    PangoContext* fSmooth = nullptr;
-    PangoContext* fSharp = nullptr;
-    std::map<std::string, font_height> fMetrics;
-    // Most recently used first.
-    std::list<CacheEntry> fLayouts;
-    std::unordered_map<std::string, std::list<CacheEntry>::iterator> fLayoutIndex;
+    // The length of the piece of a long text that starts at text: about kPiece
+    // bytes, ending after a space where one is near, and never inside a character.
+    static int32 PieceLength(const char* text, int32 length);
 };
 
 } // namespace kit

@@ -10,6 +10,11 @@ namespace kit {
 namespace {
 
 constexpr uint32 kReplacement = 0xfffd;
+constexpr int32 kLongRow = 4096;
+constexpr int32 kCheckpointSpacing = 16 * 1024;
+// How many rows past an edit may be wrapped again before they are made to meet
+// the rows that stood there.
+constexpr int32 kRowsToMeet = 256;
 const char kReplacementUtf8[] = "\xef\xbf\xbd";
 
 // Control characters other than tab have no glyph of their own.
@@ -60,6 +65,7 @@ void TextLayout::SetFont(const BFont& font)
 {
     fFont = font;
     fBmpAdvance.assign(0x10000, -1);
+    ForgetCheckpoints();
     fAdvance.clear();
     font_height height;
     fFont.GetHeight(&height);
@@ -70,10 +76,12 @@ void TextLayout::SetFont(const BFont& font)
 void TextLayout::SetTabWidth(float width)
 {
     fTabWidth = width;
+    ForgetCheckpoints();
 }
 
 void TextLayout::SetWrap(bool wrap, float width)
 {
+    ForgetCheckpoints();
     fWrap = wrap;
     fWidth = width;
 }
@@ -109,6 +117,7 @@ float TextLayout::AdvanceAt(int32 offset, float x, int32* length) const
 
 void TextLayout::Rebuild()
 {
+    ForgetCheckpoints();
     int32 count = fBuffer.CountParagraphs();
     fBreaks.assign(size_t(count), {});
     fFirstRow.assign(size_t(count) + 1, 0);
@@ -120,6 +129,7 @@ void TextLayout::Rebuild()
 
 void TextLayout::ParagraphsReplaced(int32 first, int32 count, int32 newCount)
 {
+    ForgetCheckpoints();
     first = std::clamp(first, 0, int32(fBreaks.size()));
     count = std::clamp(count, 0, int32(fBreaks.size()) - first);
     auto at = fBreaks.begin() + first;
@@ -140,13 +150,45 @@ void TextLayout::SumRows(int32 from)
 
 void TextLayout::WrapParagraph(int32 paragraph)
 {
+    fBreaks[size_t(paragraph)].clear();
+    const int32 start = fBuffer.ParagraphStart(paragraph);
+    WrapFrom(paragraph, start, fBuffer.ParagraphEnd(paragraph) + 1, {});
+}
+
+void TextLayout::ParagraphEdited(int32 paragraph, int32 from, int32 to, int32 delta)
+{
+    // Unwrapped, rows are paragraphs and stay where they were: only places
+    // after the edit moved.
+    ForgetCheckpoints(fWrap ? -1 : from);
+    if (!fWrap || size_t(paragraph) >= fBreaks.size())
+        return;
     std::vector<int32>& breaks = fBreaks[size_t(paragraph)];
-    breaks.clear();
-    int32 start = fBuffer.ParagraphStart(paragraph), end = fBuffer.ParagraphEnd(paragraph);
-    int32 rowStart = start;
+    const int32 start = fBuffer.ParagraphStart(paragraph);
+    // The row before the edited one may now break elsewhere too: where it breaks
+    // depends on the first characters of the row after it.
+    size_t editedRow = size_t(std::upper_bound(breaks.begin(), breaks.end(), from - start) - breaks.begin());
+    size_t restart = editedRow > 0 ? editedRow - 1 : 0;
+    const int32 editEndBefore = to - start - delta;
+    std::vector<int32> oldStarts;
+    for (size_t i = restart; i < breaks.size(); i++) {
+        if (breaks[i] >= editEndBefore)
+            oldStarts.push_back(breaks[i] + delta);
+    }
+    const int32 rowStart = restart == 0 ? start : start + breaks[restart - 1];
+    breaks.resize(restart);
+    WrapFrom(paragraph, rowStart, to, oldStarts);
+    SumRows(paragraph);
+}
+
+void TextLayout::WrapFrom(int32 paragraph, int32 rowStart, int32 settled,
+    const std::vector<int32>& oldStarts)
+{
+    std::vector<int32>& breaks = fBreaks[size_t(paragraph)];
+    const int32 start = fBuffer.ParagraphStart(paragraph), end = fBuffer.ParagraphEnd(paragraph);
     float x = 0;
+    int32 rowsPast = 0;
     const std::string& text = fBuffer.Text();
-    for (int32 offset = start, length = 0; offset < end; offset += length) {
+    for (int32 offset = rowStart, length = 0; offset < end; offset += length) {
         // Printable ASCII measured before needs no decoding.
         uint8 byte = uint8(text[size_t(offset)]);
         float advance = byte >= 0x20 && byte < 0x7f ? fBmpAdvance[byte] : -1;
@@ -162,11 +204,32 @@ void TextLayout::WrapParagraph(int32 paragraph)
             int32 at = BreakBefore(rowStart, offset);
             rowStart = at > rowStart ? at : offset;
             breaks.push_back(rowStart - start);
+            if (rowStart >= settled && MeetOldRows(&breaks, rowStart - start, oldStarts, ++rowsPast))
+                return;
             x = 0;
             for (int32 o = rowStart, l = 0; o <= offset; o += l)
                 x += AdvanceAt(o, x, &l);
         }
     }
+}
+
+bool TextLayout::MeetOldRows(std::vector<int32>* breaks, int32 rowStart,
+    const std::vector<int32>& oldStarts, int32 rowsPast)
+{
+    // From a row start on, rows depend only on the text after it.
+    auto next = std::lower_bound(oldStarts.begin(), oldStarts.end(), rowStart);
+    if (next != oldStarts.end() && *next == rowStart) {
+        breaks->insert(breaks->end(), next + 1, oldStarts.end());
+        return true;
+    }
+    if (rowsPast < kRowsToMeet)
+        return false;
+    // Text whose rows never meet again (wide characters of one width, without
+    // spaces) would be wrapped to its end on every key. The row begun here ends
+    // where the old row around it ended: being the end of a row that fitted,
+    // it fits. The old rows follow it.
+    breaks->insert(breaks->end(), next, oldStarts.end());
+    return true;
 }
 
 int32 TextLayout::BreakBefore(int32 rowStart, int32 offset) const
@@ -235,20 +298,60 @@ int32 TextLayout::RowCaretEnd(int32 row) const
     return wrapped && end > RowStart(row) ? fBuffer.PreviousChar(end) : end;
 }
 
+TextLayout::Place TextLayout::Reach(int32 row, int32 offset, float maxX) const
+{
+    const int32 rowStart = RowStart(row);
+    const bool longRow = RowEnd(row) - rowStart > kLongRow;
+    if (longRow && fCheckpointRow != row) {
+        fCheckpoints.clear();
+        fCheckpointRow = row;
+    }
+    Place at{rowStart, 0};
+    if (longRow) {
+        // Both offset and x grow along the row.
+        auto byOffset = std::upper_bound(fCheckpoints.begin(), fCheckpoints.end(), offset,
+            [](int32 wanted, const Place& place) { return wanted < place.offset; });
+        auto byX = std::upper_bound(fCheckpoints.begin(), fCheckpoints.end(), maxX,
+            [](float wanted, const Place& place) { return wanted < place.x; });
+        auto after = std::min(byOffset, byX);
+        if (after != fCheckpoints.begin())
+            at = *std::prev(after);
+    }
+    int32 lastCheckpoint = longRow && !fCheckpoints.empty() ? fCheckpoints.back().offset : rowStart;
+    for (int32 length = 0; at.offset < offset; at.offset += length) {
+        float advance = AdvanceAt(at.offset, at.x, &length);
+        if (at.x + advance > maxX)
+            break;
+        at.x += advance;
+        if (longRow && at.offset + length >= lastCheckpoint + kCheckpointSpacing) {
+            lastCheckpoint = at.offset + length;
+            fCheckpoints.push_back(Place{lastCheckpoint, at.x});
+        }
+    }
+    return at;
+}
+
+void TextLayout::ForgetCheckpoints(int32 after)
+{
+    while (!fCheckpoints.empty() && fCheckpoints.back().offset > after)
+        fCheckpoints.pop_back();
+    if (fCheckpoints.empty())
+        fCheckpointRow = -1;
+}
+
 float TextLayout::XOf(int32 offset) const
 {
-    int32 row = RowOf(offset);
-    float x = 0;
-    for (int32 o = RowStart(row), length = 0; o < offset; o += length)
-        x += AdvanceAt(o, x, &length);
-    return x;
+    return Reach(RowOf(offset), offset, INFINITY).x;
 }
 
 int32 TextLayout::OffsetAtX(int32 row, float x) const
 {
     int32 end = RowCaretEnd(row);
-    float at = 0;
-    for (int32 o = RowStart(row), length = 0; o < end; o += length) {
+    // Every character before the place reached ends left of x, so none of
+    // them is nearer to it than the ones after.
+    Place start = Reach(row, end, x);
+    float at = start.x;
+    for (int32 o = start.offset, length = 0; o < end; o += length) {
         float advance = AdvanceAt(o, at, &length);
         if (x < at + advance / 2)
             return o;
@@ -259,24 +362,34 @@ int32 TextLayout::OffsetAtX(int32 row, float x) const
 
 float TextLayout::RowWidth(int32 row) const
 {
-    float x = 0;
-    for (int32 o = RowStart(row), end = RowEnd(row), length = 0; o < end; o += length)
-        x += AdvanceAt(o, x, &length);
-    return x;
+    return Reach(row, RowEnd(row), INFINITY).x;
 }
 
-std::vector<TextLayout::Piece> TextLayout::Pieces(int32 row) const
+std::vector<TextLayout::Piece> TextLayout::Pieces(int32 row, float left, float right) const
 {
     std::vector<Piece> pieces;
     int32 end = RowEnd(row);
-    float x = 0;
-    Piece piece{RowStart(row), RowStart(row), 0, {}};
-    for (int32 o = piece.from, length = 0; o < end; o += length) {
+    // A row of usual length is taken whole, so that it is shaped as one piece
+    // however little of it is drawn again.
+    if (end - RowStart(row) <= kLongRow) {
+        left = -INFINITY;
+        right = INFINITY;
+    }
+    Place start = Reach(row, end, left);
+    float x = start.x;
+    Piece piece{start.offset, start.offset, x, {}};
+    auto keep = [&](float pieceEnd) {
+        if (!piece.shown.empty() && pieceEnd >= left)
+            pieces.push_back(piece);
+    };
+    for (int32 o = piece.from, length = 0; o < end && x <= right; o += length) {
         uint32 c = fBuffer.CodePointAt(o, &length);
         float advance = AdvanceAt(o, x, &length);
         if (c == '\t') {
-            if (!piece.shown.empty())
-                pieces.push_back(piece);
+            keep(x);
+            piece = Piece{o + length, o + length, x + advance, {}};
+        } else if (x + advance < left) {
+            // What lies wholly left of the part wanted is passed over.
             piece = Piece{o + length, o + length, x + advance, {}};
         } else {
             if (shown_code_point(c) == kReplacement)
@@ -287,8 +400,7 @@ std::vector<TextLayout::Piece> TextLayout::Pieces(int32 row) const
         }
         x += advance;
     }
-    if (!piece.shown.empty())
-        pieces.push_back(piece);
+    keep(x);
     return pieces;
 }
 

@@ -41,6 +41,11 @@ public:
     // The paragraphs from first on, count of them before an edit, now stand as
     // newCount paragraphs.
     void ParagraphsReplaced(int32 first, int32 count, int32 newCount);
+    // An edit inside one paragraph that left it one paragraph: the text between
+    // from and to (offsets in the text as it now is) replaced text that was
+    // delta bytes shorter. Only the rows from the one before the edit on are
+    // wrapped again, until they meet the rows they had before.
+    void ParagraphEdited(int32 paragraph, int32 from, int32 to, int32 delta);
 
     float RowHeight() const { return fRowHeight; }
     float Ascent() const { return fAscent; }
@@ -59,12 +64,37 @@ public:
     // The character boundary on the row nearest to x.
     int32 OffsetAtX(int32 row, float x) const;
     float RowWidth(int32 row) const;
-    std::vector<Piece> Pieces(int32 row) const;
+    // The pieces of the row that reach into left to right (x from the row's
+    // start); a long row is read only as far as right.
+    std::vector<Piece> Pieces(int32 row, float left, float right) const;
 
 private:
+    // A place on a row whose x is known.
+    struct Place {
+        int32 offset = 0;
+        float x = 0;
+    };
+
+    // The place on the row nearest before offset whose x is at most maxX: it
+    // stands at offset, or before the first character that would pass maxX.
+    // Measuring goes on from the nearest checkpoint of a long row, and leaves
+    // checkpoints behind as it goes.
+    Place Reach(int32 row, int32 offset, float maxX) const;
+    // Forgets the checkpoints after offset, or all of them.
+    void ForgetCheckpoints(int32 after = -1);
+
     float Advance(uint32 codePoint) const;
     float AdvanceAt(int32 offset, float x, int32* length) const;
     void WrapParagraph(int32 paragraph);
+    // Wraps the paragraph's rows from the row that starts at rowStart (an offset
+    // in the text) on. Once a row would start at or after settled where a row
+    // started before, the rows from there on are the old ones, which
+    // oldStarts (offsets from the paragraph's start, as they now are) holds.
+    void WrapFrom(int32 paragraph, int32 rowStart, int32 settled, const std::vector<int32>& oldStarts);
+    // Adds the old rows once the new row at rowStart (from the paragraph's
+    // start) meets them; true when it did.
+    static bool MeetOldRows(std::vector<int32>* breaks, int32 rowStart,
+        const std::vector<int32>& oldStarts, int32 rowsPast);
     // The latest place after rowStart and up to offset where a row may begin;
     // rowStart when there is none.
     int32 BreakBefore(int32 rowStart, int32 offset) const;
@@ -85,6 +115,9 @@ private:
     // Advances measured so far: the basic plane in a table, the rest by code point.
     mutable std::vector<float> fBmpAdvance;
     mutable std::unordered_map<uint32, float> fAdvance;
+    // Places every few thousand bytes along the long row measured last.
+    mutable int32 fCheckpointRow = -1;
+    mutable std::vector<Place> fCheckpoints;
 };
 
 } // namespace kit

@@ -25,6 +25,9 @@ public:
     // True once some bytes of a frame came and it is not complete yet.
     bool InProgress() const { return fHeaderHave > 0 && !fComplete; }
 
+    // The bytes of memory the frame holds.
+    size_t Held() const { return fBody.capacity(); }
+
     const port_socket::FrameHeader& Header() const { return fHeader; }
     std::vector<char>& Body() { return fBody; }
 

@@ -68,6 +68,7 @@ status_t PortProxy::Write(int32 code, const void* buffer, size_t size, const Dea
 
 status_t PortProxy::Send(int32 code, const void* buffer, size_t size, const Deadline& deadline)
 {
+    const bool reused = fSocket >= 0;
     if (!Connect())
         return B_BAD_PORT_ID;
     port_socket::FrameHeader header;
@@ -84,9 +85,15 @@ status_t PortProxy::Send(int32 code, const void* buffer, size_t size, const Dead
         ? Deadline::Infinite()
         : Deadline(B_RELATIVE_TIMEOUT, (deadline.IsTry() ? 0 : std::max<bigtime_t>(
             0, deadline.Time() - system_time())) + kAnswerGrace);
+    bool sent = port_socket::send_all(fSocket, frame.data(), frame.size());
+    if (!sent && reused) {
+        // The owner closes connections that were idle too long; a frame it did
+        // not take whole never reached its queue, so it goes once more.
+        Disconnect();
+        sent = Connect() && port_socket::send_all(fSocket, frame.data(), frame.size());
+    }
     status_t status = B_ERROR;
-    if (!port_socket::send_all(fSocket, frame.data(), frame.size())
-        || !port_socket::receive_all(fSocket, &status, sizeof(status), answerBy)) {
+    if (!sent || !port_socket::receive_all(fSocket, &status, sizeof(status), answerBy)) {
         // The owner is gone, or too slow to trust the connection's order any more.
         Disconnect();
         return B_BAD_PORT_ID;

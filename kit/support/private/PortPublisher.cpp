@@ -8,6 +8,7 @@
 #include <optional>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -51,6 +52,8 @@ void end_connection(int socket)
 }
 
 } // namespace
+
+std::atomic<int> PortPublisher::sConnections{0};
 
 std::shared_ptr<PortPublisher> PortPublisher::Publish(std::shared_ptr<PortQueue> queue)
 {
@@ -109,6 +112,7 @@ void PortPublisher::Stop()
         fWriterThread.join();
     for (auto& [key, connection] : fConnections)
         end_connection(connection.socket);
+    sConnections -= int(fConnections.size());
     fConnections.clear();
     for (int fd : {fListener, fEvents, fWake})
         close(fd);
@@ -125,7 +129,7 @@ void PortPublisher::Run()
 {
     epoll_event events[kMaxEvents];
     while (!fStopping) {
-        int count = epoll_wait(fEvents, events, kMaxEvents, MillisecondsToNextStall());
+        int count = epoll_wait(fEvents, events, kMaxEvents, MillisecondsToNextDeadline());
         if (count < 0 && errno != EINTR)
             return;
         for (int i = 0; i < count && !fStopping; i++) {
@@ -141,32 +145,75 @@ void PortPublisher::Run()
                 Serve(key);
             }
         }
-        CloseStalled();
+        CloseOverdue();
     }
 }
 
-int PortPublisher::MillisecondsToNextStall() const
+int PortPublisher::ConnectionBound()
+{
+    // A quarter of the descriptors the process may have, so that the rest stay
+    // its own whatever its peers do.
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return 1024;
+    return int(std::clamp<rlim_t>(limit.rlim_cur / 4, 4, 1024));
+}
+
+bool PortPublisher::Connection::Idle() const
+{
+    if (resting || frame.InProgress())
+        return false;
+    // Bytes that came but were not read yet make a frame that has begun; a peer
+    // that has closed its end is as good as idle.
+    char byte;
+    const ssize_t got = recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return got == 0 || (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+}
+
+int PortPublisher::MillisecondsToNextDeadline() const
 {
     std::optional<Clock::time_point> first;
     for (const auto& [key, connection] : fConnections) {
         if (!connection.resting && connection.frame.InProgress())
-            first = std::min(first.value_or(connection.lastProgress), connection.lastProgress);
+            first = std::min(first.value_or(connection.frameStart), connection.frameStart);
     }
     if (!first)
         return -1;
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(*first + kStallTimeout - Clock::now());
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(*first + kFrameTimeout - Clock::now());
     return int(std::max<int64_t>(left.count(), 0));
 }
 
 void PortPublisher::Accept()
 {
+    fReserve.Take();
     int socket = accept4(fListener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (socket < 0) {
-        // Out of descriptors for now: the port stays published and tries again.
-        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
-            snooze(kRetryDelay);
-        return;
+    if (socket < 0 && (errno == EMFILE || errno == ENFILE))
+        socket = AcceptWithReserve();
+    else if (socket < 0 && (errno == ENOBUFS || errno == ENOMEM))
+        snooze(kRetryDelay);
+    if (socket >= 0)
+        Greet(socket);
+}
+
+int PortPublisher::AcceptWithReserve()
+{
+    if (!fReserve.Held()) {
+        // Nothing to take the peer with: the port stays published and tries again.
+        snooze(kRetryDelay);
+        return -1;
     }
+    fReserve.Release();
+    int socket = accept4(fListener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (socket >= 0 && !CloseOldestIdle(0)) {
+        end_connection(socket);
+        socket = -1;
+    }
+    fReserve.Take();
+    return socket;
+}
+
+void PortPublisher::Greet(int socket)
+{
     const uint64_t key = fNextKey++;
     if (port_socket::same_user_peer(socket) < 0 || !send_now(socket, fHello.data(), fHello.size())
         || !watch(fEvents, socket, key)) {
@@ -175,7 +222,27 @@ void PortPublisher::Accept()
     }
     Connection& connection = fConnections[key];
     connection.socket = socket;
-    connection.lastProgress = Clock::now();
+    connection.lastActive = Clock::now();
+    sConnections++;
+    while (sConnections > ConnectionBound()) {
+        if (!CloseOldestIdle(key)) {
+            Close(key);
+            return;
+        }
+    }
+}
+
+bool PortPublisher::CloseOldestIdle(uint64_t keep)
+{
+    std::optional<uint64_t> oldest;
+    for (const auto& [key, connection] : fConnections) {
+        if (key != keep && connection.Idle()
+            && (!oldest || connection.lastActive < fConnections.at(*oldest).lastActive))
+            oldest = key;
+    }
+    if (oldest)
+        Close(*oldest);
+    return oldest.has_value();
 }
 
 void PortPublisher::Serve(uint64_t key)
@@ -184,9 +251,15 @@ void PortPublisher::Serve(uint64_t key)
     if (found == fConnections.end() || found->second.resting)
         return;
     Connection& connection = found->second;
-    connection.lastProgress = Clock::now();
-    switch (connection.frame.ReadFrom(connection.socket)) {
+    connection.lastActive = Clock::now();
+    const bool begun = connection.frame.InProgress();
+    const IncomingFrame::Progress progress = connection.frame.ReadFrom(connection.socket);
+    if (!begun && connection.frame.InProgress())
+        connection.frameStart = connection.lastActive;
+    CountArriving(connection);
+    switch (progress) {
         case IncomingFrame::Progress::kWaiting:
+            KeepWithinBudget();
             return;
         case IncomingFrame::Progress::kComplete:
             if (Deliver(key, connection))
@@ -199,20 +272,41 @@ void PortPublisher::Serve(uint64_t key)
     Close(key);
 }
 
+void PortPublisher::CountArriving(Connection& connection)
+{
+    fHeld = fHeld - connection.arriving + connection.frame.Held();
+    connection.arriving = connection.frame.Held();
+}
+
+void PortPublisher::KeepWithinBudget()
+{
+    while (fHeld > kHeldBudget) {
+        auto newest = std::find_if(fConnections.rbegin(), fConnections.rend(),
+            [](const auto& entry) { return !entry.second.resting && entry.second.arriving > 0; });
+        if (newest == fConnections.rend())
+            return;
+        Close(newest->first);
+    }
+}
+
 bool PortPublisher::Deliver(uint64_t key, Connection& connection)
 {
     const port_socket::FrameHeader header = connection.frame.Header();
     std::vector<char>& body = connection.frame.Body();
     Written written = Write(*fQueue, connection.socket, header, body, Deadline(B_RELATIVE_TIMEOUT, 0));
     if (written.status == B_WOULD_BLOCK && !header.isTry) {
-        // The connection rests, unwatched, until the frame is in the queue.
+        // The connection rests, unwatched, until the frame is in the queue; its
+        // bytes stay counted while they wait.
         epoll_ctl(fEvents, EPOLL_CTL_DEL, connection.socket, nullptr);
         connection.resting = true;
+        connection.waiting = connection.arriving;
+        connection.arriving = 0;
         HandOver(Job{key, connection.socket, header, std::move(body), true});
         connection.frame.Reset();
         return true;
     }
     connection.frame.Reset();
+    CountArriving(connection);
     return Answer(connection.socket, written);
 }
 
@@ -221,22 +315,25 @@ void PortPublisher::Close(uint64_t key)
     auto found = fConnections.find(key);
     if (found == fConnections.end())
         return;
-    if (!found->second.resting)
-        epoll_ctl(fEvents, EPOLL_CTL_DEL, found->second.socket, nullptr);
-    end_connection(found->second.socket);
+    Connection& connection = found->second;
+    if (!connection.resting)
+        epoll_ctl(fEvents, EPOLL_CTL_DEL, connection.socket, nullptr);
+    end_connection(connection.socket);
+    fHeld -= connection.arriving + connection.waiting;
+    sConnections--;
     fConnections.erase(found);
 }
 
-void PortPublisher::CloseStalled()
+void PortPublisher::CloseOverdue()
 {
     const Clock::time_point now = Clock::now();
-    std::vector<uint64_t> stalled;
+    std::vector<uint64_t> overdue;
     for (const auto& [key, connection] : fConnections) {
         if (!connection.resting && connection.frame.InProgress()
-            && now - connection.lastProgress >= kStallTimeout)
-            stalled.push_back(key);
+            && now - connection.frameStart >= kFrameTimeout)
+            overdue.push_back(key);
     }
-    for (uint64_t key : stalled)
+    for (uint64_t key : overdue)
         Close(key);
 }
 
@@ -253,7 +350,9 @@ void PortPublisher::TakeFinishedJobs()
             continue;
         Connection& connection = found->second;
         connection.resting = false;
-        connection.lastProgress = Clock::now();
+        connection.lastActive = Clock::now();
+        fHeld -= connection.waiting;
+        connection.waiting = 0;
         if (!job.keep || !watch(fEvents, connection.socket, job.connection)) {
             connection.resting = true;
             Close(job.connection);

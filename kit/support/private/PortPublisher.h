@@ -2,6 +2,7 @@
 
 #include "support/private/IncomingFrame.h"
 #include "support/private/PortQueue.h"
+#include "support/private/ReserveDescriptor.h"
 
 #include <atomic>
 #include <chrono>
@@ -18,11 +19,16 @@ namespace kit::kernel {
 // the same user sends into the queue, waiting for room as a local writer would.
 //
 // One event thread serves every connection, however many there are: it gathers
-// each peer's frame as its bytes arrive and closes a peer that stops halfway
-// through one. A frame that must wait for room in the full queue goes to a
+// each peer's frame as its bytes arrive and closes a peer whose frame takes too
+// long as a whole. A frame that must wait for room in the full queue goes to a
 // second thread, started the first time one must wait, which writes waiting
 // frames in order as room appears and answers each whose deadline passes; the
 // frame's connection rests until then, so each peer's frames keep their order.
+//
+// What peers can make it hold is bounded: the bytes of all frames not yet in
+// the queue (the newest peer beyond the bound is closed), and the connections of
+// all ports of the process together, so that peers never take the descriptors
+// the process needs for itself (the connection idle the longest is closed).
 class PortPublisher {
 public:
     // Null when the port cannot be published (no safe folder, no socket).
@@ -36,8 +42,13 @@ public:
     // closed first so that no frame waits for room in it.
     void Stop();
 
-    // How long a peer may leave a frame unfinished before it is closed.
-    static constexpr std::chrono::milliseconds kStallTimeout{3000};
+    // How long a peer may take over one whole frame before it is closed.
+    static constexpr std::chrono::milliseconds kFrameTimeout{3000};
+    // The most bytes that the frames of one port not yet in its queue may hold
+    // together: frames still arriving and frames waiting for room.
+    static constexpr size_t kHeldBudget = 4 * PortQueue::kMaxMessageSize;
+    // The most connections that all ports of the process may have together.
+    static int ConnectionBound();
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -45,8 +56,14 @@ private:
     struct Connection {
         int socket = -1;
         IncomingFrame frame;
-        Clock::time_point lastProgress;
+        Clock::time_point frameStart;
+        Clock::time_point lastActive;
+        // Bytes counted in fHeld: of the frame arriving, and of the one waiting.
+        size_t arriving = 0;
+        size_t waiting = 0;
         bool resting = false;
+
+        bool Idle() const;
     };
 
     // A frame that waits for room, and the answer to it once written.
@@ -68,14 +85,23 @@ private:
         int wake);
 
     void Run();
-    int MillisecondsToNextStall() const;
+    int MillisecondsToNextDeadline() const;
     void Accept();
+    // Takes a waiting peer with the reserve descriptor given up for a moment,
+    // when the process has no other: -1 when it had to be refused.
+    int AcceptWithReserve();
+    void Greet(int socket);
+    // Closes the connection idle the longest, other than keep; false when none is.
+    bool CloseOldestIdle(uint64_t keep);
     void Serve(uint64_t key);
+    void CountArriving(Connection& connection);
+    // Closes the newest peers with frames arriving while fHeld is over its bound.
+    void KeepWithinBudget();
     // Puts a complete frame into the queue at once when there is room or the
     // peer will not wait; false when the connection must end.
     bool Deliver(uint64_t key, Connection& connection);
     void Close(uint64_t key);
-    void CloseStalled();
+    void CloseOverdue();
     void Wake();
     void TakeFinishedJobs();
 
@@ -112,6 +138,11 @@ private:
     // The event thread's own.
     std::map<uint64_t, Connection> fConnections;
     uint64_t fNextKey = kWakeKey + 1;
+    size_t fHeld = 0;
+    ReserveDescriptor fReserve;
+
+    // Connections of every port of the process.
+    static std::atomic<int> sConnections;
 
     // Shared with the thread that writes waiting frames, under fLock.
     std::mutex fLock;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 #include <interface/Font.h>
 #include <interface/render/ImageSurface.h>
@@ -196,4 +198,56 @@ TEST(Font, ListsTheInstalledFamiliesInOrder)
     EXPECT_NE(std::find(names.begin(), names.end(), "DejaVu Sans"), names.end());
     EXPECT_EQ(get_font_family(count, &family), B_BAD_INDEX);
     EXPECT_EQ(get_font_family(-1, &family), B_BAD_INDEX);
+}
+
+// A text too long to shape whole is measured in pieces and drawn only as far as
+// the clip reaches: what shows is what its start alone shows.
+TEST(Font, AVeryLongTextIsMeasuredInPiecesAndDrawnAsFarAsItShows)
+{
+    BFont font(be_plain_font);
+    font.SetSize(20);
+    const std::string words = "lyrics 歌 that never end ";
+    std::string line;
+    for (int32 i = 0; i < 4000; i++)
+        line += words;
+    EXPECT_NEAR(font.StringWidth(line.c_str(), int32(line.size())), 4000 * font.StringWidth(words.c_str()),
+        4000 * 0.01);
+
+    const std::string start = line.substr(0, 60);
+    auto alone = draw_text(font, start.c_str());
+    auto whole = draw_text(font, line.c_str());
+    int32 differing = 0;
+    for (int32 y = 0; y < 40; y++)
+        for (int32 x = 0; x < 300; x++)
+            differing += alone->PixelAt(x, y) != whole->PixelAt(x, y);
+    EXPECT_EQ(differing, 0);
+
+    kit::ImageSurface image(300, 40);
+    kit::Painter painter(image);
+    const float advance = painter.DrawString(line.data(), int32(line.size()), BPoint(2, 28), font);
+    EXPECT_GT(advance, 300) << "the pen moves past the clip";
+    EXPECT_LT(advance, 300 + 2 * font.StringWidth(line.c_str(), 1024)) << "it was not measured whole";
+}
+
+// Threads shape with their own contexts: a long measurement on one holds up
+// no other.
+TEST(Font, MeasuringALongTextHoldsUpNoOtherThread)
+{
+    std::string line;
+    while (line.size() < 8 * 1024 * 1024)
+        line += "lyrics 歌 that never end ";
+    BFont font(be_plain_font);
+    const float shortWidth = font.StringWidth("歌詞");
+    std::atomic<bool> done{false};
+    std::thread measuring([&] {
+        font.StringWidth(line.c_str(), int32(line.size()));
+        done = true;
+    });
+    int32 meanwhile = 0;
+    while (!done) {
+        EXPECT_EQ(font.StringWidth("歌詞"), shortWidth);
+        meanwhile += !done;
+    }
+    measuring.join();
+    EXPECT_GT(meanwhile, 10) << "this thread waited for the other's measurement";
 }

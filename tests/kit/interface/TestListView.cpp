@@ -229,3 +229,34 @@ TEST(ListView, DrawsOnlyTheRowsThatShow)
     EXPECT_EQ(selected.red, 200);
     EXPECT_EQ(plain.blue, 200);
 }
+
+// A row whose text is far too long to shape whole shows its start at once and
+// follows the selection like any other.
+TEST(ListView, ARowOfAVeryLongTextShowsItsStart)
+{
+    std::string line;
+    while (line.size() < 32 * 1024 * 1024)
+        line += "lyrics 歌 that never end ";
+    ListFixture f(0, 10, B_SINGLE_SELECTION_LIST, BRect(0, 0, 199, 59));
+    f.window->Lock();
+    f.list->AddItem(new BStringItem("short"));
+    f.list->AddItem(new BStringItem(line.c_str()));
+    f.list->AddItem(new BStringItem("after"));
+    f.list->Select(0);
+    const BRect longRow = f.list->ItemFrame(1);
+    f.window->Unlock();
+    key_down(f.window, B_DOWN_ARROW);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(f.Selection(), 1);
+    const rgb_color highlight = ui_color(B_MENU_SELECTION_BACKGROUND_COLOR);
+    auto count = [&](float left, float right, bool inked) {
+        int32 found = 0;
+        for (float x = left; x < right; x++)
+            for (float y = longRow.top; y <= longRow.bottom; y++)
+                found += (pixel_at(f.window, BPoint(x, y)) != highlight) == inked;
+        return found;
+    };
+    EXPECT_GT(count(0, 50, true), 0) << "the text's start shows";
+    EXPECT_GT(count(0, 50, false), 0) << "the row shows as selected";
+    EXPECT_GT(count(150, 200, true), 0) << "the text runs on to the row's right edge";
+}

@@ -1,14 +1,17 @@
 #include <support/NamedPorts.h>
 #include <support/OS.h>
 
+#include "support/private/PortPublisher.h"
 #include "support/private/PortSocket.h"
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -115,14 +118,20 @@ std::string read_text(port_id port, int32* code)
     return size >= 0 ? std::string(buffer, size_t(size)) : "error " + std::to_string(size);
 }
 
-std::string own_socket_file()
+// The socket file of the port that process pid published.
+std::string socket_file_of(pid_t pid, const std::string& folder = port_folder())
 {
-    std::string prefix = std::to_string(getpid()) + "-";
-    for (const auto& entry : std::filesystem::directory_iterator(port_folder())) {
+    std::string prefix = std::to_string(pid) + "-";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().filename().string().rfind(prefix, 0) == 0)
             return entry.path();
     }
     return "";
+}
+
+std::string own_socket_file()
+{
+    return socket_file_of(getpid());
 }
 
 int raw_connect(const std::string& path)
@@ -132,6 +141,23 @@ int raw_connect(const std::string& path)
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
     if (connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        close(socket);
+        return -1;
+    }
+    return socket;
+}
+
+// A connection to a published port that has read the owner's hello; -1 when the
+// owner does not greet within a few seconds.
+int greeted_connection(const std::string& path)
+{
+    int socket = raw_connect(path);
+    if (socket < 0)
+        return -1;
+    timeval patience{5, 0};
+    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof(patience));
+    char hello[kit::kernel::port_socket::kHelloSize];
+    if (recv(socket, hello, sizeof(hello), MSG_WAITALL) != ssize_t(sizeof(hello))) {
         close(socket);
         return -1;
     }
@@ -297,17 +323,6 @@ size_t resident_kib()
     return 0;
 }
 
-// A connection to this process's published port that has read the owner's hello.
-int greeted_connection(const std::string& path)
-{
-    int socket = raw_connect(path);
-    char hello[kit::kernel::port_socket::kHelloSize];
-    if (socket >= 0 && recv(socket, hello, sizeof(hello), MSG_WAITALL) != ssize_t(sizeof(hello))) {
-        close(socket);
-        return -1;
-    }
-    return socket;
-}
 
 std::vector<char> frame_of(int32 code, const std::string& body, uint32 announced)
 {
@@ -319,12 +334,16 @@ std::vector<char> frame_of(int32 code, const std::string& body, uint32 announced
     return frame;
 }
 
-// True when the owner closed socket within timeout.
+// True when the owner closed socket within timeout; bytes it never read make
+// the end a reset.
 bool closed_by_owner(int socket, int timeoutMs)
 {
     pollfd entry{socket, POLLIN, 0};
     char byte;
-    return poll(&entry, 1, timeoutMs) == 1 && recv(socket, &byte, 1, MSG_DONTWAIT) == 0;
+    if (poll(&entry, 1, timeoutMs) != 1)
+        return false;
+    ssize_t got = recv(socket, &byte, 1, MSG_DONTWAIT);
+    return got == 0 || (got < 0 && errno == ECONNRESET);
 }
 
 status_t send_and_answer(int socket, int32 code, const std::string& body)
@@ -410,4 +429,171 @@ TEST(NamedPorts, ATimedWriteBehindAWaitingOneStillTimesOut)
     EXPECT_EQ(test::wait_child(patient), 0);
     EXPECT_EQ(port_count(port), 0);
     delete_port(port);
+}
+
+TEST(NamedPorts, AFrameFedAByteNowAndThenIsClosedWhenItTakesTooLongAsAWhole)
+{
+    port_id port = create_port(10, "dripped port");
+    std::string path = own_socket_file();
+    int idle = greeted_connection(path);
+    int dripping = greeted_connection(path);
+    ASSERT_GE(idle, 0);
+    ASSERT_GE(dripping, 0);
+    std::vector<char> header = frame_of(1, "", 1024);
+    ASSERT_EQ(send(dripping, header.data(), header.size(), MSG_NOSIGNAL), ssize_t(header.size()));
+
+    const bigtime_t giveUp = system_time()
+        + 4 * std::chrono::microseconds(kit::kernel::PortPublisher::kFrameTimeout).count();
+    bool closed = false;
+    while (!closed && system_time() < giveUp) {
+        send(dripping, "d", 1, MSG_NOSIGNAL);
+        closed = closed_by_owner(dripping, 200);
+    }
+    EXPECT_TRUE(closed) << "a peer that sends a byte now and then kept its frame open";
+    EXPECT_EQ(send_and_answer(idle, 2, "still served"), B_OK);
+    int32 code = 0;
+    EXPECT_EQ(read_text(port, &code), "still served");
+    EXPECT_EQ(port_count(port), 0);
+    close(dripping);
+    close(idle);
+    delete_port(port);
+}
+
+TEST(NamedPorts, FramesBeyondTheBudgetOfUnfinishedBytesCloseTheNewestPeer)
+{
+    port_id port = create_port(10, "budget port");
+    std::string path = own_socket_file();
+    constexpr size_t kFrame = kit::kernel::PortQueue::kMaxMessageSize;
+    constexpr size_t kKept = kit::kernel::PortPublisher::kHeldBudget / kFrame;
+    const std::string allButOne(kFrame - 1, 'b');
+    // Each peer sends all of its frame but the last byte; one more than the
+    // budget holds is one too many.
+    std::vector<int> peers;
+    for (size_t i = 0; i <= kKept; i++) {
+        int socket = greeted_connection(path);
+        ASSERT_GE(socket, 0);
+        std::vector<char> frame = frame_of(int32(i), allButOne, uint32(kFrame));
+        send(socket, frame.data(), frame.size(), MSG_NOSIGNAL);
+        peers.push_back(socket);
+    }
+    EXPECT_TRUE(closed_by_owner(peers.back(), 5000)) << "the peer beyond the budget was kept";
+    for (size_t i = 0; i < kKept; i++) {
+        SCOPED_TRACE(i);
+        status_t answer = B_ERROR;
+        EXPECT_EQ(send(peers[i], "b", 1, MSG_NOSIGNAL), 1);
+        EXPECT_EQ(recv(peers[i], &answer, sizeof(answer), MSG_WAITALL), ssize_t(sizeof(answer)));
+        EXPECT_EQ(answer, B_OK);
+    }
+    EXPECT_EQ(port_count(port), ssize_t(kKept));
+    for (int socket : peers)
+        close(socket);
+    delete_port(port);
+}
+
+namespace {
+
+// The few descriptors a child that owns a port may have.
+void lower_descriptor_limit()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = 64;
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+// Child: owns the port named argv[0] with few descriptors; ends once a message
+// of code 2 arrives, when it still has descriptors of its own.
+test::ChildRegistration sCrowdedOwner("crowded-owner", [](int, char** argv) {
+    lower_descriptor_limit();
+    port_id port = create_port(4, argv[0]);
+    int32 code = 0;
+    char buffer[64];
+    while (code != 2) {
+        if (read_port_etc(port, &code, buffer, sizeof(buffer), B_RELATIVE_TIMEOUT, 3 * kPatience) < 0)
+            return 1;
+    }
+    std::vector<int> files;
+    for (int i = 0; i < 8; i++)
+        files.push_back(open("/dev/null", O_RDONLY));
+    const bool haveFiles = std::all_of(files.begin(), files.end(), [](int fd) { return fd >= 0; });
+    for (int fd : files)
+        close(fd);
+    if (!haveFiles)
+        return 2;
+    port_id later = create_port(2, "published later");
+    return later > 0 && listed("published later") ? 0 : 3;
+});
+
+// Child: owns the port named argv[0], uses up every descriptor it may have,
+// tells "sync" so, and ends once a message of code 5 arrives.
+test::ChildRegistration sFullOwner("full-owner", [](int, char** argv) {
+    lower_descriptor_limit();
+    port_id port = create_port(4, argv[0]);
+    port_id sync = find_port("sync");
+    if (port < 0 || sync < 0 || write_port(sync, 0, "published", 9) != B_OK)
+        return 1;
+    std::vector<int> idle;
+    for (int i = 0; i < 3; i++)
+        idle.push_back(greeted_connection(socket_file_of(getpid(), kit::kernel::port_socket::folder())));
+    // Every path a message takes runs once while there are descriptors: checks
+    // that the sanitizers make on a first run need one.
+    int32 code = 0;
+    char buffer[64];
+    if (send_and_answer(idle[0], 1, "warm") != B_OK
+        || read_port_etc(port, &code, buffer, sizeof(buffer), B_RELATIVE_TIMEOUT, kPatience) < 0)
+        return 4;
+    std::vector<int> filler;
+    for (int fd; (fd = open("/dev/null", O_RDONLY)) >= 0;)
+        filler.push_back(fd);
+    if (write_port(sync, 0, "full", 4) != B_OK)
+        return 2;
+    ssize_t size = read_port_etc(port, &code, buffer, sizeof(buffer), B_RELATIVE_TIMEOUT, 3 * kPatience);
+    for (int fd : filler)
+        close(fd);
+    return size >= 0 && code == 5 ? 0 : 3;
+});
+
+} // namespace
+
+// However many idle peers connect, the owner keeps most of its descriptors: the
+// peers idle the longest are closed, and a writer whose connection was closed
+// that way still reaches the port.
+TEST(NamedPorts, IdlePeersBeyondTheBoundAreClosedOldestFirst)
+{
+    pid_t child = test::start_child("crowded-owner", {"crowded owner"});
+    ASSERT_TRUE(test::eventually([] { return listed("crowded owner"); }, std::chrono::seconds(10)));
+    port_id proxy = find_port("crowded owner");
+    ASSERT_GT(proxy, 0);
+    ASSERT_EQ(write_port(proxy, 1, "first", 5), B_OK);
+
+    const std::string path = socket_file_of(child);
+    std::vector<int> flood;
+    for (int i = 0; i < 100; i++) {
+        flood.push_back(greeted_connection(path));
+        EXPECT_GE(flood.back(), 0) << "connection " << i << " was not greeted";
+    }
+    EXPECT_TRUE(closed_by_owner(flood.front(), 5000)) << "the oldest idle peer was kept";
+    EXPECT_FALSE(closed_by_owner(flood.back(), 0)) << "the newest peer was closed";
+    EXPECT_EQ(write_port(proxy, 2, "after the flood", 15), B_OK);
+    EXPECT_EQ(test::wait_child(child), 0);
+    for (int socket : flood)
+        close(socket);
+    delete_port(proxy);
+}
+
+// An owner left without a single free descriptor still takes a new peer, in
+// place of the connection idle the longest.
+TEST(NamedPorts, AnOwnerWithoutFreeDescriptorsStillTakesANewPeer)
+{
+    port_id sync = create_port(2, "sync");
+    pid_t child = test::start_child("full-owner", {"full owner"});
+    int32 code = 0;
+    EXPECT_EQ(read_text(sync, &code), "published");
+    EXPECT_EQ(read_text(sync, &code), "full");
+    port_id port = find_port("full owner");
+    ASSERT_GT(port, 0);
+    EXPECT_EQ(write_port(port, 5, "through", 7), B_OK);
+    EXPECT_EQ(test::wait_child(child), 0);
+    delete_port(port);
+    delete_port(sync);
 }

@@ -9,6 +9,7 @@
 #include <support/TypeConstants.h>
 
 #include "TextViewFixture.h"
+#include "common/Eventually.h"
 
 using namespace kit::harness;
 using test::TextWindow;
@@ -466,4 +467,43 @@ TEST(TextView, DroppedTextIsInsertedAndDroppedFilesPassOn)
 
     drop_refs(text.window(), at, {"/tmp"});
     EXPECT_EQ(text.Text(), "drop here") << "files are not text";
+}
+
+// A line far too long to shape whole: it shows, wrapped or not, takes typing at
+// both of its ends, and its window closes. (Drawing it whole took seconds a
+// frame; the patience allowed is for sanitizers on a busy machine.)
+TEST(TextView, AVeryLongLineShowsTakesTypingAndCloses)
+{
+    constexpr bigtime_t kPatience = 15000000;
+    std::string line;
+    while (line.size() < 32 * 1024 * 1024)
+        line += "lyrics 歌 that never end ";
+    for (bool wrap : {true, false}) {
+        SCOPED_TRACE(wrap ? "wrapped" : "one row");
+        auto text = std::make_unique<TextWindow>("Long line", BRect(0, 0, 299, 99), wrap);
+        text->SetText(line.c_str());
+        ASSERT_EQ(wait_for_idle(kPatience), B_OK);
+        int32 dark = 0;
+        for (float x = 0; x < 100; x++)
+            for (float y = 0; y < 12; y++)
+                dark += pixel_at(text->window(), BPoint(x, y)).red < 128;
+        EXPECT_GT(dark, 0) << "the start of the line shows";
+
+        text->Select(0, 0);
+        key_down(text->window(), 'A');
+        key_down(text->window(), B_END, kCtrl);
+        key_down(text->window(), 'Z');
+        ASSERT_EQ(wait_for_idle(kPatience), B_OK);
+        const std::string typed = text->Text();
+        EXPECT_EQ(typed.size(), line.size() + 2);
+        EXPECT_EQ(typed.front(), 'A');
+        EXPECT_EQ(typed.back(), 'Z');
+        EXPECT_EQ(text->Selection(), std::make_pair(int32(typed.size()), int32(typed.size())));
+
+        const thread_id thread = text->window()->Thread();
+        text.reset();
+        thread_info info;
+        EXPECT_TRUE(test::eventually([&] { return get_thread_info(thread, &info) != B_OK; }))
+            << "the window's thread still runs";
+    }
 }
