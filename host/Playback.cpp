@@ -85,6 +85,7 @@ bool Playback::Open(const std::string& path)
     gst_element_set_state(fPipeline, GST_STATE_NULL);
     fState = kStopped;
     fPath = path;
+    fLength = 0;
     g_object_set(fPipeline, "uri", uri.c_str(), nullptr);
     if (!ChangeState(GST_STATE_PAUSED)) {
         gst_element_set_state(fPipeline, GST_STATE_NULL);
@@ -92,6 +93,7 @@ bool Playback::Open(const std::string& path)
         return false;
     }
     fState = kPaused;
+    fLength = QueryLength();
     if (fRate != 1.0)
         SeekAt(0, fRate);
     return true;
@@ -164,6 +166,14 @@ int32 Playback::Position() const
 }
 
 int32 Playback::Length() const
+{
+    // A length unknown at the start is asked again while the rate is normal.
+    if (fLength == 0 && fRate == 1.0)
+        fLength = QueryLength();
+    return fPath.empty() ? 0 : fLength;
+}
+
+int32 Playback::QueryLength() const
 {
     gint64 length = 0;
     if (fPath.empty() || !gst_element_query_duration(fPipeline, GST_FORMAT_TIME, &length)

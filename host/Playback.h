@@ -53,11 +53,15 @@ private:
     bool ChangeState(int gstState);
     // A flushing seek to the song time that also sets the rate, waited for.
     bool SeekAt(int32 milliseconds, double rate);
+    int32 QueryLength() const;
 
     GstElement* fPipeline = nullptr;
     std::string fPath;
     State fState = kStopped;
     bool fSilent = true;
     bool fKeepsPitch = false;
+    // The song's length, known once it was asked at the normal rate (the
+    // tempo element answers in stretched time at another one).
+    mutable int32 fLength = 0;
     double fRate = 1.0;
 };
