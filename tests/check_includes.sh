@@ -48,6 +48,7 @@ x_clients=(
   tests/framework/ui/TestX11ToolTip.cpp
   tests/plugin/TestX11EditorWalk.cpp
   bench/bench_interface_x11.cpp
+  bench/bench_stamps.cpp
 )
 
 system_folders='^(lyrics|framework|plugin|editor|player|host|displayer|hostapi)/'
