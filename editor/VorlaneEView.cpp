@@ -314,7 +314,7 @@ void TVorlaneEView::MItemModeClicked(BMessage* message)
 
 void TVorlaneEView::RefreshOrbeatInfoRqtd()
 {
-    fFrontEnd.UpdateInfo();
+    fFrontEnd.RefreshInfo();
     ShowPlayback();
     NoteControls();
 }

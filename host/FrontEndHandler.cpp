@@ -1,7 +1,9 @@
 #include "host/FrontEndHandler.h"
 
+#include <algorithm>
 #include <app/Message.h>
 #include <support/Errors.h>
+#include <support/OS.h>
 #include <support/TypeConstants.h>
 
 #include "host/OrbeatApplication.h"
@@ -45,25 +47,52 @@ void FrontEndHandler::MessageReceived(BMessage* message)
         BHandler::MessageReceived(message);
 }
 
+void FrontEndHandler::Subscribe(const BMessenger& client)
+{
+    if (!client.IsValid())
+        return;
+    if (std::find(fClients.begin(), fClients.end(), client) == fClients.end())
+        fClients.push_back(client);
+    BMessage record(kOrbeatInfoRequest);
+    Record(&record);
+    client.SendMessage(&record, static_cast<BHandler*>(nullptr), 0);
+}
+
+void FrontEndHandler::StateChanged()
+{
+    if (fClients.empty())
+        return;
+    BMessage record(kOrbeatInfoRequest);
+    Record(&record);
+    std::erase_if(fClients, [&record](const BMessenger& client) {
+        return client.SendMessage(&record, static_cast<BHandler*>(nullptr), 0) == B_BAD_PORT_ID;
+    });
+}
+
 void FrontEndHandler::InfoRequested(BMessage* request)
+{
+    BMessage reply(kOrbeatInfoRequest);
+    Record(&reply);
+    request->SendReply(&reply, static_cast<BHandler*>(nullptr), kReplyDeliveryTimeout);
+}
+
+void FrontEndHandler::Record(BMessage* reply) const
 {
     const Playback& playback = fPlayer->GetPlayback();
     OrbeatInfo info;
     info.state = int32(playback.CurrentState());
-    bigtime_t sampled = system_time();
     info.position = playback.Position();
+    bigtime_t when = system_time();
     info.length = playback.Length();
     info.SetPath(playback.Path().c_str());
-    BMessage reply(kOrbeatInfoRequest);
-    reply.AddData(kOrbeatInfoField, B_STRING_TYPE, &info, sizeof(info));
+    reply->AddData(kOrbeatInfoField, B_STRING_TYPE, &info, sizeof(info));
     // The record's field holds only the first 111 bytes of a long path.
-    reply.AddString(kOrbeatFullPathField, playback.Path().c_str());
+    reply->AddString(kOrbeatFullPathField, playback.Path().c_str());
+    reply->AddInt64(kOrbeatWhenField, when);
     if (fPlayer->ControlsKnown()) {
-        reply.AddInt64(kOrbeatSampledField, sampled);
-        reply.AddDouble(kOrbeatRateField, playback.Rate());
-        reply.AddInt64(kOrbeatLatencyField, playback.OutputLatency());
+        reply->AddDouble(kOrbeatRateField, playback.Rate());
+        reply->AddInt64(kOrbeatLatencyField, playback.OutputLatency());
     }
-    request->SendReply(&reply, static_cast<BHandler*>(nullptr), kReplyDeliveryTimeout);
 }
 
 void FrontEndHandler::ControlRequested(BMessage* request)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <app/Messenger.h>
 #include <string>
 #include <support/SupportDefs.h>
 
@@ -48,12 +49,16 @@ public:
     // Handles what the pipeline reported since the last call; true when the song
     // has reached its end.
     bool PollEnded();
+    // Has a message what sent to target when the song reaches its end or fails,
+    // from the pipeline's own thread, so that nobody needs to ask in between.
+    void WatchEnd(const BMessenger& target, uint32 what);
 
 private:
     bool ChangeState(int gstState);
     // A flushing seek to the song time that also sets the rate, waited for.
     bool SeekAt(int32 milliseconds, double rate);
     int32 QueryLength() const;
+    void EndReached() const;
 
     GstElement* fPipeline = nullptr;
     std::string fPath;
@@ -64,4 +69,6 @@ private:
     // tempo element answers in stretched time at another one).
     mutable int32 fLength = 0;
     double fRate = 1.0;
+    BMessenger fEndTarget;
+    uint32 fEndWhat = 0;
 };

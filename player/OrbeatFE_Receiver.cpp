@@ -98,13 +98,13 @@ namespace {
 
 // The clock fields of an information answer; a player that sends none gives an
 // unknown clock, which reports the position as it stands.
-PlaybackClock clock_of_answer(const BMessage& message, const OrbeatInfo& info)
+PlaybackClock clock_of_answer(const BMessage& message, const OrbeatInfo& info, bigtime_t when)
 {
     PlaybackClock clock;
     clock.state = info.state;
     clock.position = info.position;
-    clock.known = message.FindInt64(kOrbeatSampledField, &clock.sampled) == B_OK
-        && message.FindDouble(kOrbeatRateField, &clock.rate) == B_OK && clock.rate > 0;
+    clock.sampled = when;
+    clock.known = message.FindDouble(kOrbeatRateField, &clock.rate) == B_OK && clock.rate > 0;
     if (!clock.known)
         clock.rate = 1.0;
     if (message.FindInt64(kOrbeatLatencyField, &clock.latency) != B_OK || clock.latency < 0)
@@ -122,6 +122,9 @@ void OrbeatFE_Receiver::InfoAnswered(BMessage* message)
         || size < ssize_t(kOrbeatInfoSize))
         return;
     const char* fullPath = nullptr;
+    bigtime_t when = 0;
+    if (message->FindInt64(kOrbeatWhenField, &when) != B_OK || when > system_time())
+        when = system_time();
     if (!LockMailbox())
         return;
     memcpy(&fMailbox, data, kOrbeatInfoSize);
@@ -129,9 +132,33 @@ void OrbeatFE_Receiver::InfoAnswered(BMessage* message)
         fMailboxPath = fullPath;
     else
         fMailboxPath = fMailbox.Path();
-    fMailboxClock = clock_of_answer(*message, fMailbox);
+    fMailboxTime = when;
+    fMailboxClock = clock_of_answer(*message, fMailbox, when);
     fNewInfo = true;
+    PostSongKnown();
     UnlockMailbox();
+}
+
+void OrbeatFE_Receiver::NotifySongKnown(const BMessenger& target, uint32 what)
+{
+    if (!LockMailbox())
+        return;
+    fSongNotice = target;
+    fSongNoticeWhat = what;
+    if (fMailboxTime != 0)
+        PostSongKnown();
+    UnlockMailbox();
+}
+
+// With the mailbox locked.
+void OrbeatFE_Receiver::PostSongKnown()
+{
+    if (!fSongNotice.IsValid() || fMailboxPath.empty())
+        return;
+    BMessage notice(fSongNoticeWhat);
+    notice.AddString("path", fMailboxPath.c_str());
+    fSongNotice.SendMessage(&notice, static_cast<BHandler*>(nullptr), 0);
+    fSongNotice = BMessenger();
 }
 
 BMessenger OrbeatFE_Receiver::PlayerMessenger()

@@ -35,6 +35,8 @@ public:
     // Read and written with the mailbox locked; the flag may be read without.
     const OrbeatInfo& Mailbox() const { return fMailbox; }
     const std::string& MailboxPath() const { return fMailboxPath; }
+    // The system time at which the mailbox record's position held.
+    bigtime_t MailboxTime() const { return fMailboxTime; }
     const PlaybackClock& MailboxClock() const { return fMailboxClock; }
     bool HasNewInfo() const { return fNewInfo; }
     void ClearNewInfo() { fNewInfo = false; }
@@ -43,6 +45,9 @@ public:
     // The messenger of the player's front-end handler; empty until the hello
     // is answered.
     BMessenger PlayerMessenger();
+    // Posts a message what with the song's whole path under "path" to target
+    // as soon as a record names a song, once; an empty target stops waiting.
+    void NotifySongKnown(const BMessenger& target, uint32 what);
     void SetMayLaunchPlayer(bool may) { fMayLaunchPlayer = may; }
 
     static constexpr bigtime_t kHelloInterval = 500000;
@@ -54,11 +59,15 @@ private:
     void SendHello();
     void HelloAnswered(BMessage* message);
     void InfoAnswered(BMessage* message);
+    void PostSongKnown();
 
     BMessenger fPlayer;
     OrbeatInfo fMailbox;
     std::string fMailboxPath;
+    bigtime_t fMailboxTime = 0;
     PlaybackClock fMailboxClock;
+    BMessenger fSongNotice;
+    uint32 fSongNoticeWhat = 0;
     sem_id fMailboxSem;
     std::atomic<bool> fNewInfo{false};
     std::atomic<bool> fConnected{false};

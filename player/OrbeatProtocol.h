@@ -13,15 +13,16 @@ constexpr size_t kOrbeatWindowTitlePrefixLength = 6;
 // front-end handler.
 constexpr uint32 kOrbeatHello = 'ORBm';
 // Information request: to the front-end handler; answered with "Info", the
-// information record as 'CSTR' data, and "FullPath", the whole path of the song
-// now playing (the record's path field holds only its first bytes).
+// information record as 'CSTR' data, "FullPath", the whole path of the song
+// now playing (the record's path field holds only its first bytes), and "When",
+// the player's system time at which the record's position held. The player
+// also sends such a record unasked to every client that said hello, whenever
+// its state changes (play, pause, stop, seek, another song).
 constexpr uint32 kOrbeatInfoRequest = 'ORBi';
 
-// The information answer also carries the song's clock: "Sampled", the
-// system_time at which the position was taken (int64); "Rate", the playback
-// rate (double); "Latency", the latency the audio output reports in
-// microseconds (int64). A player without controls leaves them out.
-constexpr const char* kOrbeatSampledField = "Sampled";
+// A player with controls adds the rest of the song's clock to each record:
+// "Rate", the playback rate (double), and "Latency", the latency the audio
+// output reports in microseconds (int64).
 constexpr const char* kOrbeatRateField = "Rate";
 constexpr const char* kOrbeatLatencyField = "Latency";
 
@@ -40,6 +41,7 @@ constexpr const char* kOrbeatStatusField = "Status";
 constexpr const char* kOrbeatMessengerField = "Msgr";
 constexpr const char* kOrbeatInfoField = "Info";
 constexpr const char* kOrbeatFullPathField = "FullPath";
+constexpr const char* kOrbeatWhenField = "When";
 
 // Scripting properties of the playlist.
 constexpr const char* kOrbeatPlaylistProperty = "Playlist";

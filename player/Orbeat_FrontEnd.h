@@ -26,8 +26,15 @@ public:
 
     void SendInfoRequest();
     // Takes the last answer into the current record (when a new one has come),
-    // then, without automatic polling, asks for the next.
+    // then, without automatic polling, asks for the next. The record's position
+    // is carried forward by the time that has passed since the answer while the
+    // song plays.
     void UpdateInfo();
+    // The cheap refresh of a timer tick: takes the last answer (the player
+    // sends one by itself on every change of its state) and carries the
+    // position forward; it asks the player again only until it has answered,
+    // every kResyncInterval, and when the song should have ended.
+    void RefreshInfo();
     // The song time that sounded at the system time when, such as the moment a
     // key was pressed: from an answer the player took after that moment
     // (waiting for one at most kFreshAnswerTimeout), carried back to it. With a
@@ -70,18 +77,31 @@ public:
     // well within the time its owner waits for it to end.
     static constexpr bigtime_t kControlsQueryTimeout = 500000;
     static constexpr bigtime_t kPositionSettle = 20000;
+    // How often the carried-forward position is set right by a fresh answer.
+    static constexpr bigtime_t kResyncInterval = 1000000;
 
 private:
-    // Takes the last answer into the current record when a new one has come.
-    void TakeAnswer();
+    // Takes the last answer when a new one has come; false when none has.
+    bool TakeAnswer();
+    // The current record from the last answer, its position carried forward
+    // at the song's rate while the song plays.
+    void CarryForward();
+    void AskPlayer();
     status_t Control(BMessage* request, bigtime_t timeout = kReplyTimeout);
 
     OrbeatFE_Receiver* fReceiver;
+    // Released to end the companion thread's wait between polls, which without
+    // automatic polling lasts until the thread is to end.
+    sem_id fWake;
     int64 fInterval;
     int32 fReceiverPriority = B_NORMAL_PRIORITY;
     OrbeatInfo fInfo;
     bool fAutoPolling;
     std::string fCurrentPath;
+    // The last answer as it came, and the system time its position held.
+    OrbeatInfo fAnswer;
+    bigtime_t fAnswerTime = 0;
+    bigtime_t fLastAsked = 0;
     PlaybackClock fClock;
     std::atomic<Controls> fControls{Controls::kUnknown};
 };
