@@ -147,7 +147,9 @@ void Playback::Stop()
     if (fPath.empty())
         return;
     ChangeState(GST_STATE_PAUSED);
-    SeekAt(0, fRate);
+    // Back at the start, at the rate kept, without waiting for the pipeline:
+    // a stop at the song's end must not hold the player.
+    SeekAt(0, fRate, false);
     fState = kStopped;
 }
 
@@ -171,14 +173,15 @@ bool Playback::SetRate(double rate)
     return true;
 }
 
-bool Playback::SeekAt(int32 milliseconds, double rate)
+bool Playback::SeekAt(int32 milliseconds, double rate, bool wait)
 {
     bool sought = gst_element_seek(fPipeline, rate, GST_FORMAT_TIME,
         GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), GST_SEEK_TYPE_SET,
         gint64(milliseconds) * GST_MSECOND, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
     // A flushing seek completes asynchronously; wait for it so that the next
     // position query already answers from the new place.
-    gst_element_get_state(fPipeline, nullptr, nullptr, kStateTimeout);
+    if (wait)
+        gst_element_get_state(fPipeline, nullptr, nullptr, kStateTimeout);
     return sought;
 }
 

@@ -55,8 +55,9 @@ public:
 
 private:
     bool ChangeState(int gstState);
-    // A flushing seek to the song time that also sets the rate, waited for.
-    bool SeekAt(int32 milliseconds, double rate);
+    // A flushing seek to the song time that also sets the rate, waited for
+    // unless wait is false.
+    bool SeekAt(int32 milliseconds, double rate, bool wait = true);
     int32 QueryLength() const;
     void EndReached() const;
 
