@@ -19,7 +19,7 @@
 #include "host/OrbeatApplication.h"
 #include "host/RunningHost.h"
 #include "lyrics/TimeTag.h"
-#include "plugin/core/ExitState.h"
+#include "core/ExitState.h"
 
 using kit::harness::press_key;
 using kit::harness::wait_for_idle;
