@@ -3,6 +3,7 @@
 #include <app/Message.h>
 #include <support/TypeConstants.h>
 
+#include "host/PeakBuilder.h"
 #include "host/Playback.h"
 #include "player/OrbeatInfo.h"
 #include "player/OrbeatProtocol.h"
@@ -14,8 +15,8 @@ constexpr bigtime_t kReplyDeliveryTimeout = 100000;
 
 } // namespace
 
-FrontEndHandler::FrontEndHandler(const Playback* playback)
-    : BHandler("Orbeat FrontEnd"), fPlayback(playback)
+FrontEndHandler::FrontEndHandler(const Playback* playback, const PeakBuilder* peaks)
+    : BHandler("Orbeat FrontEnd"), fPlayback(playback), fPeaks(peaks)
 {
 }
 
@@ -23,6 +24,8 @@ void FrontEndHandler::MessageReceived(BMessage* message)
 {
     if (message->what == kOrbeatInfoRequest)
         InfoRequested(message);
+    else if (message->what == kOrbeatPeaksRequest)
+        PeaksRequested(message);
     else
         BHandler::MessageReceived(message);
 }
@@ -38,5 +41,16 @@ void FrontEndHandler::InfoRequested(BMessage* request)
     reply.AddData(kOrbeatInfoField, B_STRING_TYPE, &info, sizeof(info));
     // The record's field holds only the first 111 bytes of a long path.
     reply.AddString(kOrbeatFullPathField, fPlayback->Path().c_str());
+    request->SendReply(&reply, static_cast<BHandler*>(nullptr), kReplyDeliveryTimeout);
+}
+
+void FrontEndHandler::PeaksRequested(BMessage* request)
+{
+    bool current = !fPlayback->Path().empty() && fPeaks->SongPath() == fPlayback->Path();
+    BMessage reply(kOrbeatPeaksRequest);
+    reply.AddInt32(kOrbeatPeaksStateField,
+        current ? int32(fPeaks->CurrentState()) : int32(PeakBuilder::kNone));
+    reply.AddInt32(kOrbeatPeaksProgressField, current ? fPeaks->Progress() : 0);
+    reply.AddString(kOrbeatPeaksPathField, current ? fPeaks->CachePath().c_str() : "");
     request->SendReply(&reply, static_cast<BHandler*>(nullptr), kReplyDeliveryTimeout);
 }

@@ -25,7 +25,7 @@ constexpr bigtime_t kClockInterval = 100000;
 
 OrbeatApplication::OrbeatApplication()
     : BApplication(kOrbeatSignature),
-      fFrontEnd(std::make_unique<FrontEndHandler>(&fPlayback)),
+      fFrontEnd(std::make_unique<FrontEndHandler>(&fPlayback, &fPeaks)),
       fPlaylistHandler(std::make_unique<PlaylistHandler>(&fPlaylist))
 {
     AddHandler(fFrontEnd.get());
@@ -71,7 +71,7 @@ void OrbeatApplication::ReadyToRun()
         fPlaylist.SetCurrent(0);
         if (fPlayOnStart)
             PlayEntry(0);
-        else if (!fPlayback.Open(fPlaylist.At(0)->path))
+        else if (!OpenSong(fPlaylist.At(0)->path))
             Report(fPlaylist.At(0)->path, "cannot be played");
     }
     BMessage tick(kCmdTick);
@@ -179,6 +179,7 @@ bool OrbeatApplication::QuitRequested()
     // and on the main window, which must outlive them.
     fClock.reset();
     fPlugins.UnloadAll();
+    fPeaks.Stop();
     OrbeatWindow* window = fWindow.exchange(nullptr);
     if (window != nullptr && window->Lock())
         window->Quit();
@@ -205,7 +206,7 @@ bool OrbeatApplication::PlayEntry(int32 index)
     // The file may have changed since it joined the list; a pipe put in its
     // place would hold playback, and the whole player with it, in its open.
     std::string problem = song_file::problem(entry->path);
-    bool playing = problem.empty() && fPlayback.Open(entry->path) && fPlayback.Play();
+    bool playing = problem.empty() && OpenSong(entry->path) && fPlayback.Play();
     if (playing) {
         entry->played = true;
         entry->time = fPlayback.Length();
@@ -215,6 +216,15 @@ bool OrbeatApplication::PlayEntry(int32 index)
     }
     SendStatus();
     return playing;
+}
+
+// Opens the song for playback and starts building its peaks beside it.
+bool OrbeatApplication::OpenSong(const std::string& path)
+{
+    if (!fPlayback.Open(path))
+        return false;
+    fPeaks.Start(path);
+    return true;
 }
 
 void OrbeatApplication::HelloReceived(BMessage* message)

@@ -17,9 +17,18 @@ constexpr uint32 kOrbeatHello = 'ORBm';
 // now playing (the record's path field holds only its first bytes).
 constexpr uint32 kOrbeatInfoRequest = 'ORBi';
 
+// Peaks request: to the front-end handler; answered with "PeaksState" (int32:
+// 0 no song, 1 building, 2 ready, 3 failed), "PeaksProgress" (int32, percent)
+// and "PeaksPath", the cache file of the song now playing, to be read once
+// ready (see PeakFile).
+constexpr uint32 kOrbeatPeaksRequest = 'ORBw';
+
 constexpr const char* kOrbeatMessengerField = "Msgr";
 constexpr const char* kOrbeatInfoField = "Info";
 constexpr const char* kOrbeatFullPathField = "FullPath";
+constexpr const char* kOrbeatPeaksStateField = "PeaksState";
+constexpr const char* kOrbeatPeaksProgressField = "PeaksProgress";
+constexpr const char* kOrbeatPeaksPathField = "PeaksPath";
 
 // Scripting properties of the playlist.
 constexpr const char* kOrbeatPlaylistProperty = "Playlist";
