@@ -1,5 +1,5 @@
 // The song's peaks as the host builds them for the editor's strip:
-// - peaks and sound starts of a 5-minute song (44.1 kHz, 16-bit mono WAV), in
+// - peaks and sound starts of a 5-minute song (Ogg Vorbis, 44.1 kHz stereo), in
 //   the time of a bare GStreamer decode of the same file into a discarding sink
 //   (goal: at most 1.5 s, and at most 1.2 times the bare decode; the ratio of
 //   medians is printed), with the size of its cache file (goal: at most 250 KB);
@@ -31,11 +31,40 @@ namespace {
 constexpr int32 kRate = 44100;
 constexpr int32 kSeconds = 300;
 
-// A beat every half second over a quiet noise, written once.
+// Encodes the WAV file into an Ogg Vorbis stereo song, as songs come.
+bool encode(const std::string& wav, const std::string& song)
+{
+    if (!gst_is_initialized())
+        gst_init(nullptr, nullptr);
+    GstElement* pipeline = gst_parse_launch("filesrc name=in ! wavparse ! audioconvert "
+        "! audio/x-raw,channels=2 ! vorbisenc ! oggmux ! filesink name=out", nullptr);
+    if (pipeline == nullptr)
+        return false;
+    GstElement* in = gst_bin_get_by_name(GST_BIN(pipeline), "in");
+    GstElement* out = gst_bin_get_by_name(GST_BIN(pipeline), "out");
+    g_object_set(in, "location", wav.c_str(), nullptr);
+    g_object_set(out, "location", song.c_str(), nullptr);
+    gst_object_unref(in);
+    gst_object_unref(out);
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    GstBus* bus = gst_element_get_bus(pipeline);
+    GstMessage* end = gst_bus_timed_pop_filtered(bus, GST_CLOCK_TIME_NONE,
+        GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    bool encoded = GST_MESSAGE_TYPE(end) == GST_MESSAGE_EOS;
+    gst_message_unref(end);
+    gst_object_unref(bus);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    return encoded;
+}
+
+// A beat every half second over a quiet noise, made once.
 const std::string& five_minute_song()
 {
     static const std::string path = [] {
-        std::string song = bench::use_private_home("bench_peaks") + "/five minutes.wav";
+        std::string folder = bench::use_private_home("bench_peaks");
+        std::string wav = folder + "/five minutes.wav";
+        std::string song = folder + "/five minutes.ogg";
         std::vector<float> samples(size_t(kRate) * kSeconds);
         std::mt19937 random(7);
         std::uniform_real_distribution<float> noise(-0.05f, 0.05f);
@@ -44,7 +73,8 @@ const std::string& five_minute_song()
             float beat = inBeat < 2000 ? 0.6f * float(std::sin(i * 0.06)) : 0.0f;
             samples[i] = noise(random) + beat;
         }
-        wav_file::write(song, kRate, samples);
+        if (!wav_file::write(wav, kRate, samples) || !encode(wav, song))
+            std::abort();
         return song;
     }();
     return path;

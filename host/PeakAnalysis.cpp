@@ -6,11 +6,16 @@
 
 namespace {
 
-// About 6 milliseconds between onset analyses at the usual rates, with a
-// window four times as long.
-uint_t onset_hop(int32 rate)
+// Sounds start in the band below about 5 kHz as clearly as in the whole, and
+// the analysis (a phase for each bin of each window) costs in proportion to
+// the rate: so it looks at the samples averaged down to about 11 kHz, about
+// every 6 milliseconds, over a window twice as long.
+constexpr int32 kOnsetRate = 11025;
+constexpr uint_t kOnsetHop = 64;
+
+uint_t onset_stride(int32 rate)
 {
-    return rate > 32000 ? 256 : 128;
+    return uint_t(std::max<int32>(1, (rate + kOnsetRate / 2) / kOnsetRate));
 }
 
 int8 scaled(float value, bool up)
@@ -26,6 +31,9 @@ struct PeakAnalysis::Onsets {
     fvec_t* hop = nullptr;
     fvec_t* found = nullptr;
     uint_t filled = 0;
+    uint_t stride = 1;
+    uint_t summed = 0;
+    float sum = 0;
 
     ~Onsets()
     {
@@ -45,6 +53,7 @@ void PeakAnalysis::Add(const float* samples, size_t count, int32 rate)
 {
     if (fRate == 0) {
         fRate = rate;
+        fPeakEnd = PeakEnd();
         StartOnsets(rate);
     }
     for (size_t i = 0; i < count; i++) {
@@ -59,8 +68,9 @@ void PeakAnalysis::Add(const float* samples, size_t count, int32 rate)
         fInPeak++;
         // A peak ends at the sample where its 10 milliseconds end, so that
         // rates not divisible by 100 do not drift.
-        if (++fSamples >= PeakEnd()) {
+        if (++fSamples >= fPeakEnd) {
             AddPeak(fLowest, fHighest);
+            fPeakEnd = PeakEnd();
             fInPeak = 0;
         }
     }
@@ -94,10 +104,11 @@ void PeakAnalysis::AddPeak(float lowest, float highest)
 
 void PeakAnalysis::StartOnsets(int32 rate)
 {
-    uint_t hop = onset_hop(rate);
     fOnsets = std::make_unique<Onsets>();
-    fOnsets->detector = new_aubio_onset("hfc", 4 * hop, hop, uint_t(rate));
-    fOnsets->hop = new_fvec(hop);
+    fOnsets->stride = onset_stride(rate);
+    fOnsets->detector = new_aubio_onset("hfc", 2 * kOnsetHop, kOnsetHop,
+        uint_t(rate) / fOnsets->stride);
+    fOnsets->hop = new_fvec(kOnsetHop);
     fOnsets->found = new_fvec(1);
     if (fOnsets->detector == nullptr || fOnsets->hop == nullptr || fOnsets->found == nullptr) {
         fOnsets.reset();
@@ -111,15 +122,21 @@ void PeakAnalysis::DetectOnsets(const float* samples, size_t count)
 {
     if (fOnsets == nullptr)
         return;
-    fvec_t* hop = fOnsets->hop;
+    Onsets& onsets = *fOnsets;
+    fvec_t* hop = onsets.hop;
     for (size_t i = 0; i < count; i++) {
-        hop->data[fOnsets->filled++] = samples[i];
-        if (fOnsets->filled < hop->length)
+        onsets.sum += samples[i];
+        if (++onsets.summed < onsets.stride)
             continue;
-        fOnsets->filled = 0;
-        aubio_onset_do(fOnsets->detector, hop, fOnsets->found);
-        if (fOnsets->found->data[0] != 0) {
-            int32 at = int32(std::lround(aubio_onset_get_last_ms(fOnsets->detector)));
+        hop->data[onsets.filled++] = onsets.sum / float(onsets.stride);
+        onsets.sum = 0;
+        onsets.summed = 0;
+        if (onsets.filled < hop->length)
+            continue;
+        onsets.filled = 0;
+        aubio_onset_do(onsets.detector, hop, onsets.found);
+        if (onsets.found->data[0] != 0) {
+            int32 at = int32(std::lround(aubio_onset_get_last_ms(onsets.detector)));
             if (fPeaks.onsets.empty() || at > fPeaks.onsets.back())
                 fPeaks.onsets.push_back(at);
         }

@@ -30,6 +30,7 @@ private:
     SongPeaks fPeaks;
     int32 fRate = 0;
     uint64 fSamples = 0;
+    uint64 fPeakEnd = 0;
     size_t fInPeak = 0;
     float fLowest = 0;
     float fHighest = 0;

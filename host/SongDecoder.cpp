@@ -1,13 +1,17 @@
 #include "host/SongDecoder.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 
 namespace {
 
-// How long one pull waits before the stop request is looked at again.
-constexpr GstClockTime kPullWait = 100 * GST_MSECOND;
+// Decoding runs far ahead of real time, so the reader takes every block that
+// waits and then rests a while, rather than waking for each block as it comes:
+// a wake-up per block would cost about as much as reading it.
+constexpr auto kRest = std::chrono::milliseconds(10);
 
 // uridecodebin makes its pads once it knows the stream; each audio one is
 // linked to the converter.
@@ -126,12 +130,13 @@ bool SongDecoder::Decode(const std::string& path, const Block& block,
     GstAppSink* sink = GST_APP_SINK(pipeline.sink);
     bool handed = false;
     while (!stop.load()) {
-        GstSample* sample = gst_app_sink_try_pull_sample(sink, kPullWait);
+        GstSample* sample = gst_app_sink_try_pull_sample(sink, 0);
         if (sample == nullptr) {
             if (gst_app_sink_is_eos(sink))
                 return handed && !failed(pipeline.bin);
             if (failed(pipeline.bin))
                 return false;
+            std::this_thread::sleep_for(kRest);
             continue;
         }
         handed = hand_over(sample, pipeline.bin, block) || handed;
