@@ -2,9 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
+#include <vector>
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
+
+#if defined(__SANITIZE_THREAD__)
+extern "C" void AnnotateIgnoreReadsBegin(const char* file, int line);
+extern "C" void AnnotateIgnoreReadsEnd(const char* file, int line);
+#endif
 
 namespace {
 
@@ -101,7 +108,21 @@ int32 percent_at(GstElement* bin, GstBuffer* buffer)
     return int32(std::min<guint64>(100, end * 100 / guint64(length)));
 }
 
-bool hand_over(GstSample* sample, GstElement* bin, const SongDecoder::Block& block)
+// GStreamer hands a block from its thread to this one through locks of its own,
+// which the thread sanitizer cannot see; while the block is copied out of
+// GStreamer's memory, the sanitizer is told not to look.
+class GstHandover {
+public:
+#if defined(__SANITIZE_THREAD__)
+    GstHandover() { AnnotateIgnoreReadsBegin(__FILE__, __LINE__); }
+    ~GstHandover() { AnnotateIgnoreReadsEnd(__FILE__, __LINE__); }
+#endif
+};
+
+// The block is copied out in one piece, so that its buffer goes back to its
+// pool at once.
+bool hand_over(GstSample* sample, GstElement* bin, const SongDecoder::Block& block,
+    std::vector<float>* copy)
 {
     GstBuffer* buffer = gst_sample_get_buffer(sample);
     GstStructure* format = gst_caps_get_structure(gst_sample_get_caps(sample), 0);
@@ -110,9 +131,13 @@ bool hand_over(GstSample* sample, GstElement* bin, const SongDecoder::Block& blo
     if (buffer == nullptr || !gst_structure_get_int(format, "rate", &rate) || rate <= 0
         || !gst_buffer_map(buffer, &map, GST_MAP_READ))
         return false;
-    block(reinterpret_cast<const float*>(map.data), map.size / sizeof(float), rate,
-        percent_at(bin, buffer));
+    copy->resize(map.size / sizeof(float));
+    {
+        GstHandover handover;
+        memcpy(copy->data(), map.data, copy->size() * sizeof(float));
+    }
     gst_buffer_unmap(buffer, &map);
+    block(copy->data(), copy->size(), rate, percent_at(bin, buffer));
     return true;
 }
 
@@ -129,6 +154,7 @@ bool SongDecoder::Decode(const std::string& path, const Block& block,
         return false;
     GstAppSink* sink = GST_APP_SINK(pipeline.sink);
     bool handed = false;
+    std::vector<float> copy;
     while (!stop.load()) {
         GstSample* sample = gst_app_sink_try_pull_sample(sink, 0);
         if (sample == nullptr) {
@@ -139,7 +165,7 @@ bool SongDecoder::Decode(const std::string& path, const Block& block,
             std::this_thread::sleep_for(kRest);
             continue;
         }
-        handed = hand_over(sample, pipeline.bin, block) || handed;
+        handed = hand_over(sample, pipeline.bin, block, &copy) || handed;
         gst_sample_unref(sample);
     }
     return false;
