@@ -13,8 +13,11 @@ constexpr size_t kOrbeatWindowTitlePrefixLength = 6;
 // front-end handler.
 constexpr uint32 kOrbeatHello = 'ORBm';
 // Information request: to the front-end handler; answered with "Info", the
-// information record as 'CSTR' data, and "FullPath", the whole path of the song
-// now playing (the record's path field holds only its first bytes).
+// information record as 'CSTR' data, "FullPath", the whole path of the song
+// now playing (the record's path field holds only its first bytes), and "When",
+// the player's system time at which the record's position held. The player
+// also sends such a record unasked to every client that said hello, whenever
+// its state changes (play, pause, stop, seek, another song).
 constexpr uint32 kOrbeatInfoRequest = 'ORBi';
 
 // Peaks request: to the front-end handler; answered with "PeaksState" (int32:
@@ -26,6 +29,7 @@ constexpr uint32 kOrbeatPeaksRequest = 'ORBw';
 constexpr const char* kOrbeatMessengerField = "Msgr";
 constexpr const char* kOrbeatInfoField = "Info";
 constexpr const char* kOrbeatFullPathField = "FullPath";
+constexpr const char* kOrbeatWhenField = "When";
 constexpr const char* kOrbeatPeaksStateField = "PeaksState";
 constexpr const char* kOrbeatPeaksProgressField = "PeaksProgress";
 constexpr const char* kOrbeatPeaksPathField = "PeaksPath";
