@@ -10,6 +10,7 @@
 #include "common/Eventually.h"
 #include "common/TempHome.h"
 #include "host/DemoSong.h"
+#include "host/OrbeatApplication.h"
 #include "host/RunningHost.h"
 #include "host/SungDemo.h"
 #include "player/OrbeatProtocol.h"
@@ -160,4 +161,22 @@ TEST(SongPeaks, SoundsStartWhereTheSungDemoStartsEachLine)
     ASSERT_TRUE(PeakFile::Read(ready_peaks().path, &peaks));
     for (int32 start : sung_demo::line_times())
         EXPECT_LE(nearest_onset(peaks, start), 30) << start;
+}
+
+TEST(SongPeaks, ACacheThatCannotBeWrittenIsReportedAsFailedAndPlaybackGoesOn)
+{
+    std::string blocker = test::temp_root() + "/not a folder";
+    std::ofstream(blocker) << "a file where the cache folder would be";
+    setenv("XDG_CACHE_HOME", blocker.c_str(), 1);
+    test::RunningHost host({{test::RunningHost::DemoSong()}, {}});
+    PeaksAnswer answer;
+    EXPECT_TRUE(test::eventually([&answer] {
+        answer = ask_peaks();
+        return answer.state == 3;
+    }, std::chrono::seconds(60)));
+    EXPECT_EQ(answer.state, 3);
+    Playback::State state = Playback::kStopped;
+    host.OnAppThread([&host, &state] { state = host.App()->GetPlayback().CurrentState(); });
+    EXPECT_EQ(state, Playback::kPlaying);
+    setenv("XDG_CACHE_HOME", (test::temp_root() + "/cache").c_str(), 1);
 }
