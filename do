@@ -12,6 +12,7 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
   libgstreamer-plugins-base1.0-dev
   libaubio-dev
   espeak-ng
+  libtag1-dev
   gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good
   gstreamer1.0-tools

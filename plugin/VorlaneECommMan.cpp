@@ -26,18 +26,18 @@
 #include "lyrics/LyricsName.h"
 #include "player/OrbeatFE_Receiver.h"
 #include "player/Orbeat_FrontEnd.h"
-#include "plugin/core/AppConstants.h"
-#include "plugin/core/AppPrivacy.h"
-#include "plugin/core/CommonPrefs.h"
-#include "plugin/core/EditorFile.h"
-#include "plugin/core/ExitState.h"
+#include "core/AppConstants.h"
+#include "core/AppPrivacy.h"
+#include "core/CommonPrefs.h"
+#include "core/EditorFile.h"
+#include "core/ExitState.h"
 #include "plugin/IAPFilter.h"
-#include "plugin/core/Language.h"
-#include "plugin/core/MessageCodes.h"
-#include "plugin/core/Pref.h"
+#include "core/Language.h"
+#include "core/MessageCodes.h"
+#include "core/Pref.h"
 #include "plugin/VorlaneEWin.h"
 #include "plugin/VorlaneInfoView.h"
-#include "plugin/core/VorlaneShared.h"
+#include "core/VorlaneShared.h"
 
 namespace {
 
@@ -126,6 +126,21 @@ void TVorlaneECommMan::MessageReceived(BMessage* message)
         break;
     case kMsgMainWindowClosed:
         MainWindowClosed();
+        break;
+    case kMsgPreviewLines:
+    case kMsgPreviewEnded:
+        // From the main window, on to the Displayer when there is one.
+        SendMessage(message);
+        break;
+    case kMsgPreviewWanted:
+        if (fMainWin != nullptr)
+            fMainWin->PostMessage(kMsgPreviewWanted);
+        break;
+    case kMsgCommManConnect:
+        TCommMan::MessageReceived(message);
+        // A Displayer that came after the editor learns what it has open.
+        if (fMainWin != nullptr)
+            fMainWin->PostMessage(kMsgPreviewWanted);
         break;
     case kPluginQuitRequested:
         HostQuitRequested(message);
