@@ -21,6 +21,7 @@
 
 #include "editor/DocumentTagEdit.h"
 #include "editor/FreeEditView.h"
+#include "editor/RecoveryFolder.h"
 #include "editor/TagInputView.h"
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
@@ -114,8 +115,10 @@ std::string quoted_leaf(const entry_ref& ref)
 
 TVorlaneEView::TVorlaneEView(BRect frame)
     : TTVLView(frame, "VorlaneEditorView", B_FOLLOW_ALL, B_WILL_DRAW | B_FRAME_EVENTS),
+      fRecovery(&fDocument, TRecoveryFolder::DefaultPath()),
       fFrontEnd(false, kPlayerPollInterval)
 {
+    fDocument.SetListener(&fRecovery);
     BRect editFrame = edit_view_frame(Bounds());
     fTagInputView = std::make_unique<TTagInputView>(editFrame, &fFrontEnd, &fDocument);
     fFreeEditView = std::make_unique<TFreeEditView>(editFrame, &fDocument);
@@ -160,6 +163,8 @@ void TVorlaneEView::AllAttached()
     fCurEditView->MakeFocus();
     fStatusBar->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
     fStatusBar->Invalidate();
+    // Asked once the window shows.
+    Window()->PostMessage(kMsgOfferRecovery, this);
 }
 
 void TVorlaneEView::DetachedFromWindow()
@@ -223,6 +228,9 @@ void TVorlaneEView::MessageReceived(BMessage* message)
     case kMsgRedo:
         RedoRqtd();
         break;
+    case kMsgOfferRecovery:
+        OfferRecovery();
+        break;
     default:
         TTVLView::MessageReceived(message);
         break;
@@ -284,6 +292,7 @@ void TVorlaneEView::CreateNewLyrics()
     fLyricsInfo.crType = gPref->writeCRType;
     fLyricsInfo.encoding = gPref->writeEncoding;
     fLyricsInfo.ref = entry_ref();
+    RestartRecovery(fLyricsInfo);
 }
 
 void TVorlaneEView::MItemModeClicked(BMessage* message)
@@ -417,8 +426,11 @@ bool TVorlaneEView::AskSave(const BMessage& next, const BHandler* target)
                 yes = button("Button_Yes", "Y");
     int32 answer = tovali::show_alert(lang("Alert_Caption").c_str(), question.c_str(),
         cancel.c_str(), no.c_str(), yes.c_str(), 0, B_INFO_ALERT);
-    if (answer == 1)
+    if (answer == 1) {
+        // The user drops the changes: they are not offered again.
+        RestartRecovery(fLyricsInfo);
         return true;
+    }
     if (answer == 2) {
         BMessage save(kMsgSave);
         tovali::add_next_msg(&save, next, target);
@@ -482,6 +494,7 @@ status_t TVorlaneEView::SaveLyrics(const TLyricsInfo& info, const BMessage* requ
         return status;
     }
     fCurEditIntf->SetModified(false);
+    RestartRecovery(info);
     return B_OK;
 }
 
@@ -610,12 +623,14 @@ bool TVorlaneEView::OpenRef(BMessage* message, const entry_ref& ref)
     if (size == 0) {
         CreateNewLyrics();
         fLyricsInfo.ref = ref;
+        RestartRecovery(fLyricsInfo);
     } else {
         fLyricsInfo.crType = crType;
         fLyricsInfo.encoding = encoding;
         fLyricsInfo.ref = ref;
         fDocument.Load(std::move(lines));
         fCurEditIntf->SetCurLine(0);
+        RestartRecovery(fLyricsInfo);
     }
     SendAddHistoryRqtd();
     SetWinTitle();
@@ -637,4 +652,81 @@ bool TVorlaneEView::SimpleData(BMessage* message)
     message->what = B_REFS_RECEIVED;
     Window()->PostMessage(message);
     return true;
+}
+
+void TVorlaneEView::RestartRecovery(const TLyricsInfo& info)
+{
+    std::string path = info.ref.name != nullptr ? tovali::path_for_ref(info.ref) : "";
+    fRecovery.Restart({path, info.crType, info.encoding});
+}
+
+void TVorlaneEView::OfferRecovery()
+{
+    if (fDocument.IsModified())
+        return;
+    for (TLeftRecovery& left : TRecoveryFolder(TRecoveryFolder::DefaultPath()).Left()) {
+        TRecoveryFile content;
+        // A file without a whole header or step holds nothing to restore.
+        if (!left.Read(&content) || content.Events().empty()) {
+            left.Remove();
+            continue;
+        }
+        bool restore = AskRestore(content.Origin(), left.LastChange());
+        if (restore)
+            Restore(content);
+        left.Remove();
+        if (restore)
+            return;
+    }
+}
+
+bool TVorlaneEView::AskRestore(const TRecoveryOrigin& origin, time_t lastChange)
+{
+    std::string name = origin.path.empty()
+        ? lang("New_Lyrics")
+        : "\"" + origin.path.substr(origin.path.rfind('/') + 1) + "\"";
+    char when[64] = "";
+    struct tm local;
+    if (localtime_r(&lastChange, &local) != nullptr)
+        std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &local);
+    std::string question = lang("Ask_Restore_1") + name + lang("Ask_Restore_2") + when
+        + lang("Ask_Restore_3");
+    std::string discard = button("Button_Discard", "D"), restore = button("Button_Restore", "R");
+    return tovali::show_alert(lang("Alert_Caption").c_str(), question.c_str(), discard.c_str(),
+               restore.c_str(), nullptr, -1, B_INFO_ALERT) == 1;
+}
+
+void TVorlaneEView::Restore(const TRecoveryFile& content)
+{
+    TRecoveryOrigin origin = content.Origin();
+    TLyricsInfo info;
+    info.crType = origin.crType;
+    info.encoding = origin.encoding;
+    // The changes go onto their file only while it holds the text they began
+    // from; otherwise they make a new document.
+    std::list<std::string> lines;
+    int32 crType = kCRTypeLF, encoding = kEncodingUTF8;
+    bool unexplained = false;
+    entry_ref ref;
+    if (!origin.path.empty() && get_ref_for_path(origin.path.c_str(), &ref) == B_OK
+        && BEntry(&ref, true).IsFile()
+        && load_lyrics(ref, &lines, &crType, &encoding, gPref->readEncoding, &unexplained)) {
+        if (lines.empty())
+            lines.emplace_back();
+        if (std::equal(lines.begin(), lines.end(), content.Base().begin(), content.Base().end()))
+            info.ref = ref;
+    }
+    if (info.ref.name == nullptr)
+        origin.path.clear();
+    fDocument.SetListener(nullptr);
+    size_t done = content.Replay(&fDocument);
+    fDocument.SetListener(&fRecovery);
+    fLyricsInfo = info;
+    fRecovery.Resume(origin, content.Base(), content.Records(done));
+    int32 line = done > 0 ? content.Events()[done - 1].step.Line() : 0;
+    fCurEditIntf->SetCurLine(std::clamp(line, 0, std::max(fDocument.CountLines() - 1, 0)));
+    if (info.ref.name != nullptr)
+        SendAddHistoryRqtd();
+    SetWinTitle();
+    SetStatBarStr(lang("StatBarStr_Restored").c_str());
 }

@@ -4,6 +4,7 @@
 
 #include "editor/EditViewInterface.h"
 #include "editor/LyricsDocument.h"
+#include "editor/RecoveryJournal.h"
 #include "framework/ui/TVLView.h"
 #include "lyrics/LyricsInfo.h"
 #include "player/Orbeat_FrontEnd.h"
@@ -32,6 +33,7 @@ enum : uint32 {
     kMsgDeleteAllTags = 'datt',
     kMsgUndo = 'Sund',
     kMsgRedo = 'Sred',
+    kMsgOfferRecovery = 'Orcv',
 };
 
 // The editor window's controller: it owns the open document, shows it in the
@@ -112,9 +114,18 @@ private:
     void PrefAppearanceChanged();
     void LanguageChanged();
     void FineTimeTagRqtd(BMessage* message);
+    // Offers the unsaved changes that editors which ended without saving
+    // left, the ones changed last first, until one is restored.
+    void OfferRecovery();
+    bool AskRestore(const TRecoveryOrigin& origin, time_t lastChange);
+    void Restore(const TRecoveryFile& content);
+    // The document now matches info's file, or is new: its recovery file goes.
+    void RestartRecovery(const TLyricsInfo& info);
 
     // First, so that it outlives the edit views that show it.
     TLyricsDocument fDocument;
+    // Sees every step of the document before the edit views show it.
+    TRecoveryJournal fRecovery;
     std::unique_ptr<BMessageRunner> fRefreshTimer;
     BScrollView* fScrollView;
     BStringView* fStatusBar;

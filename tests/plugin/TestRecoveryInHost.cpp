@@ -1,0 +1,250 @@
+#include <app/Messenger.h>
+#include <csignal>
+#include <cstdlib>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <harness/ControlHarness.h>
+#include <harness/Harness.h>
+#include <interface/Alert.h>
+#include <interface/InterfaceDefs.h>
+#include <interface/Window.h>
+#include <random>
+
+#include "EditorDriver.h"
+#include "common/ChildProcess.h"
+#include "common/Eventually.h"
+#include "common/TempHome.h"
+#include "editor/RecoveryFolder.h"
+#include "editor/VorlaneEView.h"
+#include "host/OrbeatApplication.h"
+#include "host/QuitSignals.h"
+#include "host/RunningHost.h"
+#include "plugin/VorlaneEWin.h"
+
+namespace fs = std::filesystem;
+
+using kit::harness::answer_alert;
+using kit::harness::wait_for_idle;
+using test::EditorDriver;
+using test::read_file;
+
+namespace {
+
+constexpr uint32 kCtrl = B_COMMAND_KEY;
+constexpr const char* kFixture = "[00:01:00]one\ntwo\n[00:03:00]three\nfour\n";
+constexpr const char* kTitle = "song.lrc - Vorlane Editor";
+
+// The lyrics file of the sessions, beside their logs.
+std::string fixture_path()
+{
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : "") + "/song.lrc";
+}
+
+size_t count_recovery_files()
+{
+    std::error_code error;
+    size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(TRecoveryFolder::DefaultPath(), error))
+        count += entry.path().extension() == ".journal" ? 1 : 0;
+    return count;
+}
+
+// Written whole or not at all, so that a kill never leaves half of it.
+void write_whole(const std::string& path, const std::string& bytes)
+{
+    test::write_file(path + ".part", bytes);
+    fs::rename(path + ".part", path);
+}
+
+std::string document_text(BWindow* window)
+{
+    auto* editor = dynamic_cast<TVorlaneEWin*>(window);
+    if (editor == nullptr || !editor->Lock())
+        return "?";
+    const TLineVector& lines = editor->EditorView()->Document().Lines();
+    std::string text = join_lines(lines.begin(), lines.end());
+    editor->Unlock();
+    return text;
+}
+
+struct Key {
+    int32 character;
+    uint32 modifiers;
+};
+
+// A key a user stamping and typing might press next: each makes at most one
+// step, so a kill comes before it, during it or after it.
+Key next_key(std::mt19937& random, bool* freeEdit)
+{
+    static const Key kTagInput[] = {{' ', 0}, {' ', 0}, {'+', 0}, {'+', 0}, {'-', 0},
+        {B_UP_ARROW, 0}, {B_UP_ARROW, 0}, {B_DOWN_ARROW, 0}, {B_DELETE, 0}, {'z', kCtrl},
+        {'y', kCtrl}, {'e', kCtrl}};
+    static const Key kFreeEdit[] = {{'a', 0}, {'b', 0}, {' ', 0}, {B_BACKSPACE, 0},
+        {B_ENTER, 0}, {B_LEFT_ARROW, 0}, {B_DOWN_ARROW, 0}, {'z', kCtrl}, {'t', kCtrl}};
+    Key key = *freeEdit ? kFreeEdit[random() % std::size(kFreeEdit)]
+                        : kTagInput[random() % std::size(kTagInput)];
+    if (key.modifiers == kCtrl && (key.character == 'e' || key.character == 't'))
+        *freeEdit = key.character == 'e';
+    return key;
+}
+
+// A stamping and typing session on the fixture: before each key the number
+// of the key goes into "pending", after it the document as it shows into
+// "shown-N" and the number into "done". "discard" ends it by dropping the
+// changes, "hold" keeps the player running until it is made to end.
+test::ChildRegistration sSession("recovery-session", [](int, char** argv) {
+    const std::string log = argv[0];
+    const unsigned seed = unsigned(std::stoul(argv[1]));
+    const int keys = std::stoi(argv[2]);
+    const std::string end = argv[3];
+    test::RunningHost host({{}, {test::editor_addon()}, false});
+    QuitSignals signals{BMessenger(host.App())};
+    EditorDriver editor;
+    editor.Drop(fixture_path());
+    if (!editor.TitleBecomes(kTitle))
+        return 2;
+    editor.Key('t', kCtrl);
+    write_whole(log + "/shown-0", document_text(editor.window));
+    write_whole(log + "/done", "0");
+    std::mt19937 random(seed);
+    bool freeEdit = false;
+    for (int i = 1; i <= keys; i++) {
+        Key key = i == 1 ? Key{' ', 0} : next_key(random, &freeEdit);
+        write_whole(log + "/pending", std::to_string(i));
+        editor.Key(key.character, key.modifiers);
+        write_whole(log + "/shown-" + std::to_string(i), document_text(editor.window));
+        write_whole(log + "/done", std::to_string(i));
+    }
+    if (end == "discard") {
+        // The save question keeps the window busy until it is answered.
+        kit::harness::press_key(editor.window, 'n', kCtrl);
+        if (answer_alert('n') != B_OK || wait_for_idle() != B_OK)
+            return 3;
+        return 0;
+    }
+    write_whole(log + "/held", "");
+    // Until a signal ends the player.
+    return host.LoopEnds(std::chrono::seconds(120)) ? 0 : 4;
+});
+
+// The next start: the question comes, is answered with Restore, the restored
+// document goes into "restored", and the user then saves it ("save"), or
+// drops it with New ("new-no") or by closing the window ("close-no").
+test::ChildRegistration sRestore("recovery-restore", [](int, char** argv) {
+    const std::string log = argv[0];
+    const std::string end = argv[1];
+    test::RunningHost host({{}, {test::editor_addon()}, false});
+    BAlert* question = kit::harness::find_alert(20000000);
+    if (question == nullptr)
+        return 2;
+    write_whole(log + "/question", question->Text());
+    if (answer_alert('r') != B_OK || wait_for_idle() != B_OK)
+        return 3;
+    EditorDriver editor(kTitle);
+    write_whole(log + "/restored", document_text(editor.window));
+    write_whole(log + "/status", editor.StatusBar());
+    if (end == "save") {
+        editor.Key('s', kCtrl);
+    } else if (end == "new-no") {
+        kit::harness::press_key(editor.window, 'n', kCtrl);
+        if (answer_alert('n') != B_OK)
+            return 4;
+    } else {
+        kit::harness::close_window(editor.window);
+        if (answer_alert('n') != B_OK)
+            return 4;
+    }
+    return wait_for_idle() == B_OK ? 0 : 5;
+});
+
+std::string run_folder(const std::string& name)
+{
+    std::string folder = test::temp_root() + "/" + name;
+    fs::create_directories(folder);
+    return folder;
+}
+
+int read_number(const std::string& path)
+{
+    std::string text = read_file(path);
+    return text.empty() ? -1 : std::stoi(text);
+}
+
+} // namespace
+
+TEST(RecoveryInHost, KilledAtAnyPointTheNextStartRestoresWhatShowedLast)
+{
+    std::mt19937 random(unsigned(testing::UnitTest::GetInstance()->random_seed()));
+    const char* const ends[] = {"save", "new-no", "close-no"};
+    constexpr int kKeys = 40;
+    for (int round = 0; round < 12; round++) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string seed = std::to_string(random());
+        // Each round from the same file, so that its first stamp changes it.
+        test::write_file(fixture_path(), kFixture);
+        // The same keys once to their end, for the document a key shows when
+        // the kill came while it was handled.
+        std::string reference = run_folder("reference-" + std::to_string(round));
+        pid_t child = test::start_child("recovery-session",
+            {reference, seed, std::to_string(kKeys), "discard"}, reference + "/output");
+        ASSERT_EQ(test::wait_child(child, 120), 0) << read_file(reference + "/output");
+        ASSERT_EQ(count_recovery_files(), 0u) << "dropped changes are not kept";
+
+        std::string killed = run_folder("killed-" + std::to_string(round));
+        child = test::start_child("recovery-session", {killed, seed, std::to_string(kKeys), "hold"},
+            killed + "/output");
+        // Killed once the session has come to a random key, wherever it then is.
+        const int target = 1 + int(random() % (kKeys - 5));
+        ASSERT_TRUE(test::eventually([&] { return read_number(killed + "/done") >= target; },
+            std::chrono::seconds(60)));
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        test::wait_child(child, 20);
+        int done = read_number(killed + "/done");
+        int pending = read_number(killed + "/pending");
+
+        std::string restore = run_folder("restore-" + std::to_string(round));
+        child = test::start_child("recovery-restore", {restore, ends[round % 3]},
+            restore + "/output");
+        ASSERT_EQ(test::wait_child(child, 120), 0) << read_file(restore + "/output");
+        EXPECT_NE(read_file(restore + "/question").find("\"song.lrc\""), std::string::npos);
+        EXPECT_NE(read_file(restore + "/status").find("Restored"), std::string::npos);
+        std::string restored = read_file(restore + "/restored");
+        std::string shown = read_file(killed + "/shown-" + std::to_string(done));
+        if (pending > done && restored != shown) {
+            EXPECT_EQ(restored, read_file(reference + "/shown-" + std::to_string(pending)))
+                << "killed while key " << pending << " was handled";
+        } else {
+            EXPECT_EQ(restored, shown) << "killed after key " << done;
+        }
+        EXPECT_EQ(count_recovery_files(), 0u) << ends[round % 3];
+        if (std::string(ends[round % 3]) == "save")
+            EXPECT_EQ(read_file(fixture_path()), restored + "\n");
+    }
+}
+
+TEST(RecoveryInHost, TerminateAndHangUpKeepTheChangesForTheNextStart)
+{
+    test::write_file(fixture_path(), kFixture);
+    for (int number : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(number));
+        std::string session = run_folder(std::string("signal-") + std::to_string(number));
+        pid_t child = test::start_child("recovery-session", {session, "7", "12", "hold"},
+            session + "/output");
+        ASSERT_TRUE(test::eventually([&] { return fs::exists(session + "/held"); },
+            std::chrono::seconds(60)));
+        ASSERT_EQ(kill(child, number), 0);
+        // Terminate quits the player through its quit path; hang-up ends it.
+        int status = test::wait_child(child, 60);
+        if (number == SIGTERM)
+            EXPECT_EQ(status, 0);
+
+        child = test::start_child("recovery-restore", {session, "new-no"}, session + "/output2");
+        ASSERT_EQ(test::wait_child(child, 120), 0) << read_file(session + "/output2");
+        EXPECT_FALSE(read_file(session + "/shown-12").empty());
+        EXPECT_EQ(read_file(session + "/restored"), read_file(session + "/shown-12"));
+        EXPECT_EQ(count_recovery_files(), 0u);
+    }
+}
