@@ -163,8 +163,6 @@ void TVorlaneEView::AllAttached()
     fCurEditView->MakeFocus();
     fStatusBar->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
     fStatusBar->Invalidate();
-    // Asked once the window shows.
-    Window()->PostMessage(kMsgOfferRecovery, this);
 }
 
 void TVorlaneEView::DetachedFromWindow()

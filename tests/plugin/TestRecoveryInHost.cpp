@@ -130,22 +130,27 @@ test::ChildRegistration sSession("recovery-session", [](int, char** argv) {
     return host.LoopEnds(std::chrono::seconds(120)) ? 0 : 4;
 });
 
-// The next start: the question comes, is answered with Restore, the restored
-// document goes into "restored", and the user then saves it ("save"), or
-// drops it with New ("new-no") or by closing the window ("close-no").
-test::ChildRegistration sRestore("recovery-restore", [](int, char** argv) {
+// The next start: the question comes and is answered with the key given,
+// Restore ('r') or Discard ('d'). After a restore the document, in the window
+// of that title, goes into "restored", and the user then saves it ("save"),
+// or drops it with New ("new-no") or by closing the window ("close-no").
+test::ChildRegistration sRestore("recovery-restore", [](int argc, char** argv) {
     const std::string log = argv[0];
     const std::string end = argv[1];
+    const char answer = argc > 2 ? argv[2][0] : 'r';
+    const char* title = argc > 3 ? argv[3] : kTitle;
     test::RunningHost host({{}, {test::editor_addon()}, false});
     BAlert* question = kit::harness::find_alert(20000000);
     if (question == nullptr)
         return 2;
     write_whole(log + "/question", question->Text());
-    if (answer_alert('r') != B_OK || wait_for_idle() != B_OK)
+    if (answer_alert(answer) != B_OK || wait_for_idle() != B_OK)
         return 3;
-    EditorDriver editor(kTitle);
+    EditorDriver editor(title);
     write_whole(log + "/restored", document_text(editor.window));
     write_whole(log + "/status", editor.StatusBar());
+    if (answer != 'r')
+        return 0;
     if (end == "save") {
         editor.Key('s', kCtrl);
     } else if (end == "new-no") {
@@ -247,4 +252,39 @@ TEST(RecoveryInHost, TerminateAndHangUpKeepTheChangesForTheNextStart)
         EXPECT_EQ(read_file(session + "/restored"), read_file(session + "/shown-12"));
         EXPECT_EQ(count_recovery_files(), 0u);
     }
+}
+
+// A file changed since the changes began restores them as a new document, and
+// Discard drops them: neither the file nor the next start sees them again.
+TEST(RecoveryInHost, ChangesOfAFileChangedMeanwhileComeBackAsANewDocument)
+{
+    test::write_file(fixture_path(), kFixture);
+    std::string session = run_folder("changed");
+    pid_t child = test::start_child("recovery-session", {session, "3", "6", "hold"},
+        session + "/output");
+    ASSERT_TRUE(test::eventually([&] { return fs::exists(session + "/held"); },
+        std::chrono::seconds(60)));
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    test::wait_child(child, 20);
+    test::write_file(fixture_path(), "changed elsewhere\n");
+
+    child = test::start_child("recovery-restore",
+        {session, "new-no", "r", EditorDriver::kNewTitle}, session + "/output2");
+    ASSERT_EQ(test::wait_child(child, 120), 0) << read_file(session + "/output2");
+    EXPECT_EQ(read_file(session + "/restored"), read_file(session + "/shown-6"));
+    EXPECT_EQ(read_file(fixture_path()), "changed elsewhere\n");
+    EXPECT_EQ(count_recovery_files(), 0u);
+
+    std::string discarded = run_folder("discarded");
+    child = test::start_child("recovery-session", {discarded, "4", "6", "hold"},
+        discarded + "/output");
+    ASSERT_TRUE(test::eventually([&] { return fs::exists(discarded + "/held"); },
+        std::chrono::seconds(60)));
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    test::wait_child(child, 20);
+    child = test::start_child("recovery-restore",
+        {discarded, "-", "d", EditorDriver::kNewTitle}, discarded + "/output2");
+    ASSERT_EQ(test::wait_child(child, 120), 0) << read_file(discarded + "/output2");
+    EXPECT_EQ(read_file(discarded + "/restored"), "");
+    EXPECT_EQ(count_recovery_files(), 0u);
 }
