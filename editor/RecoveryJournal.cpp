@@ -45,6 +45,11 @@ bool TRecoveryJournal::Resume(const TRecoveryOrigin& origin, const TLineVector& 
     return Begin(base, records);
 }
 
+void TRecoveryJournal::Loaded()
+{
+    Restart(fOrigin);
+}
+
 void TRecoveryJournal::StepEvent(Event event, const TJournalStep& step)
 {
     std::string record;

@@ -31,6 +31,8 @@ public:
     bool Resume(const TRecoveryOrigin& origin, const TLineVector& base, std::string_view records);
 
     void StepEvent(Event event, const TJournalStep& step) override;
+    // The changes kept so far are dropped with the document's journal.
+    void Loaded() override;
 
     // The recovery file now written; empty when there is none.
     const std::string& Path() const { return fPath; }

@@ -99,6 +99,15 @@ TEST(RecoveryFile, StepsUndoneAfterASaveBeginAFileOfTheSavedText)
     TLyricsDocument restored;
     EXPECT_EQ(content.Replay(&restored), 1u);
     EXPECT_EQ(restored.Lines(), recorded.document.Lines());
+
+    // New content drops what was kept: the next step begins from it.
+    before = recorded.journal->Path();
+    recorded.document.Load(TLineVector{"other"});
+    EXPECT_FALSE(fs::exists(before));
+    EXPECT_TRUE(recorded.journal->Path().empty());
+    recorded.document.Change(TStepKind::Typing, 0, 0, 1, {"others"});
+    ASSERT_TRUE(content.Read(read_bytes(recorded.journal->Path())));
+    EXPECT_EQ(content.Base(), TLineVector{"other"});
 }
 
 TEST(RecoveryFile, ADamagedFileGivesWhatItsWholeRecordsHold)
