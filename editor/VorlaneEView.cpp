@@ -91,6 +91,9 @@ std::string full_path(const entry_ref& ref)
 // The largest file taken for lyrics: far beyond any song's, well within memory.
 constexpr off_t kMaxLyricsSize = off_t(256) << 20;
 
+// The answer of the restore question that restores; 0 discards.
+constexpr int32 kRestore = 1;
+
 // A lyrics file holds no zero byte; one that does (an image, an archive, text
 // in an encoding the editor does not read) is not opened as lyrics.
 bool is_text_file(BFile* file, off_t size)
@@ -669,16 +672,20 @@ void TVorlaneEView::OfferRecovery()
             left.Remove();
             continue;
         }
-        bool restore = AskRestore(content.Origin(), left.LastChange());
-        if (restore)
+        int32 answer = AskRestore(content.Origin(), left.LastChange());
+        // Unanswered (the program quits meanwhile), the changes stay for the
+        // next start.
+        if (answer < 0)
+            return;
+        if (answer == kRestore)
             Restore(content);
         left.Remove();
-        if (restore)
+        if (answer == kRestore)
             return;
     }
 }
 
-bool TVorlaneEView::AskRestore(const TRecoveryOrigin& origin, time_t lastChange)
+int32 TVorlaneEView::AskRestore(const TRecoveryOrigin& origin, time_t lastChange)
 {
     std::string name = origin.path.empty()
         ? lang("New_Lyrics")
@@ -691,7 +698,7 @@ bool TVorlaneEView::AskRestore(const TRecoveryOrigin& origin, time_t lastChange)
         + lang("Ask_Restore_3");
     std::string discard = button("Button_Discard", "D"), restore = button("Button_Restore", "R");
     return tovali::show_alert(lang("Alert_Caption").c_str(), question.c_str(), discard.c_str(),
-               restore.c_str(), nullptr, -1, B_INFO_ALERT) == 1;
+        restore.c_str(), nullptr, -1, B_INFO_ALERT);
 }
 
 void TVorlaneEView::Restore(const TRecoveryFile& content)

@@ -119,7 +119,8 @@ private:
     // Offers the unsaved changes that editors which ended without saving
     // left, the ones changed last first, until one is restored.
     void OfferRecovery();
-    bool AskRestore(const TRecoveryOrigin& origin, time_t lastChange);
+    // The button chosen: 0 Discard, 1 Restore; -1 when left unanswered.
+    int32 AskRestore(const TRecoveryOrigin& origin, time_t lastChange);
     void Restore(const TRecoveryFile& content);
     // The document now matches info's file, or is new: its recovery file goes.
     void RestartRecovery(const TLyricsInfo& info);
