@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <app/Message.h>
 #include <app/MessageRunner.h>
 #include <app/AppDefs.h>

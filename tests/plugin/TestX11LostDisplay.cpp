@@ -152,7 +152,7 @@ TEST(X11LostDisplay, ThePlayerEndsAndTheEditorSaysItsChangesWaitForTheNextStart)
     for (const char* waiting : {"", "question"}) {
         SCOPED_TRACE(waiting);
         fs::remove_all(test::temp_root() + "/config/TOVALI");
-        // The changes the round before kept would be offered first.
+        // Changes a round before left would be offered first.
         fs::remove_all(test::temp_root() + "/state");
         auto server = std::make_unique<kit::harness::XvfbServer>();
         ASSERT_TRUE(server->IsRunning());
@@ -175,31 +175,16 @@ TEST(X11LostDisplay, ThePlayerEndsAndTheEditorSaysItsChangesWaitForTheNextStart)
             << said;
         EXPECT_TRUE(
             fs::exists(test::temp_root() + "/config/TOVALI/VorlaneE/VorlaneE_ExitStates.arc"));
+
+        // The next start, on another display, offers them.
+        EXPECT_EQ(test::count_recovery_files(), 1u);
+        setenv("KIT_DISPLAY", "headless", 1);
+        std::string log = test::run_folder(std::string("next-start-") + waiting);
+        pid_t next = test::start_child("recovery-restore",
+            {log, "new-no", "r", test::EditorDriver::kNewTitle}, log + "/output");
+        EXPECT_EQ(test::wait_child(next, 120), 0) << file_text(log + "/output");
+        setenv("KIT_DISPLAY", "x11", 1);
+        EXPECT_EQ(file_text(log + "/restored"), "[00:00:00]");
+        EXPECT_EQ(test::count_recovery_files(), 0u);
     }
-}
-
-// What the editor kept when the server went comes back at the next start, on
-// another display.
-TEST(X11LostDisplay, TheNextStartOffersTheChangesKeptWhenTheServerWent)
-{
-    auto server = std::make_unique<kit::harness::XvfbServer>();
-    ASSERT_TRUE(server->IsRunning());
-    std::string output = test::temp_root() + "/child.out";
-    pid_t player = test::start_child("player-on-x", {""}, output);
-    ASSERT_GT(player, 0);
-    ASSERT_TRUE(test::eventually(
-        [&] { return file_text(output).find(kModified) != std::string::npos; },
-        std::chrono::seconds(30)))
-        << file_text(output);
-    server.reset();
-    EXPECT_EQ(test::wait_child(player, 60), 0) << file_text(output);
-    EXPECT_EQ(test::count_recovery_files(), 1u);
-
-    setenv("KIT_DISPLAY", "headless", 1);
-    std::string log = test::run_folder("next-start");
-    pid_t next = test::start_child("recovery-restore",
-        {log, "new-no", "r", test::EditorDriver::kNewTitle}, log + "/output");
-    ASSERT_EQ(test::wait_child(next, 120), 0) << file_text(log + "/output");
-    EXPECT_EQ(file_text(log + "/restored"), "[00:00:00]");
-    EXPECT_EQ(test::count_recovery_files(), 0u);
 }
