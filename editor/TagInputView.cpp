@@ -10,10 +10,10 @@
 #include "editor/TagInputItem.h"
 #include "framework/LLT.h"
 #include "player/Orbeat_FrontEnd.h"
-#include "plugin/core/Language.h"
-#include "plugin/core/MessageCodes.h"
-#include "plugin/core/Pref.h"
-#include "plugin/core/VorlaneShared.h"
+#include "core/Language.h"
+#include "core/MessageCodes.h"
+#include "core/Pref.h"
+#include "core/VorlaneShared.h"
 
 namespace {
 
