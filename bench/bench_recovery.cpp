@@ -12,11 +12,11 @@
 #include "editor/VorlaneEView.h"
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
-#include "plugin/core/CommonPrefs.h"
-#include "plugin/core/ExitState.h"
-#include "plugin/core/Language.h"
-#include "plugin/core/Pref.h"
-#include "plugin/core/VorlaneShared.h"
+#include "core/CommonPrefs.h"
+#include "core/ExitState.h"
+#include "core/Language.h"
+#include "core/Pref.h"
+#include "core/VorlaneShared.h"
 
 // Restoring the unsaved changes an editor left: a 100 000-line document with
 // 10 000 steps in its recovery file (stamps, nudges folded into them, some
