@@ -51,11 +51,6 @@ RunningHost::~RunningHost()
     delete fApp;
 }
 
-bool RunningHost::LoopEnds(std::chrono::seconds timeout)
-{
-    return fLoopEnded.wait_for(timeout) == std::future_status::ready;
-}
-
 void RunningHost::LoopDidNotEnd() const
 {
     std::string holder;

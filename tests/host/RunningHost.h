@@ -42,10 +42,6 @@ public:
     template <typename Work>
     void OnAppThread(Work work);
 
-    // Waits until the player's loop has ended by itself (on a quit request
-    // from elsewhere); false when it still runs after timeout.
-    bool LoopEnds(std::chrono::seconds timeout);
-
     // The demo song, written once into the test's temporary folder.
     static std::string DemoSong();
     // A copy of the demo song at path (its folders made), for a playlist of

@@ -104,7 +104,7 @@ test::ChildRegistration sSession("recovery-session", [](int, char** argv) {
     }
     write_whole(log + "/held", "");
     // Until a signal ends the player.
-    return host.LoopEnds(std::chrono::seconds(120)) ? 0 : 4;
+    return host.Ends(std::chrono::seconds(120)) ? 0 : 4;
 });
 
 // The next start: the question comes and is answered with the key given,
