@@ -25,8 +25,9 @@
 // of a shown window in tag-input mode, timed from the key to the frame that
 // shows the new tag. The view waits 20 ms between its two player refreshes by
 // design; the figures beyond that wait are the view's own cost (goal: p99 at
-// most 16.7 ms, one frame), and with the journal of every change at most 1.1
-// times the same stamps without it.
+// most 16.7 ms, one frame), and with the journal of every change, kept in
+// memory and in its recovery file, at most 1.1 times the same stamps without
+// either; the recovery file alone is measured against the journal in memory.
 namespace {
 
 constexpr int kLines = 100000;
@@ -73,16 +74,20 @@ public:
     TVorlaneEView* view;
 };
 
-// journal false keeps no step of what Space does: the same work without the
-// journal, the floor the stamp with it is measured against.
-void space_in_the_middle(benchmark::State& state, bool journal)
+// What the document keeps of each step: what the editor does, the journal in
+// memory without the recovery file, or nothing, the floor.
+enum class Keeping { JournalAndFile, JournalOnly, Nothing };
+
+void space_in_the_middle(benchmark::State& state, Keeping keeping)
 {
     static const bool sPrepared = prepare_environment();
     (void)sPrepared;
     auto* window = new EditorWindow;
     window->Show();
     window->Lock();
-    if (!journal)
+    if (keeping != Keeping::JournalAndFile)
+        window->view->Document().SetListener(nullptr);
+    if (keeping == Keeping::Nothing)
         window->view->Document().SetJournalLimit(0);
     TEditViewInterface* edit = window->view->CurrentEditView();
     edit->SetLines(document());
@@ -110,7 +115,7 @@ void space_in_the_middle(benchmark::State& state, bool journal)
 
 void BM_SpaceInTheMiddle(benchmark::State& state)
 {
-    space_in_the_middle(state, true);
+    space_in_the_middle(state, Keeping::JournalAndFile);
 }
 BENCHMARK(BM_SpaceInTheMiddle)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kPresses);
 
@@ -119,9 +124,19 @@ bench::Comparison sJournal("BM_SpaceInTheMiddle/iterations:60/manual_time",
 
 void BM_SpaceInTheMiddleWithoutJournal(benchmark::State& state)
 {
-    space_in_the_middle(state, false);
+    space_in_the_middle(state, Keeping::Nothing);
 }
 BENCHMARK(BM_SpaceInTheMiddleWithoutJournal)->Unit(benchmark::kMillisecond)->UseManualTime()
+    ->Iterations(kPresses);
+
+bench::Comparison sRecoveryFile("BM_SpaceInTheMiddle/iterations:60/manual_time",
+    "BM_SpaceInTheMiddleWithoutRecoveryFile/iterations:60/manual_time");
+
+void BM_SpaceInTheMiddleWithoutRecoveryFile(benchmark::State& state)
+{
+    space_in_the_middle(state, Keeping::JournalOnly);
+}
+BENCHMARK(BM_SpaceInTheMiddleWithoutRecoveryFile)->Unit(benchmark::kMillisecond)->UseManualTime()
     ->Iterations(kPresses);
 
 } // namespace

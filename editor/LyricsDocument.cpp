@@ -52,6 +52,8 @@ void TLyricsDocument::Load(TLineVector&& lines)
     fLines = without_line_feeds(std::move(lines));
     fJournal.Clear();
     fModified = false;
+    if (fListener != nullptr)
+        fListener->Loaded();
     TellReplaced(0, removed, CountLines());
     TellJournal();
 }

@@ -23,6 +23,9 @@ class TJournalListener {
 public:
     enum class Event { Applied, Undone, Redone };
     virtual void StepEvent(Event event, const TJournalStep& step) = 0;
+    // The document took new content (a file opened, a new document): the
+    // steps before it are gone with the journal.
+    virtual void Loaded() {}
 
 protected:
     ~TJournalListener() = default;

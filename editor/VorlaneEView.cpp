@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <app/Message.h>
 #include <app/MessageRunner.h>
 #include <app/AppDefs.h>
@@ -21,6 +22,7 @@
 
 #include "editor/DocumentTagEdit.h"
 #include "editor/FreeEditView.h"
+#include "editor/RecoveryFolder.h"
 #include "editor/PlaybackControl.h"
 #include "editor/TagInputView.h"
 #include "framework/InterAppPrefs.h"
@@ -92,6 +94,9 @@ std::string full_path(const entry_ref& ref)
 // The largest file taken for lyrics: far beyond any song's, well within memory.
 constexpr off_t kMaxLyricsSize = off_t(256) << 20;
 
+// The answer of the restore question that restores; 0 discards.
+constexpr int32 kRestore = 1;
+
 // A lyrics file holds no zero byte; one that does (an image, an archive, text
 // in an encoding the editor does not read) is not opened as lyrics.
 bool is_text_file(BFile* file, off_t size)
@@ -116,9 +121,11 @@ std::string quoted_leaf(const entry_ref& ref)
 
 TVorlaneEView::TVorlaneEView(BRect frame)
     : TTVLView(frame, "VorlaneEditorView", B_FOLLOW_ALL, B_WILL_DRAW | B_FRAME_EVENTS),
+      fRecovery(&fDocument, TRecoveryFolder::DefaultPath()),
       fFrontEnd(false, kPlayerPollInterval),
       fPlayback(&fFrontEnd, &fDocument)
 {
+    fDocument.SetListener(&fRecovery);
     BRect editFrame = edit_view_frame(Bounds());
     fTagInputView = std::make_unique<TTagInputView>(editFrame, &fFrontEnd, &fDocument);
     fFreeEditView = std::make_unique<TFreeEditView>(editFrame, &fDocument);
@@ -226,6 +233,9 @@ void TVorlaneEView::MessageReceived(BMessage* message)
     case kMsgRedo:
         RedoRqtd();
         break;
+    case kMsgOfferRecovery:
+        OfferRecovery();
+        break;
     case kMsgSaveToSong:
         MItemSaveToSongClicked();
         break;
@@ -307,6 +317,7 @@ void TVorlaneEView::CreateNewLyrics()
     fLyricsInfo.encoding = gPref->writeEncoding;
     fDocument.Load(TLineVector{""});
     fCurEditIntf->SetCurLine(0);
+    RestartRecovery(fLyricsInfo);
 }
 
 void TVorlaneEView::MItemModeClicked(BMessage* message)
@@ -533,8 +544,11 @@ bool TVorlaneEView::AskSave(const BMessage& next, const BHandler* target)
                 yes = button("Button_Yes", "Y");
     int32 answer = tovali::show_alert(lang("Alert_Caption").c_str(), question.c_str(),
         cancel.c_str(), no.c_str(), yes.c_str(), 0, B_INFO_ALERT);
-    if (answer == 1)
+    if (answer == 1) {
+        // The user drops the changes: they are not offered again.
+        RestartRecovery(fLyricsInfo);
         return true;
+    }
     if (answer == 2) {
         BMessage save(kMsgSave);
         tovali::add_next_msg(&save, next, target);
@@ -598,6 +612,7 @@ status_t TVorlaneEView::SaveLyrics(const TLyricsInfo& info, const BMessage* requ
         return status;
     }
     fCurEditIntf->SetModified(false);
+    RestartRecovery(info);
     return B_OK;
 }
 
@@ -699,6 +714,7 @@ void TVorlaneEView::OpenSongLyrics()
     fLyricsInfo.encoding = gPref->writeEncoding;
     fDocument.Load(std::move(lines));
     fCurEditIntf->SetCurLine(0);
+    RestartRecovery(fLyricsInfo);
     // Nothing of it is in a file yet: leaving it asks to save it.
     fCurEditIntf->SetModified(true);
     SetWinTitle();
@@ -764,12 +780,14 @@ bool TVorlaneEView::OpenRef(BMessage* message, const entry_ref& ref)
     if (size == 0) {
         CreateNewLyrics();
         fLyricsInfo.ref = ref;
+        RestartRecovery(fLyricsInfo);
     } else {
         fLyricsInfo.crType = crType;
         fLyricsInfo.encoding = encoding;
         fLyricsInfo.ref = ref;
         fDocument.Load(std::move(lines));
         fCurEditIntf->SetCurLine(0);
+        RestartRecovery(fLyricsInfo);
     }
     SendAddHistoryRqtd();
     SetWinTitle();
@@ -791,4 +809,85 @@ bool TVorlaneEView::SimpleData(BMessage* message)
     message->what = B_REFS_RECEIVED;
     Window()->PostMessage(message);
     return true;
+}
+
+void TVorlaneEView::RestartRecovery(const TLyricsInfo& info)
+{
+    std::string path = info.ref.name != nullptr ? tovali::path_for_ref(info.ref) : "";
+    fRecovery.Restart({path, info.crType, info.encoding});
+}
+
+void TVorlaneEView::OfferRecovery()
+{
+    if (fDocument.IsModified())
+        return;
+    for (TLeftRecovery& left : TRecoveryFolder(TRecoveryFolder::DefaultPath()).Left()) {
+        TRecoveryFile content;
+        // A file without a whole header or step holds nothing to restore.
+        if (!left.Read(&content) || content.Events().empty()) {
+            left.Remove();
+            continue;
+        }
+        int32 answer = AskRestore(content.Origin(), left.LastChange());
+        // Unanswered (the program quits meanwhile), the changes stay for the
+        // next start.
+        if (answer < 0)
+            return;
+        if (answer == kRestore)
+            Restore(content);
+        left.Remove();
+        if (answer == kRestore)
+            return;
+    }
+}
+
+int32 TVorlaneEView::AskRestore(const TRecoveryOrigin& origin, time_t lastChange)
+{
+    std::string name = origin.path.empty()
+        ? lang("New_Lyrics")
+        : "\"" + origin.path.substr(origin.path.rfind('/') + 1) + "\"";
+    char when[64] = "";
+    struct tm local;
+    if (localtime_r(&lastChange, &local) != nullptr)
+        std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &local);
+    std::string question = lang("Ask_Restore_1") + name + lang("Ask_Restore_2") + when
+        + lang("Ask_Restore_3");
+    std::string discard = button("Button_Discard", "D"), restore = button("Button_Restore", "R");
+    return tovali::show_alert(lang("Alert_Caption").c_str(), question.c_str(), discard.c_str(),
+        restore.c_str(), nullptr, -1, B_INFO_ALERT);
+}
+
+void TVorlaneEView::Restore(const TRecoveryFile& content)
+{
+    TRecoveryOrigin origin = content.Origin();
+    TLyricsInfo info;
+    info.crType = origin.crType;
+    info.encoding = origin.encoding;
+    // The changes go onto their file only while it holds the text they began
+    // from; otherwise they make a new document.
+    std::list<std::string> lines;
+    int32 crType = kCRTypeLF, encoding = kEncodingUTF8;
+    bool unexplained = false;
+    entry_ref ref;
+    if (!origin.path.empty() && get_ref_for_path(origin.path.c_str(), &ref) == B_OK
+        && BEntry(&ref, true).IsFile()
+        && load_lyrics(ref, &lines, &crType, &encoding, gPref->readEncoding, &unexplained)) {
+        if (lines.empty())
+            lines.emplace_back();
+        if (std::equal(lines.begin(), lines.end(), content.Base().begin(), content.Base().end()))
+            info.ref = ref;
+    }
+    if (info.ref.name == nullptr)
+        origin.path.clear();
+    fDocument.SetListener(nullptr);
+    size_t done = content.Replay(&fDocument);
+    fDocument.SetListener(&fRecovery);
+    fLyricsInfo = info;
+    fRecovery.Resume(origin, content.Base(), content.Records(done));
+    int32 line = done > 0 ? content.Events()[done - 1].step.Line() : 0;
+    fCurEditIntf->SetCurLine(std::clamp(line, 0, std::max(fDocument.CountLines() - 1, 0)));
+    if (info.ref.name != nullptr)
+        SendAddHistoryRqtd();
+    SetWinTitle();
+    SetStatBarStr(lang("StatBarStr_Restored").c_str());
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <ctime>
 #include <memory>
 
 #include "editor/EditViewInterface.h"
 #include "editor/PlaybackControl.h"
 #include "editor/LyricsDocument.h"
+#include "editor/RecoveryJournal.h"
 #include "framework/ui/TVLView.h"
 #include "lyrics/LyricsInfo.h"
 #include "player/Orbeat_FrontEnd.h"
@@ -33,6 +35,7 @@ enum : uint32 {
     kMsgDeleteAllTags = 'datt',
     kMsgUndo = 'Sund',
     kMsgRedo = 'Sred',
+    kMsgOfferRecovery = 'Orcv',
     kMsgSaveToSong = 'Sstg',
     kMsgOpenSongLyrics = 'Sosl',
     // To the window: "Enabled" (bool), whether the song can take the document
@@ -142,6 +145,14 @@ private:
     void PrefAppearanceChanged();
     void LanguageChanged();
     void FineTimeTagRqtd(BMessage* message);
+    // Offers the unsaved changes that editors which ended without saving
+    // left, the ones changed last first, until one is restored.
+    void OfferRecovery();
+    // The button chosen: 0 Discard, 1 Restore; -1 when left unanswered.
+    int32 AskRestore(const TRecoveryOrigin& origin, time_t lastChange);
+    void Restore(const TRecoveryFile& content);
+    // The document now matches info's file, or is new: its recovery file goes.
+    void RestartRecovery(const TLyricsInfo& info);
     // The Playback menu's commands.
     void PlaybackRqtd(BMessage* message);
     // The status bar's playback part and the sung line, at each refresh.
@@ -151,6 +162,8 @@ private:
 
     // First, so that it outlives the edit views that show it.
     TLyricsDocument fDocument;
+    // Sees every step of the document before the edit views show it.
+    TRecoveryJournal fRecovery;
     std::unique_ptr<BMessageRunner> fRefreshTimer;
     BScrollView* fScrollView;
     BStringView* fStatusBar;

@@ -271,6 +271,9 @@ void TVorlaneECommMan::OpenMainWindow()
         // the new one is made once the old one has gone.
         WaitForMainWindowThread();
         fMainWin = NewMainWindow(gExitState->windowFrame);
+        // A new window offers the unsaved changes an editor left, once shown.
+        if (auto* window = dynamic_cast<TVorlaneEWin*>(fMainWin))
+            window->PostMessage(kMsgOfferRecovery, window->EditorView());
     }
     if (fMainWin == nullptr)
         return;

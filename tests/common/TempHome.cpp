@@ -27,6 +27,7 @@ TempHome::TempHome()
     setenv("XDG_CONFIG_HOME", (fRoot + "/config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (fRoot + "/runtime").c_str(), 1);
     setenv("XDG_CACHE_HOME", (fRoot + "/cache").c_str(), 1);
+    setenv("XDG_STATE_HOME", (fRoot + "/state").c_str(), 1);
     sRoot = fRoot;
 
     std::error_code error;

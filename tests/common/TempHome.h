@@ -5,8 +5,9 @@
 namespace test {
 
 // A fresh folder under the system's temporary directory that this test process
-// uses as HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME and XDG_RUNTIME_DIR, so that tests never see the
-// user's own settings or each other's ports. Removed when the process ends.
+// uses as HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME, XDG_STATE_HOME and
+// XDG_RUNTIME_DIR, so that tests never see the user's own settings, kept
+// changes or each other's ports. Removed when the process ends.
 class TempHome {
 public:
     TempHome();

@@ -126,6 +126,8 @@ TEST(QuitOnSignal, ASignalEndsThePlayerWhileTheEditorWaitsForTheUser)
              Case{SIGTERM, "menu"}}) {
         SCOPED_TRACE(std::string(strsignal(c.number)) + ", " + c.waitingIn);
         fs::remove_all(test::temp_root() + "/config/TOVALI");
+        // The changes the round before kept would be offered first.
+        fs::remove_all(test::temp_root() + "/state");
         std::string output = test::temp_root() + "/child.out";
         pid_t player = test::start_child("waiting-player", {c.waitingIn}, output);
         ASSERT_GT(player, 0);

@@ -6,6 +6,7 @@
 #include <interface/Window.h>
 
 #include "EditorDriver.h"
+#include "RecoverySession.h"
 #include "common/Eventually.h"
 #include "common/TempHome.h"
 #include "editor/EditViewInterface.h"
@@ -128,9 +129,11 @@ TEST_P(QuittingThePlayer, CancelKeepsBothRunningAndNoQuitsWithoutSaving)
     EXPECT_NE(harness::find_window(kSongTitle), nullptr);
 
     EXPECT_FALSE(AskToQuit().empty());
+    EXPECT_EQ(test::count_recovery_files(), 1u);
     ASSERT_EQ(harness::answer_alert('n'), B_OK);
     EXPECT_TRUE(fHost.Ends());
     EXPECT_EQ(test::read_file(fPath), "la\nli\n");
+    EXPECT_EQ(test::count_recovery_files(), 0u) << "the dropped changes are not kept";
 }
 
 TEST_P(QuittingThePlayer, YesSavesAndThenQuits)
@@ -141,6 +144,7 @@ TEST_P(QuittingThePlayer, YesSavesAndThenQuits)
     std::string saved = test::read_file(fPath);
     EXPECT_EQ(saved.rfind("[", 0), 0u) << saved;
     EXPECT_NE(saved.find("]la\nli\n"), std::string::npos) << saved;
+    EXPECT_EQ(test::count_recovery_files(), 0u) << "the saved changes are not kept";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -67,8 +67,13 @@ void answer(const char* words, int32 key)
         shown = harness::find_alert(100000);
         return shown != nullptr && std::string(shown->Text()).find(words) != std::string::npos;
     })) << words;
+    const std::string text = shown->Text();
     ASSERT_EQ(harness::answer_alert(key), B_OK);
-    ASSERT_TRUE(test::eventually([&] { return harness::find_alert(0) != shown; }));
+    // The next question may come where the answered one was, at its address.
+    ASSERT_TRUE(test::eventually([&] {
+        BAlert* now = harness::find_alert(0);
+        return now != shown || text != now->Text();
+    }));
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <string>
 
+#include "EditorDriver.h"
+#include "RecoverySession.h"
 #include "common/ChildProcess.h"
 #include "common/Eventually.h"
 #include "common/TempHome.h"
@@ -150,6 +152,8 @@ TEST(X11LostDisplay, ThePlayerEndsAndTheEditorSaysItsChangesWaitForTheNextStart)
     for (const char* waiting : {"", "question"}) {
         SCOPED_TRACE(waiting);
         fs::remove_all(test::temp_root() + "/config/TOVALI");
+        // Changes a round before left would be offered first.
+        fs::remove_all(test::temp_root() + "/state");
         auto server = std::make_unique<kit::harness::XvfbServer>();
         ASSERT_TRUE(server->IsRunning());
         std::string output = test::temp_root() + "/child.out";
@@ -171,5 +175,16 @@ TEST(X11LostDisplay, ThePlayerEndsAndTheEditorSaysItsChangesWaitForTheNextStart)
             << said;
         EXPECT_TRUE(
             fs::exists(test::temp_root() + "/config/TOVALI/VorlaneE/VorlaneE_ExitStates.arc"));
+
+        // The next start, on another display, offers them.
+        EXPECT_EQ(test::count_recovery_files(), 1u);
+        setenv("KIT_DISPLAY", "headless", 1);
+        std::string log = test::run_folder(std::string("next-start-") + waiting);
+        pid_t next = test::start_child("recovery-restore",
+            {log, "new-no", "r", test::EditorDriver::kNewTitle}, log + "/output");
+        EXPECT_EQ(test::wait_child(next, 120), 0) << file_text(log + "/output");
+        setenv("KIT_DISPLAY", "x11", 1);
+        EXPECT_EQ(file_text(log + "/restored"), "[00:00:00]");
+        EXPECT_EQ(test::count_recovery_files(), 0u);
     }
 }
