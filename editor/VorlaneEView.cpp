@@ -223,6 +223,10 @@ void TVorlaneEView::MessageReceived(BMessage* message)
     case kMsgRedo:
         RedoRqtd();
         break;
+    case B_PASTE:
+        // Edit -> Paste: the shown edit view pastes in its own way.
+        Window()->PostMessage(B_PASTE, fCurEditView);
+        break;
     default:
         TTVLView::MessageReceived(message);
         break;

@@ -283,6 +283,8 @@ BMenu* TVorlaneEWin::CreateEditMenu(const std::string& format)
     fRedoItem = item_to(menu, new BMenuItem(label("MItem_Redo", "R").c_str(), new BMessage(kMsgRedo)),
         fEditorView);
     fRedoItem->SetShortcut('Z', B_COMMAND_KEY | B_SHIFT_KEY);
+    item_to(menu, new BMenuItem(label("MItem_Paste", "P").c_str(), new BMessage(B_PASTE), 'V'),
+        fEditorView);
     menu->AddSeparatorItem();
     item_to(menu,
         new BMenuItem(label("MItem_Fine_Time_Tag", "F").c_str(), new BMessage(kMsgFineTimeTag)),
