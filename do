@@ -11,6 +11,7 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
   libgstreamer1.0-dev
   gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good
+  gstreamer1.0-tools
   xclip
   openbox
   python3

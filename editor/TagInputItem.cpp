@@ -4,8 +4,8 @@
 
 #include "editor/LyricsDocument.h"
 #include "editor/TagInputView.h"
-#include "plugin/core/Pref.h"
-#include "plugin/core/VorlaneShared.h"
+#include "core/Pref.h"
+#include "core/VorlaneShared.h"
 
 font_height TTagInputItem::smFontH = {};
 

@@ -13,10 +13,10 @@
 #include "framework/LLT.h"
 #include "lyrics/LyricsText.h"
 #include "player/Orbeat_FrontEnd.h"
-#include "plugin/core/Language.h"
-#include "plugin/core/MessageCodes.h"
-#include "plugin/core/Pref.h"
-#include "plugin/core/VorlaneShared.h"
+#include "core/Language.h"
+#include "core/MessageCodes.h"
+#include "core/Pref.h"
+#include "core/VorlaneShared.h"
 
 namespace {
 

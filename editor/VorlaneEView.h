@@ -73,6 +73,8 @@ public:
     // The file of the song now playing, as the player client heard it last;
     // empty until the player has told it.
     std::string PlayingSongPath() const { return fFrontEnd.CurrentPath(); }
+    // The player client, which can tell another looper when the song is known.
+    Orbeat_FrontEnd& PlayerClient() { return fFrontEnd; }
 
     // The open document, which both edit views show.
     TLyricsDocument& Document() { return fDocument; }

@@ -7,16 +7,16 @@
 #include "framework/LLT.h"
 #include "framework/ui/Alerts.h"
 #include "framework/ui/IAPViews.h"
-#include "plugin/core/AppConstants.h"
-#include "plugin/core/AppPrivacy.h"
-#include "plugin/core/CommonPrefs.h"
-#include "plugin/core/EditorFile.h"
-#include "plugin/core/ExitState.h"
-#include "plugin/core/Language.h"
-#include "plugin/core/MessageCodes.h"
-#include "plugin/core/Pref.h"
+#include "core/AppConstants.h"
+#include "core/AppPrivacy.h"
+#include "core/CommonPrefs.h"
+#include "core/EditorFile.h"
+#include "core/ExitState.h"
+#include "core/Language.h"
+#include "core/MessageCodes.h"
+#include "core/Pref.h"
 #include "plugin/VorlaneECommMan.h"
-#include "plugin/core/VorlaneShared.h"
+#include "core/VorlaneShared.h"
 
 namespace {
 
@@ -30,6 +30,15 @@ extern "C" GeneralPlugin* NewPlugin(PluginConstructorStruct* info)
     GeneralPlugin* plugin = new TVorlaneE(info);
     info->result = kPluginConstructed;
     return plugin;
+}
+
+extern "C" bool GetQuitTarget(GeneralPlugin* plugin, BMessenger* target)
+{
+    auto* editor = dynamic_cast<TVorlaneE*>(plugin);
+    if (editor == nullptr || target == nullptr)
+        return false;
+    *target = BMessenger(editor->CommMan());
+    return target->IsValid();
 }
 
 TVorlaneE::TVorlaneE(PluginConstructorStruct*)

@@ -206,7 +206,7 @@ void BTextView::Replace(int32 from, int32 to, const char* text, int32 length, ki
 {
     from = fBuffer->CharStart(from);
     to = std::max(from, fBuffer->CharEnd(to));
-    kit::TextChange change{from, fBuffer->Text().substr(size_t(from), size_t(to - from)),
+    kit::TextChange change{from, fBuffer->Substring(from, to),
         std::string(text, size_t(length))};
     EditGroup edit(*this);
     if (to > from)
@@ -268,7 +268,7 @@ void BTextView::Delete(int32 start, int32 finish)
 
 const char* BTextView::Text() const
 {
-    return fBuffer->Text().c_str();
+    return fBuffer->Text().data();
 }
 
 int32 BTextView::TextLength() const
@@ -282,7 +282,8 @@ void BTextView::GetText(int32 offset, int32 length, char* buffer) const
         return;
     offset = fBuffer->Clamp(offset);
     length = std::clamp(length, 0, fBuffer->Length() - offset);
-    std::memcpy(buffer, fBuffer->Text().data() + offset, size_t(length));
+    std::string bytes = fBuffer->Substring(offset, offset + length);
+    std::memcpy(buffer, bytes.data(), bytes.size());
     buffer[length] = '\0';
 }
 
@@ -485,8 +486,8 @@ void BTextView::Copy(BClipboard* clipboard)
     if (clipboard == nullptr || fSelStart == fSelEnd || !clipboard->Lock())
         return;
     clipboard->Clear();
-    clipboard->Data()->AddData(kTextType, B_MIME_TYPE, fBuffer->Text().data() + fSelStart,
-        ssize_t(fSelEnd - fSelStart));
+    std::string selected = fBuffer->Substring(fSelStart, fSelEnd);
+    clipboard->Data()->AddData(kTextType, B_MIME_TYPE, selected.data(), ssize_t(selected.size()));
     clipboard->Commit();
     clipboard->Unlock();
 }

@@ -87,7 +87,14 @@ public:
     virtual uint32 Modifiers() = 0;
     virtual std::unique_ptr<NativeWindow> CreateWindow(DisplayClient* client, const std::string& title,
         BRect frame, const WindowStyle& style) = 0;
+    // False once the connection to the screen has gone for good.
+    virtual bool IsConnected() { return true; }
 };
+
+// What a backend does once its connection has gone: no window can be shown or
+// answered any more, so alerts go unasked from now on, and the application is
+// sent B_QUIT_REQUESTED to end through its own quit.
+void display_connection_lost();
 
 // The process's display: headless when KIT_DISPLAY is "headless" or there is no
 // DISPLAY; X11 otherwise (headless again when the X server cannot be reached).

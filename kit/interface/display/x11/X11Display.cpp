@@ -208,8 +208,9 @@ void X11Display::IgnoreBrokenConnectionSignal()
         signal(SIGPIPE, SIG_IGN);
 }
 
-// A lost server leaves the process running with its windows gone, instead of
-// ending it as Xlib would: the user's documents are still in memory.
+// A lost server does not end the process at once, as Xlib would: the
+// application is asked to quit (see the event loop), so that it ends through
+// its own quit and keeps what it keeps there.
 int X11Display::IOErrorHandler(Display*)
 {
     return 0;
@@ -295,8 +296,12 @@ void X11Display::EventLoop()
     }
     fRequests.Close();
     // A server that went, or that ended this program's connection (xkill),
-    // took every window with it: each is a window the user closed.
+    // took every window with it: each is a window the user closed. No window
+    // can ask the user anything any more, and the application is told to quit
+    // first, so that nothing it does for those closes waits for an answer.
     if (fLost) {
+        if (!fQuitting)
+            display_connection_lost();
         DisplayEvent closed;
         closed.kind = DisplayEvent::Kind::CloseRequested;
         closed.when = system_time();

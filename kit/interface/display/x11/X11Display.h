@@ -41,6 +41,7 @@ public:
     uint32 Modifiers() override;
     std::unique_ptr<NativeWindow> CreateWindow(DisplayClient* client, const std::string& title,
         BRect frame, const WindowStyle& style) override;
+    bool IsConnected() override { return !fLost; }
 
     // From any thread: work on a window, on the display's thread; nothing when
     // the window is gone. CallOn waits for it and answers whether it ran.
