@@ -45,7 +45,13 @@ public:
 
     void LinesReplaced(int32 first, int32 removed, int32 inserted) override;
 
-    void InputTagRqtd();
+    // The line being sung, marked apart from the selection; -1 for none.
+    void SetSungLine(int32 line);
+    int32 SungLine() const { return fSungLine; }
+
+    // Stamps the current line with the song time heard when the key went down
+    // at pressed (a system time), and goes on to the next line.
+    void InputTagRqtd(bigtime_t pressed);
     void RemoveTagRqtd();
     void IncDecTagRqtd(char direction);
     // Puts the clipboard's text lines below the selected line (after the last
@@ -54,11 +60,12 @@ public:
 
 private:
     void AddRows(int32 first, int32 count);
-    // The playback position now, in milliseconds.
-    int32 PlaybackPosition();
+    // The moment the key being handled went down, as the display saw it.
+    bigtime_t PressTime() const;
     void PostStatBarStr(const TLangText& text);
 
     long fMode = kModeTagInputExt;
+    int32 fSungLine = -1;
     Orbeat_FrontEnd* fPlayer;
     std::unique_ptr<TLyricsDocument> fOwnDocument;
     TLyricsDocument* fDocument;

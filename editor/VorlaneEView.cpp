@@ -21,6 +21,7 @@
 
 #include "editor/DocumentTagEdit.h"
 #include "editor/FreeEditView.h"
+#include "editor/PlaybackControl.h"
 #include "editor/TagInputView.h"
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
@@ -40,6 +41,7 @@
 #include "core/MessageCodes.h"
 #include "core/Pref.h"
 #include "core/VorlaneShared.h"
+#include "songtags/SongTags.h"
 
 namespace {
 
@@ -114,7 +116,8 @@ std::string quoted_leaf(const entry_ref& ref)
 
 TVorlaneEView::TVorlaneEView(BRect frame)
     : TTVLView(frame, "VorlaneEditorView", B_FOLLOW_ALL, B_WILL_DRAW | B_FRAME_EVENTS),
-      fFrontEnd(false, kPlayerPollInterval)
+      fFrontEnd(false, kPlayerPollInterval),
+      fPlayback(&fFrontEnd, &fDocument)
 {
     BRect editFrame = edit_view_frame(Bounds());
     fTagInputView = std::make_unique<TTagInputView>(editFrame, &fFrontEnd, &fDocument);
@@ -227,6 +230,19 @@ void TVorlaneEView::MessageReceived(BMessage* message)
         // Edit -> Paste: the shown edit view pastes in its own way.
         Window()->PostMessage(B_PASTE, fCurEditView);
         break;
+    case kMsgSaveToSong:
+        MItemSaveToSongClicked();
+        break;
+    case kMsgOpenSongLyrics:
+        OpenSongLyrics();
+        break;
+    case kMsgPlayPause:
+    case kMsgStopPlaying:
+    case kMsgSeekBy:
+    case kMsgReplayLine:
+    case kMsgChangeRate:
+        PlaybackRqtd(message);
+        break;
     default:
         TTVLView::MessageReceived(message);
         break;
@@ -235,11 +251,16 @@ void TVorlaneEView::MessageReceived(BMessage* message)
 
 void TVorlaneEView::SetStatBarStr(const char* text)
 {
+    std::string given = text != nullptr ? text : "";
+    fHasStatusText = text != nullptr;
+    fStatusText = std::move(given);
     std::string line = " [" + fCurEditIntf->StatBarSymbol() + "] "
         + lang("StatBarSymbol_Encoding_" + std::to_string(fLyricsInfo.encoding)) + " <"
         + lang("StatBarSymbol_CR_Type_" + std::to_string(fLyricsInfo.crType)) + ">";
-    if (text != nullptr)
-        line += std::string("   ") + text;
+    if (!fPlaybackText.empty())
+        line += "   " + fPlaybackText;
+    if (fHasStatusText)
+        line += "   " + fStatusText;
     fStatusBar->SetText(line.c_str());
     if (Window() != nullptr)
         Window()->UpdateIfNeeded();
@@ -283,11 +304,13 @@ status_t TVorlaneEView::SetMode(long mode)
 
 void TVorlaneEView::CreateNewLyrics()
 {
-    fDocument.Load(TLineVector{""});
-    fCurEditIntf->SetCurLine(0);
+    // The file is forgotten first, so that the document's clients hear of the
+    // new content as the content of no file.
+    fLyricsInfo.ref = entry_ref();
     fLyricsInfo.crType = gPref->writeCRType;
     fLyricsInfo.encoding = gPref->writeEncoding;
-    fLyricsInfo.ref = entry_ref();
+    fDocument.Load(TLineVector{""});
+    fCurEditIntf->SetCurLine(0);
 }
 
 void TVorlaneEView::MItemModeClicked(BMessage* message)
@@ -305,6 +328,99 @@ void TVorlaneEView::MItemModeClicked(BMessage* message)
 void TVorlaneEView::RefreshOrbeatInfoRqtd()
 {
     fFrontEnd.RefreshInfo();
+    UpdateSongTagsState();
+    ShowPlayback();
+    NoteControls();
+}
+
+std::string TVorlaneEView::TaggableSong() const
+{
+    std::string song = PlayingSongPath();
+    if (song.empty())
+        return "";
+    if (fLyricsInfo.ref.name != nullptr) {
+        std::string document = full_path(fLyricsInfo.ref);
+        if (document != reext(song, "lrc") && document != reext(song, "txt"))
+            return "";
+    }
+    return TSongTags::KindOf(song) == TSongTags::Kind::None ? "" : song;
+}
+
+void TVorlaneEView::UpdateSongTagsState()
+{
+    // The reference stands for the document's file without a look at the disk
+    // at every poll.
+    const entry_ref& ref = fLyricsInfo.ref;
+    std::string key = PlayingSongPath() + '\n' + std::to_string(ref.device) + ':'
+        + std::to_string(ref.directory) + '/' + (ref.name != nullptr ? ref.name : "");
+    if (fSongTagsKnown && key == fSongTagsKey)
+        return;
+    fSongTagsKey = key;
+    fSongTagsKnown = true;
+    BMessage state(kMsgSongTagsState);
+    state.AddBool("Enabled", !TaggableSong().empty());
+    Window()->PostMessage(&state);
+}
+
+void TVorlaneEView::MItemSaveToSongClicked()
+{
+    std::string song = TaggableSong();
+    if (song.empty())
+        return;
+    status_t status = TSongTags::WriteLyrics(song, fDocument.Lines());
+    if (status == B_OK) {
+        SetStatBarStr(lang("StatBarStr_Saved_To_Song").c_str());
+        return;
+    }
+    std::string text = lang("Err_Cannot_Save_To_Song") + song + "\n\n" + kit::status_text(status);
+    tovali::show_msg(lang("Alert_Caption").c_str(), text.c_str(),
+        button("Button_Understand", "U").c_str(), B_WARNING_ALERT);
+}
+
+void TVorlaneEView::PlaybackRqtd(BMessage* message)
+{
+    int32 value = 0;
+    switch (message->what) {
+    case kMsgPlayPause:
+        fPlayback.PlayPause();
+        break;
+    case kMsgStopPlaying:
+        fPlayback.Stop();
+        break;
+    case kMsgSeekBy:
+        if (message->FindInt32("Delta", &value) == B_OK)
+            fPlayback.SeekBy(value);
+        break;
+    case kMsgReplayLine:
+        fPlayback.ReplayFrom(int32(fCurEditIntf->CurLine()));
+        break;
+    case kMsgChangeRate:
+        if (message->FindInt32("Step", &value) == B_OK)
+            fPlayback.ChangeRate(value);
+        break;
+    }
+    // What the player now does shows at once, not at the next refresh.
+    fFrontEnd.UpdateInfo();
+    NoteControls();
+}
+
+void TVorlaneEView::ShowPlayback()
+{
+    fTagInputView->SetSungLine(fPlayback.SungLine());
+    std::string text = fPlayback.PlaybackText().Compose(*gLLT);
+    if (text == fPlaybackText)
+        return;
+    fPlaybackText = text;
+    SetStatBarStr(fHasStatusText ? fStatusText.c_str() : nullptr);
+}
+
+void TVorlaneEView::NoteControls()
+{
+    bool taken = fPlayback.ControlsTaken();
+    if (taken == fControlsTaken || Window() == nullptr)
+        return;
+    fControlsTaken = taken;
+    Window()->PostMessage(kMsgControlsChanged);
 }
 
 void TVorlaneEView::SetStatBarStrRqtd(BMessage* message)
@@ -546,13 +662,51 @@ void TVorlaneEView::MItemOpenCurLyricsClicked()
     fRefreshTimer->SetInterval(kBlockedTimerInterval);
     OrbeatSongEntry entry;
     entry_ref ref;
-    if (get_current_song_entry(&fFrontEnd, &entry)
-        && get_ref_for_path(lyrics_fname(entry.filename).c_str(), &ref) == B_OK) {
-        BMessage open(B_REFS_RECEIVED);
-        open.AddRef("refs", &ref);
-        Window()->PostMessage(&open, this);
+    if (get_current_song_entry(&fFrontEnd, &entry)) {
+        std::string lyrics = lyrics_fname(entry.filename);
+        if (!OfferSongLyrics(entry.filename, lyrics)
+            && get_ref_for_path(lyrics.c_str(), &ref) == B_OK) {
+            BMessage open(B_REFS_RECEIVED);
+            open.AddRef("refs", &ref);
+            Window()->PostMessage(&open, this);
+        }
     }
     fRefreshTimer->SetInterval(gPref->timerInterval);
+}
+
+bool TVorlaneEView::OfferSongLyrics(const std::string& song, const std::string& lyricsPath)
+{
+    std::vector<std::string> lines;
+    if (BEntry(lyricsPath.c_str(), false).Exists() || !TSongTags::ReadLyrics(song, &lines))
+        return false;
+    std::string leaf = song.substr(song.rfind('/') + 1);
+    // No: the file beside the song is offered to be made, as without tags.
+    if (!AskYesNo(lang("Ask_Open_Song_Lyrics_1") + "\"" + leaf + "\"" + lang("Ask_Open_Song_Lyrics_2")))
+        return false;
+    OpenSongLyrics();
+    return true;
+}
+
+void TVorlaneEView::OpenSongLyrics()
+{
+    OrbeatSongEntry entry;
+    std::vector<std::string> lines;
+    entry_ref ref;
+    if (!get_current_song_entry(&fFrontEnd, &entry)
+        || !TSongTags::ReadLyrics(entry.filename, &lines)
+        || get_ref_for_path(lyrics_fname(entry.filename).c_str(), &ref) != B_OK)
+        return;
+    if (!AskSave(BMessage(kMsgOpenSongLyrics), this))
+        return;
+    fLyricsInfo.ref = ref;
+    fLyricsInfo.crType = gPref->writeCRType;
+    fLyricsInfo.encoding = gPref->writeEncoding;
+    fDocument.Load(std::move(lines));
+    fCurEditIntf->SetCurLine(0);
+    // Nothing of it is in a file yet: leaving it asks to save it.
+    fCurEditIntf->SetModified(true);
+    SetWinTitle();
+    SetStatBarStr(lang("StatBarStr_Song_Lyrics_Opened").c_str());
 }
 
 void TVorlaneEView::RefsReceived(BMessage* message)

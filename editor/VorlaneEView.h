@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "editor/EditViewInterface.h"
+#include "editor/PlaybackControl.h"
 #include "editor/LyricsDocument.h"
 #include "framework/ui/TVLView.h"
 #include "lyrics/LyricsInfo.h"
@@ -32,6 +33,19 @@ enum : uint32 {
     kMsgDeleteAllTags = 'datt',
     kMsgUndo = 'Sund',
     kMsgRedo = 'Sred',
+    kMsgSaveToSong = 'Sstg',
+    kMsgOpenSongLyrics = 'Sosl',
+    // To the window: "Enabled" (bool), whether the song can take the document
+    // into its tags.
+    kMsgSongTagsState = 'Sste',
+    // The player's controls, from the Playback menu.
+    kMsgPlayPause = 'pbpp',
+    kMsgStopPlaying = 'pbst',
+    kMsgSeekBy = 'pbsk',      // "Delta": milliseconds from the song time heard
+    kMsgReplayLine = 'pbrl',  // from before the current line's tag
+    kMsgChangeRate = 'pbrt',  // "Step": -1 slower, 1 faster, 0 the normal speed
+    // To the window: whether the player takes the controls may have changed.
+    kMsgControlsChanged = 'pbcs',
 };
 
 // The editor window's controller: it owns the open document, shows it in the
@@ -79,6 +93,9 @@ public:
     // The open document, which both edit views show.
     TLyricsDocument& Document() { return fDocument; }
 
+    // False once the player has answered that it knows no controls.
+    bool PlayerTakesControls() const { return fPlayback.ControlsTaken(); }
+
     // The edit view now shown, through its interface.
     TEditViewInterface* CurrentEditView() const { return fCurEditIntf; }
 
@@ -91,6 +108,17 @@ private:
     bool OpenRef(BMessage* message, const entry_ref& ref);
     bool SimpleData(BMessage* message);
     void MItemSaveClicked(BMessage* message);
+    // The song now playing when the document is its lyrics (or has no file
+    // yet) and the song's file can hold lyrics in its tags; empty otherwise.
+    std::string TaggableSong() const;
+    void MItemSaveToSongClicked();
+    // Tells the window, when the song or the document's file has changed,
+    // whether saving into the song's tags can be chosen.
+    void UpdateSongTagsState();
+    // Offers the lyrics the playing song carries in its tags when no lyrics
+    // file is beside it; true when the question was asked.
+    bool OfferSongLyrics(const std::string& song, const std::string& lyricsPath);
+    void OpenSongLyrics();
     bool AskSaveSubstitutes(size_t count);
     void ReportSaveFailure(const TLyricsInfo& info, status_t status, const BMessage* request);
     void SaveRequested(BMessage* message);
@@ -114,6 +142,12 @@ private:
     void PrefAppearanceChanged();
     void LanguageChanged();
     void FineTimeTagRqtd(BMessage* message);
+    // The Playback menu's commands.
+    void PlaybackRqtd(BMessage* message);
+    // The status bar's playback part and the sung line, at each refresh.
+    void ShowPlayback();
+    // Tells the window when the player has turned out to take no controls.
+    void NoteControls();
 
     // First, so that it outlives the edit views that show it.
     TLyricsDocument fDocument;
@@ -126,4 +160,15 @@ private:
     std::unique_ptr<TFreeEditView> fFreeEditView;
     TLyricsInfo fLyricsInfo;
     std::unique_ptr<TTagInputView> fTagInputView;
+    // What the window was last told of saving into the song's tags, for the
+    // song and the document's file of the time.
+    std::string fSongTagsKey;
+    bool fSongTagsKnown = false;
+    TPlaybackControl fPlayback;
+    // What the status bar shows after its marks: the playback part while a
+    // song plays, then the last text it was given (none when null).
+    std::string fPlaybackText;
+    std::string fStatusText;
+    bool fHasStatusText = false;
+    bool fControlsTaken = true;
 };

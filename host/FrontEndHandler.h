@@ -4,14 +4,15 @@
 #include <app/Messenger.h>
 #include <vector>
 
-class Playback;
+class OrbeatApplication;
 
 // The player's front-end handler: answers each information request with the
-// information record of the song now playing, and sends the record unasked to
-// every client that said hello whenever the player's state changes.
+// information record of the song now playing and the song's clock, sends the
+// record unasked to every client that said hello whenever the player's state
+// changes, and carries out the controls its add-ons' clients send.
 class FrontEndHandler : public BHandler {
 public:
-    explicit FrontEndHandler(const Playback* playback);
+    explicit FrontEndHandler(OrbeatApplication* player);
 
     void MessageReceived(BMessage* message) override;
 
@@ -23,7 +24,9 @@ public:
 private:
     void InfoRequested(BMessage* request);
     void Record(BMessage* reply) const;
+    void ControlRequested(BMessage* request);
+    bool Control(const BMessage& request);
 
-    const Playback* fPlayback;
+    OrbeatApplication* fPlayer;
     std::vector<BMessenger> fClients;
 };

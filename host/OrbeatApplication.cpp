@@ -20,7 +20,7 @@
 
 OrbeatApplication::OrbeatApplication()
     : BApplication(kOrbeatSignature),
-      fFrontEnd(std::make_unique<FrontEndHandler>(&fPlayback)),
+      fFrontEnd(std::make_unique<FrontEndHandler>(this)),
       fPlaylistHandler(std::make_unique<PlaylistHandler>(&fPlaylist))
 {
     AddHandler(fFrontEnd.get());
@@ -95,17 +95,10 @@ void OrbeatApplication::MessageReceived(BMessage* message)
         HelloReceived(message);
         break;
     case kCmdPlayPause:
-        if (fPlayback.CurrentState() == Playback::kPlaying)
-            fPlayback.Pause();
-        else if (!fPlayback.Path().empty())
-            fPlayback.Play();
-        else
-            PlayEntry(0);
-        SendStatus();
+        PlayPause();
         break;
     case kCmdStop:
-        fPlayback.Stop();
-        SendStatus();
+        StopPlaying();
         break;
     case kCmdNext:
         Step(1);
@@ -119,8 +112,7 @@ void OrbeatApplication::MessageReceived(BMessage* message)
         break;
     case kCmdSeek:
         if (message->FindInt32("delta", &delta) == B_OK)
-            fPlayback.Seek(std::max(0, fPlayback.Position() + delta));
-        SendStatus();
+            SeekTo(std::max(0, fPlayback.Position() + delta));
         break;
     case kCmdPluginInit:
         if (message->FindInt32("index", &index) == B_OK)
@@ -262,6 +254,39 @@ bool OrbeatApplication::PlayEntry(int32 index)
     }
     SendStatus();
     return playing;
+}
+
+bool OrbeatApplication::PlayPause()
+{
+    bool done = false;
+    if (fPlayback.CurrentState() == Playback::kPlaying)
+        done = fPlayback.Pause();
+    else if (!fPlayback.Path().empty())
+        done = fPlayback.Play();
+    else
+        return PlayEntry(0);
+    SendStatus();
+    return done;
+}
+
+void OrbeatApplication::StopPlaying()
+{
+    fPlayback.Stop();
+    SendStatus();
+}
+
+bool OrbeatApplication::SeekTo(int32 milliseconds)
+{
+    bool done = fPlayback.Seek(milliseconds);
+    SendStatus();
+    return done;
+}
+
+bool OrbeatApplication::SetRate(double rate)
+{
+    bool done = fPlayback.SetRate(rate);
+    SendStatus();
+    return done;
 }
 
 void OrbeatApplication::HelloReceived(BMessage* message)

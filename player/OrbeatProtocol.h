@@ -20,6 +20,24 @@ constexpr uint32 kOrbeatHello = 'ORBm';
 // its state changes (play, pause, stop, seek, another song).
 constexpr uint32 kOrbeatInfoRequest = 'ORBi';
 
+// A player with controls adds the rest of the song's clock to each record:
+// "Rate", the playback rate (double), and "Latency", the latency the audio
+// output reports in microseconds (int64).
+constexpr const char* kOrbeatRateField = "Rate";
+constexpr const char* kOrbeatLatencyField = "Latency";
+
+// Controls: to the front-end handler, sent waiting for the answer, which is
+// kOrbeatControlDone with "Status" (B_OK, or why the control failed). A player
+// that does not know a control answers B_MESSAGE_NOT_UNDERSTOOD.
+constexpr uint32 kOrbeatControls = 'ORBk';   // asks whether the controls are known
+constexpr uint32 kOrbeatPlayPause = 'ORBp';  // plays, or pauses while playing
+constexpr uint32 kOrbeatStop = 'ORBs';       // stops at the song's start
+constexpr uint32 kOrbeatSeekTo = 'ORBt';     // "Time": int32 milliseconds of song time
+constexpr uint32 kOrbeatSetRate = 'ORBe';    // "Rate": double, the pitch kept
+constexpr uint32 kOrbeatControlDone = 'ORBd';
+constexpr const char* kOrbeatTimeField = "Time";
+constexpr const char* kOrbeatStatusField = "Status";
+
 constexpr const char* kOrbeatMessengerField = "Msgr";
 constexpr const char* kOrbeatInfoField = "Info";
 constexpr const char* kOrbeatFullPathField = "FullPath";

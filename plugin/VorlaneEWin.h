@@ -8,12 +8,14 @@
 #include "editor/LyricsDocumentClient.h"
 #include "framework/MRUF.h"
 #include "framework/ui/TVLWin.h"
+#include "plugin/EditorCommands.h"
 
 class BFilePanel;
 class BMenu;
 class BMenuBar;
 class BMenuItem;
 class TCommMan;
+class TLyricsPreviewFeed;
 class TToolBar;
 class TToolButton;
 class TVorlaneESavePanel;
@@ -47,17 +49,17 @@ public:
 
 private:
     void CreateMenu();
-    BMenu* CreateFileMenu(const std::string& format);
-    BMenu* CreateEditMenu(const std::string& format);
-    BMenu* CreateModeMenu(const std::string& format);
-    BMenu* CreateToolMenu(const std::string& format);
-    BMenu* CreateHelpMenu(const std::string& format);
+    // Greys the items of the commands that cannot be chosen now: Undo and
+    // Redo by the document, the Playback menu by the player.
+    void UpdateCommands();
+    TCommandTargets Targets();
     void DestroyMenu();
     int32 SetLabels();
     void UpdateModeComposRqtd(BMessage* message);
     // Marks the mode in the menu and pushes it in the tool bar.
     void MarkMode(int32 mode);
     void PassToView(BMessage* message);
+    void SongTagsStateChanged(BMessage* message);
     // The host's question before it quits, asked as the close box asks.
     void HostQuitRqtd(BMessage* message);
     // With the display gone the user can no longer be asked: says on
@@ -99,13 +101,13 @@ private:
     void StorePanelFolder();
 
     std::unique_ptr<BFilePanel> fOpenPanel;
-    BMenu* fHistoryMenu = nullptr;
     BMenuBar* fMenuBar;
-    BMenuItem* fTagInputExtItem = nullptr;
-    BMenuItem* fTagInputStdItem = nullptr;
-    BMenuItem* fFreeEditItem = nullptr;
-    BMenuItem* fUndoItem = nullptr;
-    BMenuItem* fRedoItem = nullptr;
+    // The items of the menu bar, rebuilt with it.
+    TBuiltMenus fMenus;
+    // Whether the playing song can take the document into its tags, as the
+    // editor view last said; rebuilt menus show it again.
+    bool fSongTagsEnabled = false;
+    std::unique_ptr<TLyricsPreviewFeed> fPreviewFeed;
     // This window's frame left-top minus the player window's.
     BPoint fOffsetToPlayer;
     std::unique_ptr<TVorlaneESavePanel> fSavePanel;

@@ -443,10 +443,10 @@ TEST(MainWindowToolBar, AnotherAcceleratorFormatRelabelsTheMenusAndLeavesTheBar)
         const char* format;
         std::vector<std::string> titles;
     } cases[] = {
-        {"", {"File", "Edit", "Mode", "Tools", "Help"}},
-        {"a - ", {"F - File", "E - Edit", "M - Mode", "T - Tools", "H - Help"}},
+        {"", {"File", "Edit", "Mode", "Playback", "Tools", "Help"}},
+        {"a - ", {"F - File", "E - Edit", "M - Mode", "P - Playback", "T - Tools", "H - Help"}},
         // Back to the default, which the tests after this one expect.
-        {"a) ", {"F) File", "E) Edit", "M) Mode", "T) Tools", "H) Help"}},
+        {"a) ", {"F) File", "E) Edit", "M) Mode", "P) Playback", "T) Tools", "H) Help"}},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(other.SetString("AccKeyFormat", c.format), B_OK);
