@@ -7,6 +7,7 @@
 #include <support/TypeConstants.h>
 
 #include "host/OrbeatApplication.h"
+#include "host/PeakBuilder.h"
 #include "host/Playback.h"
 #include "player/OrbeatInfo.h"
 #include "player/OrbeatProtocol.h"
@@ -32,8 +33,8 @@ bool is_control(uint32 what)
 
 } // namespace
 
-FrontEndHandler::FrontEndHandler(OrbeatApplication* player)
-    : BHandler("Orbeat FrontEnd"), fPlayer(player)
+FrontEndHandler::FrontEndHandler(OrbeatApplication* player, const PeakBuilder* peaks)
+    : BHandler("Orbeat FrontEnd"), fPlayer(player), fPeaks(peaks)
 {
 }
 
@@ -43,6 +44,8 @@ void FrontEndHandler::MessageReceived(BMessage* message)
         InfoRequested(message);
     else if (is_control(message->what) && fPlayer->ControlsKnown())
         ControlRequested(message);
+    else if (message->what == kOrbeatPeaksRequest)
+        PeaksRequested(message);
     else
         BHandler::MessageReceived(message);
 }
@@ -119,4 +122,16 @@ bool FrontEndHandler::Control(const BMessage& request)
     default:
         return true;
     }
+}
+
+void FrontEndHandler::PeaksRequested(BMessage* request)
+{
+    const Playback& playback = fPlayer->GetPlayback();
+    bool current = !playback.Path().empty() && fPeaks->SongPath() == playback.Path();
+    BMessage reply(kOrbeatPeaksRequest);
+    reply.AddInt32(kOrbeatPeaksStateField,
+        current ? int32(fPeaks->CurrentState()) : int32(PeakBuilder::kNone));
+    reply.AddInt32(kOrbeatPeaksProgressField, current ? fPeaks->Progress() : 0);
+    reply.AddString(kOrbeatPeaksPathField, current ? fPeaks->CachePath().c_str() : "");
+    request->SendReply(&reply, static_cast<BHandler*>(nullptr), kReplyDeliveryTimeout);
 }

@@ -5,14 +5,16 @@
 #include <vector>
 
 class OrbeatApplication;
+class PeakBuilder;
 
 // The player's front-end handler: answers each information request with the
 // information record of the song now playing and the song's clock, sends the
 // record unasked to every client that said hello whenever the player's state
-// changes, and carries out the controls its add-ons' clients send.
+// changes, carries out the controls its add-ons' clients send, and answers
+// each peaks request with how far the peaks of that song are built.
 class FrontEndHandler : public BHandler {
 public:
-    explicit FrontEndHandler(OrbeatApplication* player);
+    FrontEndHandler(OrbeatApplication* player, const PeakBuilder* peaks);
 
     void MessageReceived(BMessage* message) override;
 
@@ -23,10 +25,12 @@ public:
 
 private:
     void InfoRequested(BMessage* request);
+    void PeaksRequested(BMessage* request);
     void Record(BMessage* reply) const;
     void ControlRequested(BMessage* request);
     bool Control(const BMessage& request);
 
     OrbeatApplication* fPlayer;
+    const PeakBuilder* fPeaks;
     std::vector<BMessenger> fClients;
 };

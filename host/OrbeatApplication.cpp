@@ -20,7 +20,7 @@
 
 OrbeatApplication::OrbeatApplication()
     : BApplication(kOrbeatSignature),
-      fFrontEnd(std::make_unique<FrontEndHandler>(this)),
+      fFrontEnd(std::make_unique<FrontEndHandler>(this, &fPeaks)),
       fPlaylistHandler(std::make_unique<PlaylistHandler>(&fPlaylist))
 {
     AddHandler(fFrontEnd.get());
@@ -69,7 +69,7 @@ void OrbeatApplication::ReadyToRun()
         fPlaylist.SetCurrent(0);
         if (fPlayOnStart)
             PlayEntry(0);
-        else if (!fPlayback.Open(fPlaylist.At(0)->path))
+        else if (!OpenSong(fPlaylist.At(0)->path))
             Report(fPlaylist.At(0)->path, "cannot be played");
     }
     SendStatus();
@@ -216,6 +216,7 @@ bool OrbeatApplication::QuitRequested()
     // The add-ons go first: their windows and filters sit on this application
     // and on the main window, which must outlive them.
     fPlugins.UnloadAll();
+    fPeaks.Stop();
     // A question still open ends with its add-on gone.
     fQuitQuestion.Close();
     OrbeatWindow* window = fWindow.exchange(nullptr);
@@ -244,7 +245,7 @@ bool OrbeatApplication::PlayEntry(int32 index)
     // The file may have changed since it joined the list; a pipe put in its
     // place would hold playback, and the whole player with it, in its open.
     std::string problem = song_file::problem(entry->path);
-    bool playing = problem.empty() && fPlayback.Open(entry->path) && fPlayback.Play();
+    bool playing = problem.empty() && OpenSong(entry->path) && fPlayback.Play();
     if (playing) {
         entry->played = true;
         entry->time = fPlayback.Length();
@@ -287,6 +288,15 @@ bool OrbeatApplication::SetRate(double rate)
     bool done = fPlayback.SetRate(rate);
     SendStatus();
     return done;
+}
+
+// Opens the song for playback and starts building its peaks beside it.
+bool OrbeatApplication::OpenSong(const std::string& path)
+{
+    if (!fPlayback.Open(path))
+        return false;
+    fPeaks.Start(path);
+    return true;
 }
 
 void OrbeatApplication::HelloReceived(BMessage* message)

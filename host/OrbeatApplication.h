@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "host/PeakBuilder.h"
 #include "host/Playback.h"
 #include "host/Playlist.h"
 #include "host/PluginHost.h"
@@ -73,9 +74,11 @@ private:
     void Step(int32 delta);
     void SongEnded();
     void SendStatus();
+    bool OpenSong(const std::string& path);
 
     Playlist fPlaylist;
     Playback fPlayback;
+    PeakBuilder fPeaks;
     PluginHost fPlugins;
     std::unique_ptr<FrontEndHandler> fFrontEnd;
     std::unique_ptr<PlaylistHandler> fPlaylistHandler;

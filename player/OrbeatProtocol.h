@@ -38,10 +38,19 @@ constexpr uint32 kOrbeatControlDone = 'ORBd';
 constexpr const char* kOrbeatTimeField = "Time";
 constexpr const char* kOrbeatStatusField = "Status";
 
+// Peaks request: to the front-end handler; answered with "PeaksState" (int32:
+// 0 no song, 1 building, 2 ready, 3 failed), "PeaksProgress" (int32, percent)
+// and "PeaksPath", the cache file of the song now playing, to be read once
+// ready (see PeakFile).
+constexpr uint32 kOrbeatPeaksRequest = 'ORBw';
+
 constexpr const char* kOrbeatMessengerField = "Msgr";
 constexpr const char* kOrbeatInfoField = "Info";
 constexpr const char* kOrbeatFullPathField = "FullPath";
 constexpr const char* kOrbeatWhenField = "When";
+constexpr const char* kOrbeatPeaksStateField = "PeaksState";
+constexpr const char* kOrbeatPeaksProgressField = "PeaksProgress";
+constexpr const char* kOrbeatPeaksPathField = "PeaksPath";
 
 // Scripting properties of the playlist.
 constexpr const char* kOrbeatPlaylistProperty = "Playlist";
