@@ -1,5 +1,7 @@
 #include "editor/TagInputView.h"
 
+#include <app/AppDefs.h>
+#include <app/Clipboard.h>
 #include <app/Message.h>
 #include <interface/Window.h>
 #include <support/OS.h>
@@ -9,6 +11,7 @@
 #include "editor/LyricsDocument.h"
 #include "editor/TagInputItem.h"
 #include "framework/LLT.h"
+#include "lyrics/LyricsText.h"
 #include "player/Orbeat_FrontEnd.h"
 #include "core/Language.h"
 #include "core/MessageCodes.h"
@@ -18,6 +21,20 @@
 namespace {
 
 constexpr int32 kRowsInvalidatedOneByOne = 64;
+
+// The text the clipboard holds, from this program or another; empty without one.
+std::string clipboard_text()
+{
+    std::string text;
+    if (!be_clipboard->Lock())
+        return text;
+    const void* data = nullptr;
+    ssize_t size = 0;
+    if (be_clipboard->Data()->FindData("text/plain", B_MIME_TYPE, &data, &size) == B_OK)
+        text.assign(static_cast<const char*>(data), size_t(size));
+    be_clipboard->Unlock();
+    return text;
+}
 
 } // namespace
 
@@ -192,6 +209,15 @@ void TTagInputView::KeyDown(const char* bytes, int32 numBytes)
     }
 }
 
+void TTagInputView::MessageReceived(BMessage* message)
+{
+    if (message->what == B_PASTE) {
+        PasteLinesRqtd();
+        return;
+    }
+    BListView::MessageReceived(message);
+}
+
 void TTagInputView::FrameResized(float width, float height)
 {
     BListView::FrameResized(width, height);
@@ -238,6 +264,19 @@ void TTagInputView::IncDecTagRqtd(char direction)
     // Nudges of one line, one after another, are one step to undo.
     fDocument->Change(TStepKind::Nudge, index, index, 1, {std::move(text)}, uint32(index) + 1);
     PostStatBarStr(result.status);
+}
+
+void TTagInputView::PasteLinesRqtd()
+{
+    TLineVector lines = split_any_line_ends(clipboard_text());
+    if (lines.empty())
+        return;
+    int32 selected = CurrentSelection();
+    int32 first = selected >= 0 ? selected + 1 : fDocument->CountLines();
+    int32 count = int32(lines.size());
+    fDocument->Change(TStepKind::Paste, first, first, 0, std::move(lines));
+    SetCurLine(first + count - 1);
+    PostStatBarStr(TLangText().Key("StatBarStr_Pasted_Lines").Number(count));
 }
 
 bigtime_t TTagInputView::PressTime() const

@@ -12,8 +12,9 @@ class TLyricsDocument;
 
 // The tag-input modes' view: the document as a list of rows, one per line, on
 // which Space stamps the playback position, Delete removes a tag and "+"/"-"
-// nudge it. The text of a line is not edited here. The rows exist while the
-// view is in a window; each change of the document reaches them as it is made.
+// nudge it, and a paste adds the clipboard's lines. The text of a line is not
+// edited here. The rows exist while the view is in a window; each change of the
+// document reaches them as it is made.
 class TTagInputView : public TEditViewInterface, public BListView, public TLyricsDocumentClient {
 public:
     // The player client is the editor view's, not owned; so is the document,
@@ -39,6 +40,7 @@ public:
     void AttachedToWindow() override;
     void DetachedFromWindow() override;
     void KeyDown(const char* bytes, int32 numBytes) override;
+    void MessageReceived(BMessage* message) override;
     void FrameResized(float width, float height) override;
 
     void LinesReplaced(int32 first, int32 removed, int32 inserted) override;
@@ -52,6 +54,9 @@ public:
     void InputTagRqtd(bigtime_t pressed);
     void RemoveTagRqtd();
     void IncDecTagRqtd(char direction);
+    // Puts the clipboard's text lines below the selected line (after the last
+    // with none selected) as one step, and selects the last of them.
+    void PasteLinesRqtd();
 
 private:
     void AddRows(int32 first, int32 count);

@@ -236,6 +236,10 @@ void TVorlaneEView::MessageReceived(BMessage* message)
     case kMsgOfferRecovery:
         OfferRecovery();
         break;
+    case B_PASTE:
+        // Edit -> Paste: the shown edit view pastes in its own way.
+        Window()->PostMessage(B_PASTE, fCurEditView);
+        break;
     case kMsgSaveToSong:
         MItemSaveToSongClicked();
         break;

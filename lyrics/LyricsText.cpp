@@ -1,5 +1,6 @@
 #include "lyrics/LyricsText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <textencoding/UTF8.h>
 
@@ -28,6 +29,18 @@ void text_to_lines(const char* text, std::list<std::string>* lines)
     LineSplitter splitter(lines);
     splitter.Add(text);
     splitter.Finish();
+}
+
+std::vector<std::string> split_any_line_ends(std::string_view text)
+{
+    text = text.substr(0, text.find('\0'));
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
 }
 
 size_t normalize_line_ends_in_place(char* text, size_t size, int32 crType)

@@ -3,6 +3,7 @@
 #include <list>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <support/SupportDefs.h>
 
 // The byte work of reading and writing lyrics files: splitting, joining and
@@ -11,6 +12,11 @@
 // Clears lines, then fills it with the lines of a zero-terminated UTF-8 text split
 // at LF. A final LF gives no empty last line; an empty text gives no line.
 void text_to_lines(const char* text, std::list<std::string>* lines);
+
+// The lines of a text from elsewhere (the clipboard), whose line ends may be LF,
+// CR-LF or CR, even mixed: each is one line end. A final line end gives no empty
+// last line and an empty text no line; the text stops at its first zero byte.
+std::vector<std::string> split_any_line_ends(std::string_view text);
 
 // The bytes up to the first zero byte with the line ends made LF: for crType 2
 // every CR becomes LF, otherwise every CR is dropped wherever it stands.

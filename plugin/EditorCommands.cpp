@@ -54,6 +54,9 @@ constexpr TEditorCommand kCommands[] = {
         nullptr, 0, false},
     {Id::kRedo, kMsgRedo, "MItem_Redo", "R", 'Z', B_SHIFT_KEY, Target::kView, nullptr,
         Enabled::kCanRedo, nullptr, 0, false},
+    // The shown edit view pastes in its own way: text at the caret, or lines.
+    {Id::kPaste, B_PASTE, "MItem_Paste", "P", 'V', 0, Target::kView, nullptr, Enabled::kAlways,
+        nullptr, 0, false},
     {Id::kFineTimeTag, kMsgFineTimeTag, "MItem_Fine_Time_Tag", "F", 0, 0, Target::kCommMan,
         "TBFineTimeTag", Enabled::kAlways, nullptr, 0, false},
     {Id::kDeleteAllTags, kMsgDeleteAllTags, "MItem_Del_All_Time_Tag", "D", 0, 0, Target::kView,
@@ -133,6 +136,7 @@ const MenuEntry kMenuBar[] = {
     {E::kMenu, Id::kCount, "Menu_Edit", "E"},
     {E::kItem, Id::kUndo},
     {E::kItem, Id::kRedo},
+    {E::kItem, Id::kPaste},
     {E::kSeparator},
     {E::kItem, Id::kFineTimeTag},
     {E::kItem, Id::kDeleteAllTags},

@@ -35,6 +35,7 @@ enum class TCommandId : int32 {
     kClose,
     kUndo,
     kRedo,
+    kPaste,
     kFineTimeTag,
     kDeleteAllTags,
     kExtendTags,

@@ -30,6 +30,28 @@ TEST(TextToLines, SplitsAtLineFeedsOnly)
         EXPECT_EQ(split(text), lines) << text;
 }
 
+TEST(SplitAnyLineEnds, TakesLineFeedsCarriageReturnsAndPairsAlikeEvenMixed)
+{
+    const std::pair<std::string, Lines> cases[] = {
+        {"", {}},
+        {"\n", {""}},
+        {"\r", {""}},
+        {"\r\n", {""}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\nb\rc\r\nd", {"a", "b", "c", "d"}},
+        {"a\n\r\nb", {"a", "", "b"}},
+        {"a\r\rb", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {std::string("a\nb\0c\nd", 7), {"a", "b"}},
+        {"[00:01]歌\r\n", {"[00:01]歌"}},
+    };
+    for (const auto& [text, lines] : cases)
+        EXPECT_EQ(split_any_line_ends(text), lines) << testing::PrintToString(text);
+}
+
 TEST(NormalizeLineEnds, DropsOrTurnsCarriageReturns)
 {
     const std::tuple<std::string, int32, std::string> cases[] = {

@@ -14,7 +14,7 @@ namespace {
 const std::set<std::string> kKeys = {
     "Menu_File", "MItem_New", "MItem_Open_Cur", "Menu_Open", "MItem_Del_All_MRUF", "MItem_Save",
     "MItem_Save_As", "MItem_Save_To_Song", "MItem_Close",
-    "Menu_Edit", "MItem_Undo", "MItem_Redo", "MItem_Fine_Time_Tag", "MItem_Del_All_Time_Tag", "MItem_Cvt_Tag_Std_To_Ext",
+    "Menu_Edit", "MItem_Undo", "MItem_Redo", "MItem_Paste", "MItem_Fine_Time_Tag", "MItem_Del_All_Time_Tag", "MItem_Cvt_Tag_Std_To_Ext",
     "MItem_Cvt_Tag_Ext_To_Std",
     "Menu_Mode", "Menu_Tag_Input_Mode", "MItem_Tag_Input_Ext_Mode", "MItem_Tag_Input_Std_Mode",
     "MItem_Free_Edit_Mode",
@@ -43,7 +43,7 @@ const std::set<std::string> kKeys = {
     "Default_StatBarStr_Free_Edit", "Default_StatBarStr_Tag_Input", "StatBarStr_Cvted_Tag_1",
     "StatBarStr_Cvted_Tag_2", "StatBarStr_Cvted_Tag_3", "StatBarStr_Deled_All_Time_Tag",
     "StatBarStr_Fined_One_Time_Tag", "StatBarStr_Fined_Time_Tag",
-    "StatBarStr_Fined_Time_Tag_Bounded", "StatBarStr_Inserted_New_Tag",
+    "StatBarStr_Fined_Time_Tag_Bounded", "StatBarStr_Inserted_New_Tag", "StatBarStr_Pasted_Lines",
     "StatBarStr_Removed_Tag", "StatBarStr_Replaced_Tag_1", "StatBarStr_Replaced_Tag_2",
     "StatBarStr_Replaced_Tag_3", "StatBarStr_Restored", "StatBarStr_Saved_Lyrics", "StatBarStr_Saved_To_Song",
     "StatBarStr_Song_Lyrics_Opened", "StatBarStr_Unexplained_Bytes",
