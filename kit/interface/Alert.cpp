@@ -77,6 +77,12 @@ BAlert* last_waiting_alert()
     return waiting().alerts.empty() ? nullptr : waiting().alerts.back();
 }
 
+std::string last_waiting_alert_text()
+{
+    std::lock_guard<std::mutex> guard(waiting().lock);
+    return waiting().alerts.empty() ? std::string() : waiting().alerts.back()->Text();
+}
+
 void begin_unasked_alerts()
 {
     std::vector<BMessenger> open;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <interface/InterfaceDefs.h>
 #include <interface/Window.h>
 
@@ -71,6 +72,9 @@ namespace kit {
 // The alert shown last that still waits for its answer, or null; for the test
 // harness, from any thread.
 BAlert* last_waiting_alert();
+// That alert's text, read while it cannot stop waiting, so that it cannot go
+// meanwhile; empty when none waits.
+std::string last_waiting_alert_text();
 
 // While a program ends without asking (on a signal, or when its display has
 // gone), no alert waits for the user: those waiting are answered, and those

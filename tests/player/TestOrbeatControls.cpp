@@ -144,7 +144,8 @@ TEST(OrbeatControls, TheSongTimeOfAMomentPastIsTheOneThatSoundedThen)
         Sample pressed = sample(host);
         // The caller gets to it late, as a busy window thread would.
         ASSERT_TRUE(eventually([&] { return system_time() - pressed.when > 300000; }));
-        EXPECT_NEAR(client.frontEnd.HeardAt(pressed.when), pressed.position, 5) << rate;
+        // Within the hundredth a tag keeps; the benchmark measures it closer.
+        EXPECT_NEAR(client.frontEnd.HeardAt(pressed.when), pressed.position, 10) << rate;
     }
 }
 

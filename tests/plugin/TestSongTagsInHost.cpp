@@ -59,21 +59,17 @@ std::vector<std::pair<unsigned, std::string>> synced_lyrics(const std::string& p
 }
 
 // Answers the question whose text holds words, once it is the one shown, and
-// waits until it has gone.
+// waits until it has gone. The texts are read while the alert still waits, so
+// that an alert going meanwhile is never read.
 void answer(const char* words, int32 key)
 {
-    BAlert* shown = nullptr;
+    std::string text;
     ASSERT_TRUE(test::eventually([&] {
-        shown = harness::find_alert(100000);
-        return shown != nullptr && std::string(shown->Text()).find(words) != std::string::npos;
+        text = kit::last_waiting_alert_text();
+        return text.find(words) != std::string::npos;
     })) << words;
-    const std::string text = shown->Text();
     ASSERT_EQ(harness::answer_alert(key), B_OK);
-    // The next question may come where the answered one was, at its address.
-    ASSERT_TRUE(test::eventually([&] {
-        BAlert* now = harness::find_alert(0);
-        return now != shown || text != now->Text();
-    }));
+    ASSERT_TRUE(test::eventually([&] { return kit::last_waiting_alert_text() != text; }));
 }
 
 } // namespace
