@@ -8,8 +8,11 @@
 #include "editor/LineTagEdit.h"
 #include "editor/LyricsDocument.h"
 #include "editor/TagInputItem.h"
+#include "editor/WordTimingEdit.h"
 #include "framework/LLT.h"
 #include "player/Orbeat_FrontEnd.h"
+#include "lyrics/TimeTag.h"
+#include "plugin/core/ExitState.h"
 #include "plugin/core/Language.h"
 #include "plugin/core/MessageCodes.h"
 #include "plugin/core/Pref.h"
@@ -22,6 +25,12 @@ namespace {
 constexpr bigtime_t kPositionSettle = 20000;
 
 constexpr int32 kRowsInvalidatedOneByOne = 64;
+
+// The separator the user chose for new extended tags.
+char chosen_separator()
+{
+    return tag_separator_char(gExitState != nullptr ? gExitState->tagSeparator : 0);
+}
 
 } // namespace
 
@@ -108,13 +117,16 @@ status_t TTagInputView::SetAppearance()
 
 std::string TTagInputView::StatBarSymbol() const
 {
+    if (fMode == kModeWordTiming)
+        return gLLT->Text("StatBarSymbol_Word_Timing");
     return gLLT->Text(fMode == kModeTagInputExt ? "StatBarSymbol_Tag_Input_Ext"
                                                 : "StatBarSymbol_Tag_Input_Std");
 }
 
 std::string TTagInputView::DefaultStatBarStr() const
 {
-    return gLLT->Text("Default_StatBarStr_Tag_Input");
+    return gLLT->Text(fMode == kModeWordTiming ? "Default_StatBarStr_Word_Timing"
+                                               : "Default_StatBarStr_Tag_Input");
 }
 
 status_t TTagInputView::Clear()
@@ -179,6 +191,8 @@ void TTagInputView::LinesReplaced(int32 first, int32 removed, int32 inserted)
 
 void TTagInputView::KeyDown(const char* bytes, int32 numBytes)
 {
+    if (fMode == kModeWordTiming && WordKeyDown(bytes[0]))
+        return;
     switch (bytes[0]) {
     case ' ':
         InputTagRqtd();
@@ -210,7 +224,7 @@ void TTagInputView::InputTagRqtd()
         return;
     std::string text = fDocument->LineAt(index);
     TTagEditResult result = stamp_line_tag(&text, index, PlaybackPosition(), gPref->timeOffset,
-        fMode == kModeTagInputExt);
+        fMode == kModeTagInputExt, chosen_separator());
     fDocument->Change(TStepKind::Stamp, index, index, 1, {std::move(text)});
     if (index + 1 < CountItems()) {
         Select(index + 1);
@@ -236,11 +250,75 @@ void TTagInputView::IncDecTagRqtd(char direction)
     if (index < 0)
         return;
     std::string text = fDocument->LineAt(index);
-    TTagEditResult result = nudge_line_tag(&text, direction);
+    TTagEditResult result = nudge_line_tag(&text, direction, chosen_separator());
     if (!result.applied)
         return;
     // Nudges of one line, one after another, are one step to undo.
     fDocument->Change(TStepKind::Nudge, index, index, 1, {std::move(text)}, uint32(index) + 1);
+    PostStatBarStr(result.status);
+}
+
+bool TTagInputView::WordKeyDown(char key)
+{
+    switch (key) {
+    case ' ':
+        StampWordRqtd();
+        return true;
+    case '+':
+    case '-':
+        NudgeWordRqtd(key);
+        return true;
+    case B_DELETE:
+        RemoveWordTagsRqtd();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TTagInputView::StampWordRqtd()
+{
+    int32 index = CurrentSelection();
+    if (index < 0)
+        return;
+    std::string text = fDocument->LineAt(index);
+    TWordStampResult result = stamp_next_word(&text, index, PlaybackPosition(), gPref->timeOffset,
+        chosen_separator());
+    if (result.edit.applied)
+        fDocument->Change(TStepKind::WordStamp, index, index, 1, {std::move(text)});
+    else
+        InvalidateItem(index);
+    if (result.lineDone && index + 1 < CountItems()) {
+        Select(index + 1);
+        ScrollToSelection();
+    }
+    if (result.edit.applied)
+        PostStatBarStr(result.edit.status);
+}
+
+void TTagInputView::NudgeWordRqtd(char direction)
+{
+    int32 index = CurrentSelection();
+    if (index < 0)
+        return;
+    std::string text = fDocument->LineAt(index);
+    TTagEditResult result = nudge_last_word(&text, direction);
+    if (!result.applied)
+        return;
+    // Nudges of one line's word, one after another, are one step to undo.
+    fDocument->Change(TStepKind::WordNudge, index, index, 1, {std::move(text)},
+        uint32(index) + 1);
+    PostStatBarStr(result.status);
+}
+
+void TTagInputView::RemoveWordTagsRqtd()
+{
+    int32 index = CurrentSelection();
+    if (index < 0)
+        return;
+    std::string text = fDocument->LineAt(index);
+    TTagEditResult result = remove_line_word_tags(&text, index);
+    fDocument->Change(TStepKind::RemoveWordTags, index, index, 1, {std::move(text)});
     PostStatBarStr(result.status);
 }
 

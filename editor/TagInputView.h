@@ -12,7 +12,9 @@ class TLyricsDocument;
 
 // The tag-input modes' view: the document as a list of rows, one per line, on
 // which Space stamps the playback position, Delete removes a tag and "+"/"-"
-// nudge it. The text of a line is not edited here. The rows exist while the
+// nudge it. In the word-timing mode the same keys time the selected line's
+// words one by one, and the selected row shows its words. The text of a line
+// is not edited here. The rows exist while the
 // view is in a window; each change of the document reaches them as it is made.
 class TTagInputView : public TEditViewInterface, public BListView, public TLyricsDocumentClient {
 public:
@@ -46,8 +48,15 @@ public:
     void InputTagRqtd();
     void RemoveTagRqtd();
     void IncDecTagRqtd(char direction);
+    void StampWordRqtd();
+    void NudgeWordRqtd(char direction);
+    void RemoveWordTagsRqtd();
+
+    bool IsWordTiming() const { return fMode == kModeWordTiming; }
 
 private:
+    // The word-timing mode's keys; false for a key it leaves to the list.
+    bool WordKeyDown(char key);
     void AddRows(int32 first, int32 count);
     // The playback position now, in milliseconds.
     int32 PlaybackPosition();

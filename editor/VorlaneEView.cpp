@@ -31,6 +31,7 @@
 #include "lyrics/LyricsName.h"
 #include "lyrics/LyricsReader.h"
 #include "lyrics/LyricsWriter.h"
+#include "lyrics/TimeTag.h"
 #include "player/OrbeatLookup.h"
 #include "player/OrbeatSongEntry.h"
 #include "plugin/core/CommonPrefs.h"
@@ -252,9 +253,9 @@ void TVorlaneEView::SetWinTitle()
 
 status_t TVorlaneEView::SetMode(long mode)
 {
-    // A stored mode outside the three (a damaged state file) shows extended
+    // A stored mode outside the four (a damaged state file) shows extended
     // tag input, the first mode.
-    if (mode != kModeTagInputStd && mode != kModeFreeEdit)
+    if (mode != kModeTagInputStd && mode != kModeFreeEdit && mode != kModeWordTiming)
         mode = kModeTagInputExt;
     if (mode == kModeFreeEdit) {
         fCurEditView = fFreeEditView.get();
@@ -362,7 +363,8 @@ void TVorlaneEView::ShowStep(const char* done, const TJournalStep& step)
     static const char* const kNames[kStepKindCount] = {"StepName_Stamp", "StepName_Nudge",
         "StepName_Remove_Tag", "StepName_Shift", "StepName_Convert", "StepName_Delete_All",
         "StepName_Typing", "StepName_Deleting", "StepName_Cut", "StepName_Paste", "StepName_Drop",
-        "StepName_Replace_All"};
+        "StepName_Replace_All", "StepName_Word_Stamp", "StepName_Word_Nudge",
+        "StepName_Remove_Word_Tags"};
     int32 line = std::clamp(step.Line(), 0, std::max(fDocument.CountLines() - 1, 0));
     fCurEditIntf->SetCurLine(line);
     TLangText text;
@@ -377,8 +379,9 @@ void TVorlaneEView::FineTimeTagRqtd(BMessage* message)
     if (message->FindString("_SmplIptData", &typed) != B_OK)
         return;
     int32 amount = parse_shift_amount(typed);
+    char separator = tag_separator_char(gExitState->tagSeparator);
     ChangeAllLines(TStepKind::Shift,
-        [amount](TLines* lines) { return shift_all_tags(lines, amount); });
+        [amount, separator](TLines* lines) { return shift_all_tags(lines, amount, separator); });
 }
 
 void TVorlaneEView::MItemCvtTag(BMessage* message)
@@ -388,8 +391,10 @@ void TVorlaneEView::MItemCvtTag(BMessage* message)
         return;
     if (!AskYesNo(convert_question(toExtended).Compose(*gLLT)))
         return;
-    ChangeAllLines(TStepKind::Convert,
-        [toExtended](TLines* lines) { return convert_all_tags(lines, toExtended); });
+    char separator = tag_separator_char(gExitState->tagSeparator);
+    ChangeAllLines(TStepKind::Convert, [toExtended, separator](TLines* lines) {
+        return convert_all_tags(lines, toExtended, separator);
+    });
 }
 
 void TVorlaneEView::MItemDelAllTimeTagClicked()
@@ -459,6 +464,10 @@ void TVorlaneEView::SaveRequested(BMessage* message)
     info.crType = message->FindInt32("CRType", &info.crType) == B_OK ? info.crType : kCRTypeLF;
     info.encoding = message->FindInt32("Encoding", &info.encoding) == B_OK ? info.encoding
                                                                            : kEncodingUTF8;
+    int32 separator = gExitState->tagSeparator;
+    if (message->FindInt32("TagSeparator", &separator) == B_OK
+        && (separator == kTagSeparatorColon || separator == kTagSeparatorDot))
+        gExitState->tagSeparator = separator;
     if (SaveLyrics(info) != B_OK)
         return;
     fLyricsInfo = info;

@@ -43,6 +43,7 @@ constexpr ButtonSpec kButtons[] = {
     {kFirstModeButton, kMsgSetMode, 0, Target::kView, "MItem_Tag_Input_Ext_Mode"},
     {"TBTagInputStdMode", kMsgSetMode, 1, Target::kView, "MItem_Tag_Input_Std_Mode"},
     {"TBFreeEditMode", kMsgSetMode, 2, Target::kView, "MItem_Free_Edit_Mode"},
+    {"TBWordTimingMode", kMsgSetMode, 3, Target::kView, "MItem_Word_Timing_Mode"},
     {nullptr, 0, kNoMode, Target::kView, nullptr},
     {"TBHelp", kMsgHelp, kNoMode, Target::kCommMan, "MItem_Help"},
     {"TBAbout", B_ABOUT_REQUESTED, kNoMode, Target::kCommMan, "MItem_About"},

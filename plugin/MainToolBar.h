@@ -6,7 +6,7 @@ class BHandler;
 class TToolBar;
 
 // The buttons of the editor window's tool bar, left to right: open the playing
-// song's lyrics, open, save, fine-shift all time tags, the three modes (a radio
+// song's lyrics, open, save, fine-shift all time tags, the four modes (a radio
 // group), help and About, in groups parted by separators. Each button is named
 // after its picture, a 'RAWT' resource of the add-on.
 struct MainToolBarTargets {
@@ -15,7 +15,7 @@ struct MainToolBarTargets {
     BHandler* commMan;
 };
 
-// The button of mode 0; the buttons of modes 1 and 2 follow it.
+// The button of mode 0; the buttons of modes 1 to 3 follow it.
 constexpr const char* kFirstModeButton = "TBTagInputExtMode";
 
 // Adds the buttons and separators. A picture that cannot be read leaves its

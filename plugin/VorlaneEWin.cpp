@@ -41,7 +41,7 @@ enum : uint32 {
 };
 
 constexpr float kMinSize = 100;
-constexpr int32 kModeCount = 3;
+constexpr int32 kModeCount = 4;
 constexpr float kMaxSize = 10000;
 constexpr int32 kHistoryCount = 10;
 constexpr const char* kHistoryFile = "VorlaneE_MRU.arc";
@@ -316,6 +316,9 @@ BMenu* TVorlaneEWin::CreateModeMenu(const std::string& format)
     fFreeEditItem = new BMenuItem(label("MItem_Free_Edit_Mode", "E").c_str(),
         mode_message(kModeFreeEdit), 'E');
     menu->AddItem(fFreeEditItem);
+    fWordTimingItem = new BMenuItem(label("MItem_Word_Timing_Mode", "W").c_str(),
+        mode_message(kModeWordTiming), 'K');
+    menu->AddItem(fWordTimingItem);
     menu->SetTargetForItems(fEditorView);
     return menu;
 }
@@ -354,7 +357,7 @@ void TVorlaneEWin::DestroyMenu()
         delete menu;
     }
     fHistoryMenu = nullptr;
-    fTagInputExtItem = fTagInputStdItem = fFreeEditItem = nullptr;
+    fTagInputExtItem = fTagInputStdItem = fFreeEditItem = fWordTimingItem = nullptr;
     fUndoItem = fRedoItem = nullptr;
 }
 
@@ -381,10 +384,10 @@ void TVorlaneEWin::UpdateModeComposRqtd(BMessage* message)
 
 void TVorlaneEWin::MarkMode(int32 mode)
 {
-    BMenuItem* items[] = {fTagInputExtItem, fTagInputStdItem, fFreeEditItem};
+    BMenuItem* items[] = {fTagInputExtItem, fTagInputStdItem, fFreeEditItem, fWordTimingItem};
     for (BMenuItem* item : items)
         item->SetMarked(false);
-    // A mode outside the three marks and pushes nothing: the buttons beyond the
+    // A mode outside the four marks and pushes nothing: the buttons beyond the
     // mode group are not modes.
     if (mode < 0 || mode >= kModeCount)
         return;

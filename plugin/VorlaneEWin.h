@@ -99,6 +99,7 @@ private:
     BMenuItem* fTagInputExtItem = nullptr;
     BMenuItem* fTagInputStdItem = nullptr;
     BMenuItem* fFreeEditItem = nullptr;
+    BMenuItem* fWordTimingItem = nullptr;
     BMenuItem* fUndoItem = nullptr;
     BMenuItem* fRedoItem = nullptr;
     // This window's frame left-top minus the player window's.
