@@ -19,6 +19,18 @@ bool put_head_tag(std::string* line, int64 time, bool extended, char separator)
     return bounded != time;
 }
 
+bool set_head_separator(std::string* line, char separator)
+{
+    const std::string& t = *line;
+    auto digit = [&](size_t at) { return t[at] >= '0' && t[at] <= '9'; };
+    if (t.size() < 10 || t[0] != '[' || t[3] != ':' || t[9] != ']' || (t[6] != ':' && t[6] != '.')
+        || !digit(1) || !digit(2) || !digit(4) || !digit(5) || !digit(7) || !digit(8)
+        || t[6] == separator)
+        return false;
+    (*line)[6] = separator;
+    return true;
+}
+
 TTagEditResult stamp_line_tag(std::string* line, int32 lineIndex, int32 position, int32 offset,
     bool extended, char separator)
 {

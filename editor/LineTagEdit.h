@@ -15,6 +15,10 @@
 // nearest bound; true when that happened.
 bool put_head_tag(std::string* line, int64 time, bool extended, char separator = ':');
 
+// Gives the extended tag at the head of line ([mm:ss:cc] or [mm:ss.cc], digits
+// in every field) separator before its hundredths; true when that changed it.
+bool set_head_separator(std::string* line, char separator);
+
 // Space: the time position + offset, never below 0, in the extended or standard
 // form. The status names an inserted tag, or a replaced one with the difference
 // new time minus old time in milliseconds.

@@ -21,6 +21,7 @@
 
 #include "editor/DocumentTagEdit.h"
 #include "editor/FreeEditView.h"
+#include "editor/LineTagEdit.h"
 #include "editor/TagInputView.h"
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
@@ -481,6 +482,17 @@ status_t TVorlaneEView::SaveLyrics(const TLyricsInfo& info, const BMessage* requ
 {
     std::list<std::string> lines;
     fDocument.GetLines(&lines);
+    // The lines the user changed take the chosen separator; the others keep
+    // their bytes.
+    char separator = tag_separator_char(gExitState->tagSeparator);
+    int32 first = -1, last = -1, index = 0;
+    for (std::string& line : lines) {
+        if (fDocument.IsTouched(index) && set_head_separator(&line, separator)) {
+            first = first < 0 ? index : first;
+            last = index;
+        }
+        index++;
+    }
     size_t substitutes = 0;
     const std::string bytes = encode_lyrics(lines, info.crType, info.encoding, &substitutes);
     if (substitutes > 0 && !AskSaveSubstitutes(substitutes))
@@ -489,6 +501,11 @@ status_t TVorlaneEView::SaveLyrics(const TLyricsInfo& info, const BMessage* requ
     if (status != B_OK) {
         ReportSaveFailure(info, status, request);
         return status;
+    }
+    if (first >= 0) {
+        auto from = std::next(lines.begin(), first);
+        TLineVector written(from, std::next(from, last - first + 1));
+        fDocument.Change(TStepKind::Convert, first, first, last - first + 1, std::move(written));
     }
     fCurEditIntf->SetModified(false);
     return B_OK;
