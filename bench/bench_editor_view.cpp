@@ -26,7 +26,9 @@
 // shows the new tag. The view waits 20 ms between its two player refreshes by
 // design; the figures beyond that wait are the view's own cost (goal: p99 at
 // most 16.7 ms, one frame), and with the journal of every change at most 1.1
-// times the same stamps without it.
+// times the same stamps without it. The same for Space in the word-timing mode,
+// which changes the two rows of the stamped line and the line chosen next
+// (goal: p99 at most 4 ms beyond the wait).
 namespace {
 
 constexpr int kLines = 100000;
@@ -74,8 +76,10 @@ public:
 };
 
 // journal false keeps no step of what Space does: the same work without the
-// journal, the floor the stamp with it is measured against.
-void space_in_the_middle(benchmark::State& state, bool journal)
+// journal, the floor the stamp with it is measured against. words times the
+// word-timing mode's Space, on a line of a few words, the next one chosen
+// after its last.
+void space_in_the_middle(benchmark::State& state, bool journal, bool words = false)
 {
     static const bool sPrepared = prepare_environment();
     (void)sPrepared;
@@ -84,6 +88,8 @@ void space_in_the_middle(benchmark::State& state, bool journal)
     window->Lock();
     if (!journal)
         window->view->Document().SetJournalLimit(0);
+    if (words)
+        window->view->SetMode(kModeWordTiming);
     TEditViewInterface* edit = window->view->CurrentEditView();
     edit->SetLines(document());
     edit->SetCurLine(kLines / 2);
@@ -122,6 +128,13 @@ void BM_SpaceInTheMiddleWithoutJournal(benchmark::State& state)
     space_in_the_middle(state, false);
 }
 BENCHMARK(BM_SpaceInTheMiddleWithoutJournal)->Unit(benchmark::kMillisecond)->UseManualTime()
+    ->Iterations(kPresses);
+
+void BM_WordStampInTheMiddle(benchmark::State& state)
+{
+    space_in_the_middle(state, true, true);
+}
+BENCHMARK(BM_WordStampInTheMiddle)->Unit(benchmark::kMillisecond)->UseManualTime()
     ->Iterations(kPresses);
 
 } // namespace
