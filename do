@@ -11,7 +11,9 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
   libgstreamer1.0-dev
   gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good
+  gstreamer1.0-tools
   xclip
+  openbox
   python3
   desktop-file-utils
   dpkg-dev

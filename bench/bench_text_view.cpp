@@ -9,6 +9,7 @@
 #include <harness/Harness.h>
 #include <support/OS.h>
 
+#include "Comparison.h"
 #include "Percentiles.h"
 
 namespace {
@@ -17,20 +18,24 @@ namespace {
 const bool sHeadless = setenv("KIT_DISPLAY", "headless", 1) == 0;
 
 constexpr int32 kLines = 100000;
+constexpr int32 kMillionLines = 1000000;
 
-// A lyrics document of 100 000 lines, Japanese and Latin mixed, each led by a tag.
+// A lyrics document of lines, Japanese and Latin mixed, each led by a tag.
+std::string make_document(int32 lines)
+{
+    std::string text;
+    for (int32 i = 0; i < lines; i++) {
+        char line[128];
+        std::snprintf(line, sizeof(line), "[%02d:%02d:%02d] 夜空をかける歌 %d — la la ラララ\n",
+            (i / 6000) % 100, (i / 100) % 60, i % 100, i + 1);
+        text += line;
+    }
+    return text;
+}
+
 const std::string& document()
 {
-    static const std::string sText = [] {
-        std::string text;
-        for (int32 i = 0; i < kLines; i++) {
-            char line[128];
-            std::snprintf(line, sizeof(line), "[%02d:%02d:%02d] 夜空をかける歌 %d — la la ラララ\n",
-                (i / 6000) % 100, (i / 100) % 60, i % 100, i + 1);
-            text += line;
-        }
-        return text;
-    }();
+    static const std::string sText = make_document(kLines);
     return sText;
 }
 
@@ -39,7 +44,7 @@ struct TextWindow {
     BWindow* window;
     BTextView* view;
 
-    TextWindow()
+    explicit TextWindow(const std::string& text = document())
     {
         window = new BWindow(BRect(50, 50, 849, 649), "Text bench", B_TITLED_WINDOW, 0);
         BRect bounds = window->Bounds();
@@ -47,7 +52,7 @@ struct TextWindow {
         window->AddChild(view);
         window->Lock();
         view->MakeFocus();
-        view->SetText(document().c_str());
+        view->SetText(text.c_str());
         window->Unlock();
         window->Show();
         kit::harness::wait_for_idle();
@@ -120,5 +125,49 @@ void BM_TextViewPageDownToPresented(benchmark::State& state)
     key_in_the_middle_to_presented(state, B_PAGE_DOWN);
 }
 BENCHMARK(BM_TextViewPageDownToPresented)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A letter typed at the very start of a text of a million lines, and the same
+// at its very end, each until the window has presented it: a key should cost
+// the same wherever it falls. Each run types a word's worth at the place, as a
+// user does, and deletes it again.
+void key_at_an_end_of_a_million_lines(benchmark::State& state, bool atStart)
+{
+    static const std::string sText = make_document(kMillionLines);
+    TextWindow text(sText);
+    text.window->Lock();
+    int32 at = atStart ? 0 : text.view->TextLength();
+    text.view->Select(at, at);
+    text.view->ScrollToSelection();
+    text.window->Unlock();
+    kit::harness::wait_for_idle();
+    bench::Latencies latencies;
+    int32 typed = 0;
+    for (auto _ : state) {
+        int32 key = ++typed % 8 == 0 ? int32(B_BACKSPACE) : int32('a');
+        if (key == B_BACKSPACE)
+            typed = 0;
+        int64 before = kit::harness::present_count(text.window);
+        bigtime_t start = system_time();
+        kit::harness::key_down(text.window, key);
+        text.WaitForPresent(before);
+        latencies.Add(double(system_time() - start) / 1e6);
+    }
+    latencies.Report(state);
+}
+
+void BM_KeyAtTheStartOfAMillionLines(benchmark::State& state)
+{
+    key_at_an_end_of_a_million_lines(state, true);
+}
+BENCHMARK(BM_KeyAtTheStartOfAMillionLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(400);
+
+void BM_KeyAtTheEndOfAMillionLines(benchmark::State& state)
+{
+    key_at_an_end_of_a_million_lines(state, false);
+}
+BENCHMARK(BM_KeyAtTheEndOfAMillionLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(400);
+
+static bench::Comparison sEnds("BM_KeyAtTheStartOfAMillionLines/iterations:400/real_time",
+    "BM_KeyAtTheEndOfAMillionLines/iterations:400/real_time");
 
 } // namespace

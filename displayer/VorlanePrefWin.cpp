@@ -6,6 +6,7 @@
 #include <cstring>
 #include <interface/Button.h>
 #include <interface/CheckBox.h>
+#include <app/AppDefs.h>
 #include <interface/Font.h>
 #include <interface/MenuField.h>
 #include <interface/MenuItem.h>
@@ -46,10 +47,25 @@ BRect row(int32 index, float left = 10, float right = kWidth - 10)
     return BRect(left, top, right, top + kRow - 6);
 }
 
-void mark_item(BMenuField* field, const char* label)
+// The family an item of the font menu stands for: its label, or the
+// family it carries when that is not installed.
+constexpr const char* kFamilyField = "family";
+
+std::string family_of(const BMenuItem* item)
 {
-    if (BMenuItem* item = field->Menu()->FindItem(label))
-        item->SetMarked(true);
+    const char* family = nullptr;
+    if (item->Message() != nullptr && item->Message()->FindString(kFamilyField, &family) == B_OK)
+        return family;
+    return item->Label();
+}
+
+BMenuItem* family_item(BMenuField* field, const std::string& family)
+{
+    BMenu* menu = field->Menu();
+    for (int32 i = 0; i < menu->CountItems(); i++)
+        if (family_of(menu->ItemAt(i)) == family)
+            return menu->ItemAt(i);
+    return nullptr;
 }
 
 void mark_value(BMenuField* field, int32 value)
@@ -302,8 +318,10 @@ void TVorlanePrefWin::Open(const TPref& prefs, bool beside, BRect frame)
         MoveTo(frame.right + 10, frame.top);
     else
         MoveTo((screen.Width() - Bounds().Width()) / 2, (screen.Height() - Bounds().Height()) / 2);
-    if (IsHidden())
+    if (IsHidden()) {
+        BecomeDialogOfActiveWindow();
         Show();
+    }
     Activate();
 }
 
@@ -317,10 +335,21 @@ void TVorlanePrefWin::ShowPrefs(const TPref& prefs)
             languages->ItemAt(i)->SetMarked(true);
     }
     // A family that is not installed is still the stored choice; it is offered
-    // so that the field shows it and OK keeps it.
-    if (fFamily->Menu()->FindItem(prefs.fontFamily) == nullptr)
-        fFamily->Menu()->AddItem(new BMenuItem(prefs.fontFamily, new BMessage(kMsgSampleChanged)), 0);
-    mark_item(fFamily, prefs.fontFamily);
+    // so that the field shows it, with the family the text shows in instead,
+    // and OK keeps it.
+    BMenuItem* stored = family_item(fFamily, prefs.fontFamily);
+    if (stored == nullptr) {
+        font_family used;
+        get_used_font_family(prefs.fontFamily, &used);
+        std::string label = prefs.fontFamily;
+        if (label != used)
+            label += std::string(" (") + used + ")";
+        auto* message = new BMessage(kMsgSampleChanged);
+        message->AddString(kFamilyField, prefs.fontFamily);
+        stored = new BMenuItem(label.c_str(), message);
+        fFamily->Menu()->AddItem(stored, 0);
+    }
+    stored->SetMarked(true);
     fSize->SetText(number_text(prefs.fontSize).c_str());
     fAntiAlias->SetValue(prefs.antiAlias ? B_CONTROL_ON : B_CONTROL_OFF);
     fFrame->SetValue(prefs.activeFrame ? B_CONTROL_ON : B_CONTROL_OFF);
@@ -348,7 +377,7 @@ TPref TVorlanePrefWin::EditedPrefs() const
         && language_file_name(fShown.langFile) != file)
         edited.langFile = file;
     if (BMenuItem* family = fFamily->Menu()->FindMarked())
-        edited.SetFontFamily(family->Label());
+        edited.SetFontFamily(family_of(family).c_str());
     float size = typed_number(fSize, edited.fontSize);
     if (size > 0)
         edited.fontSize = size;
@@ -370,7 +399,7 @@ void TVorlanePrefWin::UpdateSample()
 {
     BFont font;
     if (BMenuItem* family = fFamily->Menu()->FindMarked())
-        font.SetFamilyAndStyle(family->Label(), nullptr);
+        font.SetFamilyAndStyle(family_of(family).c_str(), nullptr);
     float size = typed_number(fSize, 0.0f);
     font.SetSize(size > 0 ? size : fShown.fontSize);
     fSample->SetFont(&font);
@@ -403,6 +432,20 @@ void TVorlanePrefWin::Accept()
     if (!changed.IsEmpty() && fTarget != nullptr && fTarget->Looper() != nullptr)
         fTarget->Looper()->PostMessage(&changed, fTarget);
     Hide();
+}
+
+// Escape cancels wherever the focus is, as in any dialog.
+void TVorlanePrefWin::DispatchMessage(BMessage* message, BHandler* handler)
+{
+    const char* bytes = nullptr;
+    int32 held = 0;
+    if (message->what == B_KEY_DOWN && !MenusOpen() && message->FindString("bytes", &bytes) == B_OK
+        && bytes[0] == B_ESCAPE && bytes[1] == '\0' && message->FindInt32("modifiers", &held) == B_OK
+        && (held & (B_COMMAND_KEY | B_OPTION_KEY)) == 0) {
+        PostMessage(kMsgCancel);
+        return;
+    }
+    BWindow::DispatchMessage(message, handler);
 }
 
 void TVorlanePrefWin::MessageReceived(BMessage* message)

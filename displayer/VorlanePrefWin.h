@@ -20,8 +20,8 @@ class BTextControl;
 
 // The preferences window shared by the editor and the Displayer. It shows the
 // preferences it was given; OK sends the keys the user changed to its target
-// in a kMsgPrefsEdited message and hides, Cancel puts the shown values back and
-// hides, Revert only puts them back. Closing it cancels. Its lyrics button asks
+// in a kMsgPrefsEdited message and hides, Cancel (or Escape) puts the shown
+// values back and hides, Revert only puts them back. Closing it cancels. Its lyrics button asks
 // the target for the lyrics display with kMsgShowLyrics.
 class TVorlanePrefWin : public BWindow {
 public:
@@ -37,6 +37,7 @@ public:
     void Open(const TPref& prefs, bool beside, BRect frame);
     // Labels every part of the window in the language of texts.
     void SetLanguage(const TLLT& texts);
+    void DispatchMessage(BMessage* message, BHandler* handler) override;
     void MessageReceived(BMessage* message) override;
     bool QuitRequested() override;
 

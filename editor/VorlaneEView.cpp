@@ -302,7 +302,7 @@ void TVorlaneEView::MItemModeClicked(BMessage* message)
 
 void TVorlaneEView::RefreshOrbeatInfoRqtd()
 {
-    fFrontEnd.UpdateInfo();
+    fFrontEnd.RefreshInfo();
 }
 
 void TVorlaneEView::SetStatBarStrRqtd(BMessage* message)

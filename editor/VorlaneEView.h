@@ -75,6 +75,8 @@ public:
     std::string PlayingSongPath() const { return fFrontEnd.CurrentPath(); }
     // The playback position the player client heard last, in milliseconds.
     int32 PlayerPosition() const { return fFrontEnd.Info().position; }
+    // The player client, which can tell another looper when the song is known.
+    Orbeat_FrontEnd& PlayerClient() { return fFrontEnd; }
 
     // The open document, which both edit views show.
     TLyricsDocument& Document() { return fDocument; }

@@ -2,12 +2,13 @@
 
 #include <app/AppDefs.h>
 #include <app/Message.h>
-#include <app/MessageRunner.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <interface/Alert.h>
 #include <storage/Entry.h>
 #include <storage/Path.h>
+#include <utility>
 
 #include "host/FrontEndHandler.h"
 #include "host/OrbeatCommands.h"
@@ -17,12 +18,6 @@
 #include "host/SongFile.h"
 #include "player/OrbeatProtocol.h"
 
-namespace {
-
-constexpr bigtime_t kClockInterval = 100000;
-
-} // namespace
-
 OrbeatApplication::OrbeatApplication()
     : BApplication(kOrbeatSignature),
       fFrontEnd(std::make_unique<FrontEndHandler>(&fPlayback)),
@@ -30,11 +25,11 @@ OrbeatApplication::OrbeatApplication()
 {
     AddHandler(fFrontEnd.get());
     AddHandler(fPlaylistHandler.get());
+    fPlayback.WatchEnd(BMessenger(this), kCmdSongEnded);
 }
 
 OrbeatApplication::~OrbeatApplication()
 {
-    fClock.reset();
     fPlugins.UnloadAll();
     RemoveHandler(fFrontEnd.get());
     RemoveHandler(fPlaylistHandler.get());
@@ -67,6 +62,9 @@ void OrbeatApplication::ReadyToRun()
 {
     fWindow = new OrbeatWindow();
     fWindow.load()->Show();
+    // The add-ons first: their windows build on their own threads while the
+    // pipeline opens the song here.
+    LoadAddOns();
     if (fPlaylist.Count() > 0) {
         fPlaylist.SetCurrent(0);
         if (fPlayOnStart)
@@ -74,9 +72,6 @@ void OrbeatApplication::ReadyToRun()
         else if (!fPlayback.Open(fPlaylist.At(0)->path))
             Report(fPlaylist.At(0)->path, "cannot be played");
     }
-    BMessage tick(kCmdTick);
-    fClock = std::make_unique<BMessageRunner>(BMessenger(this), &tick, kClockInterval);
-    LoadAddOns();
     SendStatus();
 }
 
@@ -143,8 +138,17 @@ void OrbeatApplication::MessageReceived(BMessage* message)
         if (message->FindInt32("index", &index) == B_OK && fPlugins.Unload(index))
             SendStatus();
         break;
-    case kCmdTick:
-        Tick();
+    case kCmdSongEnded:
+        SongEnded();
+        break;
+    case kCmdQuit:
+        UserQuitRequested();
+        break;
+    case kHostQuitRequested:
+        AddOnQuitRequested();
+        break;
+    case kCmdQuitAnswered:
+        QuitAnswered(message);
         break;
     case kCmdActivate:
         if (OrbeatWindow* window = fWindow) {
@@ -173,12 +177,55 @@ void OrbeatApplication::RefsReceived(BMessage* message)
     SendStatus();
 }
 
+// While the add-ons ask the user, the player goes on playing and its window
+// stays in use; the user's second request meanwhile is the same one.
+void OrbeatApplication::UserQuitRequested()
+{
+    if (fQuitQuestion.IsOpen())
+        return;
+    std::vector<BMessenger> targets = fPlugins.QuitTargets();
+    if (targets.empty())
+        PostMessage(B_QUIT_REQUESTED);
+    else
+        fQuitQuestion.Ask(targets, BMessenger(this));
+}
+
+// An add-on that kept the player running to save first asks again once it has
+// saved; its request may come before the verdict it answered is in, and then
+// the add-ons are asked again after that verdict.
+void OrbeatApplication::AddOnQuitRequested()
+{
+    if (fQuitQuestion.IsOpen())
+        fAskAgain = true;
+    else
+        UserQuitRequested();
+}
+
+void OrbeatApplication::QuitAnswered(BMessage* message)
+{
+    if (!fQuitQuestion.IsOpen())
+        return;
+    fQuitQuestion.Close();
+    bool quit = false;
+    message->FindBool(kQuitAnswerField, &quit);
+    bool again = std::exchange(fAskAgain, false);
+    if (quit)
+        PostMessage(B_QUIT_REQUESTED);
+    else if (again)
+        UserQuitRequested();
+}
+
 bool OrbeatApplication::QuitRequested()
 {
+    // Nothing is asked from here on: a window that waits for the user's answer
+    // could be neither closed nor unloaded, so every alert is answered as its
+    // Escape would answer it (a save question: Cancel).
+    kit::UnaskedAlerts unasked;
     // The add-ons go first: their windows and filters sit on this application
     // and on the main window, which must outlive them.
-    fClock.reset();
     fPlugins.UnloadAll();
+    // A question still open ends with its add-on gone.
+    fQuitQuestion.Close();
     OrbeatWindow* window = fWindow.exchange(nullptr);
     if (window != nullptr && window->Lock())
         window->Quit();
@@ -223,7 +270,8 @@ void OrbeatApplication::HelloReceived(BMessage* message)
         return;
     BMessage reply(kOrbeatHello);
     reply.AddMessenger(kOrbeatMessengerField, BMessenger(fFrontEnd.get(), this));
-    message->SendReply(&reply, static_cast<BHandler*>(nullptr), 100000);
+    if (message->SendReply(&reply, static_cast<BHandler*>(nullptr), 100000) == B_OK)
+        fFrontEnd->Subscribe(message->ReturnAddress());
 }
 
 void OrbeatApplication::Step(int32 delta)
@@ -234,15 +282,18 @@ void OrbeatApplication::Step(int32 delta)
     PlayEntry(((fPlaylist.Current() + delta) % count + count) % count);
 }
 
-void OrbeatApplication::Tick()
+void OrbeatApplication::SongEnded()
 {
     if (fPlayback.PollEnded() && fPlaylist.Current() + 1 < fPlaylist.Count())
         Step(1);
     SendStatus();
 }
 
+// Every change of what the player does or holds: the window shows it and the
+// clients learn of it, so that neither needs to ask in between.
 void OrbeatApplication::SendStatus()
 {
+    fFrontEnd->StateChanged();
     OrbeatWindow* window = fWindow;
     if (window == nullptr)
         return;
@@ -259,6 +310,7 @@ void OrbeatApplication::SendStatus()
     status.current = fPlaylist.Current();
     status.state = int32(fPlayback.CurrentState());
     status.position = fPlayback.Position();
+    status.when = system_time();
     status.length = fPlayback.Length();
     BMessage message(kCmdStatus);
     status.Archive(&message);

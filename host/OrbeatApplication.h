@@ -8,8 +8,8 @@
 #include "host/Playback.h"
 #include "host/Playlist.h"
 #include "host/PluginHost.h"
+#include "host/QuitQuestion.h"
 
-class BMessageRunner;
 class FrontEndHandler;
 class OrbeatWindow;
 class PlaylistHandler;
@@ -17,6 +17,9 @@ class PlaylistHandler;
 // The host player: a playlist, real playback, its main window, the player
 // protocol for its add-ons' clients, and the add-ons themselves. Add-ons are
 // loaded when the loop starts and unloaded before the window goes at quit.
+// A quit the user asks for (kCmdQuit from the window, or kHostQuitRequested
+// from an add-on that saved first) asks the add-ons first; B_QUIT_REQUESTED
+// (a signal, a lost display) quits without asking.
 class OrbeatApplication : public BApplication {
 public:
     OrbeatApplication();
@@ -47,13 +50,18 @@ public:
     // Readable from any thread: the window exists from the loop's start to quit.
     OrbeatWindow* MainWindow() const { return fWindow; }
     bool PlayEntry(int32 index);
+    // Whether the add-ons are being asked before a quit the user asked for.
+    bool IsAskingToQuit() const { return fQuitQuestion.IsOpen(); }
 
 private:
     void HelloReceived(BMessage* message);
+    void UserQuitRequested();
+    void AddOnQuitRequested();
+    void QuitAnswered(BMessage* message);
     void Report(const std::string& path, const std::string& problem);
     void LoadAddOns();
     void Step(int32 delta);
-    void Tick();
+    void SongEnded();
     void SendStatus();
 
     Playlist fPlaylist;
@@ -61,8 +69,9 @@ private:
     PluginHost fPlugins;
     std::unique_ptr<FrontEndHandler> fFrontEnd;
     std::unique_ptr<PlaylistHandler> fPlaylistHandler;
-    std::unique_ptr<BMessageRunner> fClock;
     std::atomic<OrbeatWindow*> fWindow{nullptr};
+    QuitQuestion fQuitQuestion;
+    bool fAskAgain = false;
     std::vector<std::string> fAddOnPaths;
     std::string fNotice;
     bool fAddOnsGiven = false;

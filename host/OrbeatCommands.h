@@ -14,7 +14,9 @@ enum : uint32 {
     kCmdPluginAbout = 'Oabt',  // "index": the add-on
     kCmdPluginPrefs = 'Oprf',  // "index": the add-on
     kCmdPluginUnload = 'Ounl', // "index": the add-on
-    kCmdTick = 'Otck',         // the application's own clock
+    kCmdSongEnded = 'Oend',    // from the pipeline: the song reached its end
     kCmdStatus = 'Osta',       // to the window: what it shows (see PlayerStatus)
     kCmdActivate = 'Oact',     // from a second start of the player: bring the window forward
+    kCmdQuit = 'Oqut',         // the user's quit: the add-ons are asked first
+    kCmdQuitAnswered = 'Oqan', // "quit": whether the add-ons let the player quit
 };

@@ -144,9 +144,11 @@ void OrbeatWindow::MessageReceived(BMessage* message)
     }
 }
 
+// The user's quit: the add-ons are asked first, and the application quits
+// this window once they agree.
 bool OrbeatWindow::QuitRequested()
 {
-    be_app->PostMessage(B_QUIT_REQUESTED);
+    be_app->PostMessage(kCmdQuit);
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <app/Message.h>
 #include <gst/gst.h>
 
 namespace {
@@ -67,7 +68,33 @@ Playback::~Playback()
     if (fPipeline == nullptr)
         return;
     gst_element_set_state(fPipeline, GST_STATE_NULL);
+    GstBus* bus = gst_element_get_bus(fPipeline);
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    gst_object_unref(bus);
     gst_object_unref(fPipeline);
+}
+
+void Playback::WatchEnd(const BMessenger& target, uint32 what)
+{
+    if (fPipeline == nullptr)
+        return;
+    fEndTarget = target;
+    fEndWhat = what;
+    GstBus* bus = gst_element_get_bus(fPipeline);
+    gst_bus_set_sync_handler(bus,
+        [](GstBus*, GstMessage* message, gpointer self) {
+            if ((GST_MESSAGE_TYPE(message) & (GST_MESSAGE_EOS | GST_MESSAGE_ERROR)) != 0)
+                static_cast<const Playback*>(self)->EndReached();
+            return GST_BUS_PASS;
+        },
+        this, nullptr);
+    gst_object_unref(bus);
+}
+
+void Playback::EndReached() const
+{
+    BMessage ended(fEndWhat);
+    fEndTarget.SendMessage(&ended, static_cast<BHandler*>(nullptr), 0);
 }
 
 bool Playback::Open(const std::string& path)

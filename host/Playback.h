@@ -1,5 +1,6 @@
 #pragma once
 
+#include <app/Messenger.h>
 #include <string>
 #include <support/SupportDefs.h>
 
@@ -36,12 +37,18 @@ public:
     // Handles what the pipeline reported since the last call; true when the song
     // has reached its end.
     bool PollEnded();
+    // Has a message what sent to target when the song reaches its end or fails,
+    // from the pipeline's own thread, so that nobody needs to ask in between.
+    void WatchEnd(const BMessenger& target, uint32 what);
 
 private:
     bool ChangeState(int gstState);
+    void EndReached() const;
 
     GstElement* fPipeline = nullptr;
     std::string fPath;
     State fState = kStopped;
     bool fSilent = true;
+    BMessenger fEndTarget;
+    uint32 fEndWhat = 0;
 };

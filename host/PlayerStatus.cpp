@@ -1,6 +1,11 @@
 #include "host/PlayerStatus.h"
 
+#include <algorithm>
 #include <app/Message.h>
+#include <cstdint>
+#include <support/OS.h>
+
+#include "player/OrbeatInfo.h"
 
 void PlayerStatus::Archive(BMessage* message) const
 {
@@ -15,6 +20,7 @@ void PlayerStatus::Archive(BMessage* message) const
     message->AddInt32("current", current);
     message->AddInt32("state", state);
     message->AddInt32("position", position);
+    message->AddInt64("when", when);
     message->AddInt32("length", length);
 }
 
@@ -35,5 +41,14 @@ void PlayerStatus::Unarchive(const BMessage& message)
     message.FindInt32("current", &current);
     message.FindInt32("state", &state);
     message.FindInt32("position", &position);
+    message.FindInt64("when", &when);
     message.FindInt32("length", &length);
+}
+
+int32 PlayerStatus::PositionAt(bigtime_t now) const
+{
+    if (state != kOrbeatPlaying || when == 0)
+        return position;
+    int64 carried = int64(position) + std::max<int64>(now - when, 0) / 1000;
+    return int32(length > 0 ? std::min<int64>(carried, length) : std::min<int64>(carried, INT32_MAX));
 }

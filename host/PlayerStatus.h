@@ -17,7 +17,12 @@ struct PlayerStatus {
     int32 current = -1;
     int32 state = 0;
     int32 position = 0;
+    // The system time at which position held; while playing it runs on from there.
+    bigtime_t when = 0;
     int32 length = 0;
+
+    // The position now: carried forward from when while playing, up to length.
+    int32 PositionAt(bigtime_t now) const;
 
     void Archive(BMessage* message) const;
     // Missing fields keep their defaults.

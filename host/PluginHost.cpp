@@ -7,7 +7,6 @@
 #include <storage/Image.h>
 
 #include "host/ProgramFolders.h"
-#include "hostapi/GeneralPlugin.h"
 
 namespace {
 
@@ -63,7 +62,10 @@ bool PluginHost::Load(const std::string& path)
         unload_add_on(image);
         return false;
     }
-    fAddOns.push_back({path, image, plugin});
+    void* quitTarget = nullptr;
+    if (get_image_symbol(image, kQuitTargetSymbol, B_SYMBOL_TYPE_TEXT, &quitTarget) != B_OK)
+        quitTarget = nullptr;
+    fAddOns.push_back({path, image, plugin, reinterpret_cast<get_quit_target_func>(quitTarget)});
     plugin->Init();
     return true;
 }
@@ -110,6 +112,18 @@ bool PluginHost::Prefs(int32 index)
 {
     GeneralPlugin* plugin = PluginAt(index);
     return plugin != nullptr && plugin->Prefs(false);
+}
+
+std::vector<BMessenger> PluginHost::QuitTargets() const
+{
+    std::vector<BMessenger> targets;
+    for (const AddOn& addOn : fAddOns) {
+        BMessenger target;
+        if (addOn.quitTarget != nullptr && addOn.quitTarget(addOn.plugin, &target)
+            && target.IsValid())
+            targets.push_back(target);
+    }
+    return targets;
 }
 
 bool PluginHost::Unload(int32 index)

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <app/Messenger.h>
 #include <string>
 #include <vector>
 #include <support/SupportDefs.h>
 
-class GeneralPlugin;
+#include "hostapi/GeneralPlugin.h"
 
 // The host's general add-ons: loads each, calls its factory and Init, passes the
 // user's About and Prefs on, and at the end calls Cleanup, deletes the plug-in
@@ -16,6 +17,8 @@ public:
         std::string path;
         int32 image = -1;
         GeneralPlugin* plugin = nullptr;
+        // Null for an add-on that asks nothing before a quit.
+        get_quit_target_func quitTarget = nullptr;
     };
 
     PluginHost() = default;
@@ -37,6 +40,10 @@ public:
     bool Init(int32 index);
     bool About(int32 index);
     bool Prefs(int32 index);
+
+    // Where the add-ons that ask before a quit take their questions, in the
+    // order they were loaded.
+    std::vector<BMessenger> QuitTargets() const;
 
     // Cleanup, delete and unload one add-on; false for an index out of range.
     bool Unload(int32 index);

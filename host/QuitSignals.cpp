@@ -49,16 +49,16 @@ QuitSignals::QuitSignals(const BMessenger& application) : fApplication(applicati
     sWriteEnd = fWriteEnd;
     fWatcher = std::thread([this] { Watch(); });
 
-    fInterruptTaken = take(SIGINT, &fFormerInterrupt);
-    fTerminateTaken = take(SIGTERM, &fFormerTerminate);
+    for (Taken& signal : fSignals)
+        signal.taken = take(signal.number, &signal.former);
 }
 
 QuitSignals::~QuitSignals()
 {
-    if (fInterruptTaken)
-        sigaction(SIGINT, &fFormerInterrupt, nullptr);
-    if (fTerminateTaken)
-        sigaction(SIGTERM, &fFormerTerminate, nullptr);
+    for (Taken& signal : fSignals) {
+        if (signal.taken)
+            sigaction(signal.number, &signal.former, nullptr);
+    }
     sWriteEnd = -1;
     if (fWatcher.joinable()) {
         unsigned char stop = kStop;

@@ -102,6 +102,9 @@ void OrbeatFE_Receiver::InfoAnswered(BMessage* message)
         || size < ssize_t(kOrbeatInfoSize))
         return;
     const char* fullPath = nullptr;
+    bigtime_t when = 0;
+    if (message->FindInt64(kOrbeatWhenField, &when) != B_OK || when > system_time())
+        when = system_time();
     if (!LockMailbox())
         return;
     memcpy(&fMailbox, data, kOrbeatInfoSize);
@@ -109,8 +112,32 @@ void OrbeatFE_Receiver::InfoAnswered(BMessage* message)
         fMailboxPath = fullPath;
     else
         fMailboxPath = fMailbox.Path();
+    fMailboxTime = when;
     fNewInfo = true;
+    PostSongKnown();
     UnlockMailbox();
+}
+
+void OrbeatFE_Receiver::NotifySongKnown(const BMessenger& target, uint32 what)
+{
+    if (!LockMailbox())
+        return;
+    fSongNotice = target;
+    fSongNoticeWhat = what;
+    if (fMailboxTime != 0)
+        PostSongKnown();
+    UnlockMailbox();
+}
+
+// With the mailbox locked.
+void OrbeatFE_Receiver::PostSongKnown()
+{
+    if (!fSongNotice.IsValid() || fMailboxPath.empty())
+        return;
+    BMessage notice(fSongNoticeWhat);
+    notice.AddString("path", fMailboxPath.c_str());
+    fSongNotice.SendMessage(&notice, static_cast<BHandler*>(nullptr), 0);
+    fSongNotice = BMessenger();
 }
 
 BMessenger OrbeatFE_Receiver::PlayerMessenger()

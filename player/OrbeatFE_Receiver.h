@@ -34,10 +34,15 @@ public:
     // Read and written with the mailbox locked; the flag may be read without.
     const OrbeatInfo& Mailbox() const { return fMailbox; }
     const std::string& MailboxPath() const { return fMailboxPath; }
+    // The system time at which the mailbox record's position held.
+    bigtime_t MailboxTime() const { return fMailboxTime; }
     bool HasNewInfo() const { return fNewInfo; }
     void ClearNewInfo() { fNewInfo = false; }
 
     bool IsConnected() const { return fConnected; }
+    // Posts a message what with the song's whole path under "path" to target
+    // as soon as a record names a song, once; an empty target stops waiting.
+    void NotifySongKnown(const BMessenger& target, uint32 what);
     void SetMayLaunchPlayer(bool may) { fMayLaunchPlayer = may; }
 
     static constexpr bigtime_t kHelloInterval = 500000;
@@ -49,11 +54,15 @@ private:
     void SendHello();
     void HelloAnswered(BMessage* message);
     void InfoAnswered(BMessage* message);
+    void PostSongKnown();
     BMessenger PlayerMessenger();
 
     BMessenger fPlayer;
     OrbeatInfo fMailbox;
     std::string fMailboxPath;
+    bigtime_t fMailboxTime = 0;
+    BMessenger fSongNotice;
+    uint32 fSongNoticeWhat = 0;
     sem_id fMailboxSem;
     std::atomic<bool> fNewInfo{false};
     std::atomic<bool> fConnected{false};

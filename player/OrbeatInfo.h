@@ -20,6 +20,10 @@ struct OrbeatInfo {
 };
 
 constexpr size_t kOrbeatInfoSize = 124;
+// The values of the state field.
+constexpr int32 kOrbeatStopped = 0;
+constexpr int32 kOrbeatPlaying = 1;
+constexpr int32 kOrbeatPaused = 2;
 static_assert(sizeof(OrbeatInfo) == kOrbeatInfoSize);
 static_assert(offsetof(OrbeatInfo, position) == 4);
 static_assert(offsetof(OrbeatInfo, path) == 12);

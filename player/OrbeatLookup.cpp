@@ -46,6 +46,8 @@ BWindow* find_orbeat_window()
 
 bool get_current_song_entry(Orbeat_FrontEnd* frontEnd, OrbeatSongEntry* entry)
 {
+    // The player's latest word on the song, which may have come since the last tick.
+    frontEnd->RefreshInfo();
     if (frontEnd->CountEntries() <= 0)
         return false;
     const std::string& current = frontEnd->CurrentPath();

@@ -13,13 +13,17 @@ constexpr size_t kOrbeatWindowTitlePrefixLength = 6;
 // front-end handler.
 constexpr uint32 kOrbeatHello = 'ORBm';
 // Information request: to the front-end handler; answered with "Info", the
-// information record as 'CSTR' data, and "FullPath", the whole path of the song
-// now playing (the record's path field holds only its first bytes).
+// information record as 'CSTR' data, "FullPath", the whole path of the song
+// now playing (the record's path field holds only its first bytes), and "When",
+// the player's system time at which the record's position held. The player
+// also sends such a record unasked to every client that said hello, whenever
+// its state changes (play, pause, stop, seek, another song).
 constexpr uint32 kOrbeatInfoRequest = 'ORBi';
 
 constexpr const char* kOrbeatMessengerField = "Msgr";
 constexpr const char* kOrbeatInfoField = "Info";
 constexpr const char* kOrbeatFullPathField = "FullPath";
+constexpr const char* kOrbeatWhenField = "When";
 
 // Scripting properties of the playlist.
 constexpr const char* kOrbeatPlaylistProperty = "Playlist";

@@ -3,6 +3,8 @@
 #include <app/AppDefs.h>
 #include <app/Message.h>
 #include <app/Messenger.h>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "player/OrbeatFE_Receiver.h"
@@ -25,7 +27,8 @@ bool ask_player(BMessage* request, BMessage* reply)
 } // namespace
 
 Orbeat_FrontEnd::Orbeat_FrontEnd(bool autoPolling, int64 interval)
-    : fReceiver(new OrbeatFE_Receiver()), fInterval(interval), fAutoPolling(autoPolling)
+    : fReceiver(new OrbeatFE_Receiver()), fWake(create_sem(0, "Orbeat FrontEnd Wake")),
+      fInterval(interval), fAutoPolling(autoPolling)
 {
     fQuitRequest = 0;
     fFinished = 1;
@@ -34,7 +37,10 @@ Orbeat_FrontEnd::Orbeat_FrontEnd(bool autoPolling, int64 interval)
 
 Orbeat_FrontEnd::~Orbeat_FrontEnd()
 {
+    fQuitRequest = 1;
+    release_sem(fWake);
     Abort();
+    delete_sem(fWake);
     if (fReceiver->Lock())
         fReceiver->Quit();
 }
@@ -56,10 +62,14 @@ int32 Orbeat_FrontEnd::Main()
     fReceiver->StartOrbeat();
     if (receiverThread >= 0)
         set_thread_priority(receiverThread, fReceiverPriority);
+    // Without automatic polling there is nothing to do until the end.
     while (fQuitRequest == 0) {
         if (fAutoPolling)
             SendInfoRequest();
-        snooze(fInterval);
+        if (fAutoPolling)
+            acquire_sem_etc(fWake, 1, B_RELATIVE_TIMEOUT, fInterval);
+        else
+            acquire_sem(fWake);
     }
     fFinished = 1;
     return 0;
@@ -73,14 +83,56 @@ void Orbeat_FrontEnd::SendInfoRequest()
 
 void Orbeat_FrontEnd::UpdateInfo()
 {
-    if (fReceiver->HasNewInfo() && fReceiver->LockMailbox()) {
-        memcpy(&fInfo, &fReceiver->Mailbox(), kOrbeatInfoSize);
-        fCurrentPath = fReceiver->MailboxPath();
-        fReceiver->ClearNewInfo();
-        fReceiver->UnlockMailbox();
-    }
+    TakeAnswer();
+    CarryForward();
     if (!fAutoPolling)
-        SendInfoRequest();
+        AskPlayer();
+}
+
+void Orbeat_FrontEnd::RefreshInfo()
+{
+    TakeAnswer();
+    CarryForward();
+    if (fAutoPolling)
+        return;
+    // Past the song's end the player is about to tell of the next state; it is
+    // asked more often then, until it does.
+    bool ended = fAnswer.state == kOrbeatPlaying && fAnswer.length > 0
+        && fInfo.position >= fAnswer.length;
+    bigtime_t since = system_time() - fLastAsked;
+    if (fAnswerTime == 0 || since >= (ended ? kResyncInterval / 10 : kResyncInterval))
+        AskPlayer();
+}
+
+bool Orbeat_FrontEnd::TakeAnswer()
+{
+    if (!fReceiver->HasNewInfo() || !fReceiver->LockMailbox())
+        return false;
+    memcpy(&fAnswer, &fReceiver->Mailbox(), kOrbeatInfoSize);
+    fAnswerTime = fReceiver->MailboxTime();
+    fCurrentPath = fReceiver->MailboxPath();
+    fReceiver->ClearNewInfo();
+    fReceiver->UnlockMailbox();
+    return true;
+}
+
+void Orbeat_FrontEnd::CarryForward()
+{
+    if (fAnswerTime == 0)
+        return;
+    fInfo = fAnswer;
+    if (fAnswer.state != kOrbeatPlaying)
+        return;
+    int64 position = int64(fAnswer.position) + (system_time() - fAnswerTime) / 1000;
+    if (fAnswer.length > 0)
+        position = std::min<int64>(position, fAnswer.length);
+    fInfo.position = int32(std::min<int64>(position, INT32_MAX));
+}
+
+void Orbeat_FrontEnd::AskPlayer()
+{
+    fLastAsked = system_time();
+    SendInfoRequest();
 }
 
 int32 Orbeat_FrontEnd::CountEntries()

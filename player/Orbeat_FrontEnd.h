@@ -23,8 +23,15 @@ public:
 
     void SendInfoRequest();
     // Takes the last answer into the current record (when a new one has come),
-    // then, without automatic polling, asks for the next.
+    // then, without automatic polling, asks for the next. The record's position
+    // is carried forward by the time that has passed since the answer while the
+    // song plays.
     void UpdateInfo();
+    // The cheap refresh of a timer tick: takes the last answer (the player
+    // sends one by itself on every change of its state) and carries the
+    // position forward; it asks the player again only until it has answered,
+    // every kResyncInterval, and when the song should have ended.
+    void RefreshInfo();
 
     // The number of playlist entries, or -1 when the player does not answer
     // within kReplyTimeout or answers without a count.
@@ -41,12 +48,25 @@ public:
 
     // How long a playlist request waits for the player's answer.
     static constexpr bigtime_t kReplyTimeout = 3000000;
+    // How often the carried-forward position is set right by a fresh answer.
+    static constexpr bigtime_t kResyncInterval = 1000000;
 
 private:
+    bool TakeAnswer();
+    void CarryForward();
+    void AskPlayer();
+
     OrbeatFE_Receiver* fReceiver;
+    // Released to end the companion thread's wait between polls, which without
+    // automatic polling lasts until the thread is to end.
+    sem_id fWake;
     int64 fInterval;
     int32 fReceiverPriority = B_NORMAL_PRIORITY;
     OrbeatInfo fInfo;
     bool fAutoPolling;
     std::string fCurrentPath;
+    // The last answer as it came, and the system time its position held.
+    OrbeatInfo fAnswer;
+    bigtime_t fAnswerTime = 0;
+    bigtime_t fLastAsked = 0;
 };

@@ -54,15 +54,25 @@ constexpr type_code kPictureType = 'RAWT';
 // picture is missing, so that it can still be clicked.
 constexpr BRect kImagelessFrame(0, 0, 21, 21);
 
-// A new bitmap of the named picture among the add-on's resources, or null.
-BBitmap* picture(BResources& resources, const char* name)
+BBitmap* picture_named(BResources& resources, const std::string& name)
 {
     size_t size = 0;
-    const void* bytes = resources.LoadResource(kPictureType, name, &size);
+    const void* bytes = resources.LoadResource(kPictureType, name.c_str(), &size);
     if (bytes == nullptr)
         return nullptr;
     BMemoryIO stream(bytes, size);
     return BTranslationUtils::GetBitmap(&stream);
+}
+
+// A new bitmap of the named picture among the add-on's resources, or null;
+// with the picture drawn at twice the size ("@2x") for dense screens.
+BBitmap* picture(BResources& resources, const char* name)
+{
+    BBitmap* normal = picture_named(resources, name);
+    if (normal != nullptr)
+        normal->SetHighDensityVersion(
+            std::unique_ptr<BBitmap>(picture_named(resources, std::string(name) + "@2x")));
+    return normal;
 }
 
 BHandler* target_of(const ButtonSpec& spec, const MainToolBarTargets& targets)

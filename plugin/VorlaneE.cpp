@@ -5,6 +5,7 @@
 
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
+#include "framework/ui/Alerts.h"
 #include "framework/ui/IAPViews.h"
 #include "plugin/core/AppConstants.h"
 #include "plugin/core/AppPrivacy.h"
@@ -31,12 +32,22 @@ extern "C" GeneralPlugin* NewPlugin(PluginConstructorStruct* info)
     return plugin;
 }
 
+extern "C" bool GetQuitTarget(GeneralPlugin* plugin, BMessenger* target)
+{
+    auto* editor = dynamic_cast<TVorlaneE*>(plugin);
+    if (editor == nullptr || target == nullptr)
+        return false;
+    *target = BMessenger(editor->CommMan());
+    return target->IsValid();
+}
+
 TVorlaneE::TVorlaneE(PluginConstructorStruct*)
 {
     name = strdup(gAppName);
     description = strdup((std::string(gAppName) + "  by TOVALI").c_str());
     reserved = 0;
     flag = false;
+    tovali::set_alert_title(gAppName);
     gAppPrivacy = new TAppPrivacy();
     gExitState = new TExitState();
     tovali::install_iap_ui();

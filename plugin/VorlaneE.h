@@ -25,3 +25,5 @@ private:
 };
 
 extern "C" GeneralPlugin* NewPlugin(PluginConstructorStruct* info);
+// The host's questions before it quits go to the communication manager.
+extern "C" bool GetQuitTarget(GeneralPlugin* plugin, BMessenger* target);

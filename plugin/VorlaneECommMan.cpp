@@ -22,7 +22,10 @@
 #include "framework/ui/SimpleAboutView.h"
 #include "framework/ui/SimpleInputWin.h"
 #include "framework/ui/TVLAboutWin.h"
+#include "hostapi/GeneralPlugin.h"
 #include "lyrics/LyricsName.h"
+#include "player/OrbeatFE_Receiver.h"
+#include "player/Orbeat_FrontEnd.h"
 #include "plugin/core/AppConstants.h"
 #include "plugin/core/AppPrivacy.h"
 #include "plugin/core/CommonPrefs.h"
@@ -42,10 +45,12 @@ namespace {
 constexpr const char* kAuthorWebPage = "https://example.org/tovali/";
 // Dialogs opened beside the main window sit this far below its top.
 constexpr float kBesideOffset = 20;
-// How often and how long a first main window waits to learn the song now playing.
-constexpr uint32 kMsgPollPlayingSong = 'Fopl';
-constexpr bigtime_t kPlayingSongPollInterval = 100000;
-constexpr int32 kPlayingSongPolls = 50;
+// The player client of a first main window tells when it knows the song now
+// playing; a song still unknown this long after the window opened is not
+// waited for.
+constexpr uint32 kMsgPlayingSongKnown = 'Fopl';
+constexpr uint32 kMsgPlayingSongWaited = 'Fops';
+constexpr bigtime_t kPlayingSongWait = 5000000;
 
 } // namespace
 
@@ -88,6 +93,7 @@ void TVorlaneECommMan::DetachFromHost()
     CloseWindow(&fAboutWin);
     CloseWindow(&fFineTagWin);
     CloseMainWindow();
+    AnswerHostQuestion(true);
     // The common-preferences window this add-on made and the tips of its
     // tool bar are drawn by its code.
     tovali::close_own_iap_window();
@@ -106,8 +112,11 @@ void TVorlaneECommMan::MessageReceived(BMessage* message)
     case kMsgOpenMainWindow:
         OpenMainWindowRqtd();
         break;
-    case kMsgPollPlayingSong:
-        PlayingSongPolled();
+    case kMsgPlayingSongKnown:
+        PlayingSongKnown(message);
+        break;
+    case kMsgPlayingSongWaited:
+        fPlayingSongWait.reset();
         break;
     case B_REFS_RECEIVED:
         RefsReceived(message);
@@ -117,6 +126,12 @@ void TVorlaneECommMan::MessageReceived(BMessage* message)
         break;
     case kMsgMainWindowClosed:
         MainWindowClosed();
+        break;
+    case kPluginQuitRequested:
+        HostQuitRequested(message);
+        break;
+    case kMsgHostQuitAnswer:
+        HostQuitAnswered(message);
         break;
     case kMsgOpenAbout:
     case B_ABOUT_REQUESTED:
@@ -270,41 +285,42 @@ void TVorlaneECommMan::WaitForMainWindowThread()
     fMainWinThread = -1;
 }
 
-// The player client of the new window learns the song now playing only after
-// its first exchanges with the player, so the window is asked to open that
-// song's lyrics once it knows the song, or not at all when no song plays. The
-// view is reached through a messenger, which finds out when the window has
-// gone meanwhile.
+// The player client of the new window learns the song now playing from its
+// first exchanges with the player, and tells this looper as soon as it does;
+// the window is then asked to open that song's lyrics. The view is reached
+// through a messenger, which finds out when the window has gone meanwhile.
 void TVorlaneECommMan::WaitForPlayingSong()
 {
     fOpenPlayingLyrics = false;
     auto* window = dynamic_cast<TVorlaneEWin*>(fMainWin);
-    if (window == nullptr)
+    if (window == nullptr || !window->Lock())
         return;
-    fPlayingSongView = BMessenger(window->EditorView(), window);
-    BMessage poll(kMsgPollPlayingSong);
-    fPlayingSongPoll = std::make_unique<BMessageRunner>(BMessenger(this), &poll,
-        kPlayingSongPollInterval, kPlayingSongPolls);
+    TVorlaneEView* view = window->EditorView();
+    fPlayingSongView = BMessenger(view, window);
+    BMessage waited(kMsgPlayingSongWaited);
+    fPlayingSongWait = std::make_unique<BMessageRunner>(BMessenger(this), &waited, kPlayingSongWait, 1);
+    view->PlayerClient().Receiver()->NotifySongKnown(BMessenger(this), kMsgPlayingSongKnown);
+    window->Unlock();
 }
 
-void TVorlaneECommMan::PlayingSongPolled()
+void TVorlaneECommMan::PlayingSongKnown(BMessage* message)
 {
-    // A window busy with the user (an alert) is asked again at the next poll.
-    if (fPlayingSongView.LockTargetWithTimeout(0) != B_OK) {
-        if (!fPlayingSongView.IsValid())
-            fPlayingSongPoll.reset();
+    // A notice after the wait has ended is too late.
+    if (fPlayingSongWait == nullptr)
         return;
-    }
+    fPlayingSongWait.reset();
+    const char* song = nullptr;
+    // A song without lyrics beside it leaves the new document as it is,
+    // rather than greeting the user with the question whether to create them.
+    if (message->FindString("path", &song) != B_OK || *song == '\0'
+        || !BEntry(lyrics_fname(song).c_str()).Exists() || !fPlayingSongView.LockTarget())
+        return;
     BLooper* window = nullptr;
     auto* view = dynamic_cast<TVorlaneEView*>(fPlayingSongView.Target(&window));
-    std::string song = view != nullptr ? view->PlayingSongPath() : "";
-    if (!song.empty()) {
-        fPlayingSongPoll.reset();
-        // A song without lyrics beside it leaves the new document as it is,
-        // rather than greeting the user with the question whether to create them.
-        if (BEntry(lyrics_fname(song.c_str()).c_str()).Exists())
-            window->PostMessage(kMsgOpenCurLyrics, view);
-    }
+    // A document the user has opened or begun meanwhile is theirs to keep.
+    if (view != nullptr && view->CurrentLyricsInfo().ref.name == nullptr
+        && !view->CurrentEditView()->IsModified())
+        window->PostMessage(kMsgOpenCurLyrics, view);
     window->Unlock();
 }
 
@@ -322,6 +338,47 @@ void TVorlaneECommMan::CloseMainWindowRqtd()
 void TVorlaneECommMan::MainWindowClosed()
 {
     fMainWin = nullptr;
+    // A window that went before it answered leaves nothing to ask about.
+    AnswerHostQuestion(true);
+}
+
+void TVorlaneECommMan::HostQuitRequested(BMessage* message)
+{
+    message->FindMessenger(kQuitHostField, &fHost);
+    if (fMainWin == nullptr || fHostQuestion != nullptr) {
+        // Without a window nothing is unsaved; a second question while the
+        // first is open waits for no second answer.
+        BMessage answer(B_REPLY);
+        answer.AddBool(kQuitAnswerField, fMainWin == nullptr);
+        message->SendReply(&answer);
+        return;
+    }
+    fHostQuestion.reset(DetachCurrentMessage());
+    // A window already going cannot take it; it leaves nothing unsaved.
+    if (fMainWin->PostMessage(kMsgHostQuitQuestion) != B_OK)
+        AnswerHostQuestion(true);
+}
+
+void TVorlaneECommMan::HostQuitAnswered(BMessage* message)
+{
+    bool quit = false;
+    bool resumed = false;
+    message->FindBool(kQuitAnswerField, &quit);
+    message->FindBool(kResumedField, &resumed);
+    if (fHostQuestion != nullptr)
+        AnswerHostQuestion(quit);
+    else if (resumed && quit)
+        fHost.SendMessage(kHostQuitRequested);
+}
+
+void TVorlaneECommMan::AnswerHostQuestion(bool quit)
+{
+    if (fHostQuestion == nullptr)
+        return;
+    BMessage answer(B_REPLY);
+    answer.AddBool(kQuitAnswerField, quit);
+    fHostQuestion->SendReply(&answer);
+    fHostQuestion.reset();
 }
 
 void TVorlaneECommMan::PrepareOpenAboutWindowRqtd()

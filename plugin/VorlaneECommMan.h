@@ -1,5 +1,6 @@
 #pragma once
 
+#include <app/Message.h>
 #include <app/Messenger.h>
 #include <interface/Rect.h>
 #include <memory>
@@ -50,10 +51,15 @@ private:
     void OpenMainWindowRqtd();
     void OpenMainWindow();
     void WaitForPlayingSong();
-    void PlayingSongPolled();
+    void PlayingSongKnown(BMessage* message);
     void RefsReceived(BMessage* message);
     void CloseMainWindowRqtd();
     void MainWindowClosed();
+    // The host asks whether it may quit: the question waits here while the
+    // main window asks the user, and is answered with the window's answer.
+    void HostQuitRequested(BMessage* message);
+    void HostQuitAnswered(BMessage* message);
+    void AnswerHostQuestion(bool quit);
     // Closes the main window at the plug-in's end and waits for its thread, so
     // that no window code runs once the add-on goes. The window may have quit
     // on its own with its notice still queued here: it is reached through a
@@ -97,10 +103,13 @@ private:
     BWindow* fFineTagWin = nullptr;
     TIAPFilter* fIAPFilter = nullptr;
     BMessenger fMainWinMessenger;
+    std::unique_ptr<BMessage> fHostQuestion;
+    // Where a quit that waited for a save is asked for again.
+    BMessenger fHost;
     thread_id fMainWinThread = -1;
     bool fOpenPlayingLyrics = false;
     BMessenger fPlayingSongView;
-    std::unique_ptr<BMessageRunner> fPlayingSongPoll;
+    std::unique_ptr<BMessageRunner> fPlayingSongWait;
 };
 
 // The window is shown when hidden, else brought forward.

@@ -2,9 +2,11 @@
 
 #include <app/AppDefs.h>
 #include <app/Message.h>
+#include <cstdio>
 #include <interface/Menu.h>
 #include <interface/MenuBar.h>
 #include <interface/MenuItem.h>
+#include <interface/Screen.h>
 #include <storage/Entry.h>
 #include <support/Autolock.h>
 #include <tracker/FilePanel.h>
@@ -18,6 +20,7 @@
 #include "framework/ui/Alerts.h"
 #include "framework/ui/ToolBar.h"
 #include "framework/ui/ToolButton.h"
+#include "hostapi/GeneralPlugin.h"
 #include "player/OrbeatLookup.h"
 #include "plugin/core/AppConstants.h"
 #include "plugin/CommMan.h"
@@ -207,6 +210,9 @@ void TVorlaneEWin::MessageReceived(BMessage* message)
     case kMsgRemoveHistory:
         RemoveHistoryRqtd(message);
         break;
+    case kMsgHostQuitQuestion:
+        HostQuitRqtd(message);
+        break;
     default:
         TTVLWin::MessageReceived(message);
     }
@@ -217,8 +223,38 @@ bool TVorlaneEWin::QuitRequested()
     return fEditorView->AskSave(BMessage(B_QUIT_REQUESTED), this);
 }
 
+// Yes saves first and answers that the host may not quit yet; once saved,
+// the question comes back "Resumed", and this time the window closes and the
+// host is asked to quit again. Cancel keeps both running; No closes the
+// window without saving, as its close box would, and lets the host quit.
+void TVorlaneEWin::HostQuitRqtd(BMessage* message)
+{
+    BMessage resume(kMsgHostQuitQuestion);
+    resume.AddBool(kResumedField, true);
+    bool quit = fEditorView->AskSave(resume, this);
+    BMessage answer(kMsgHostQuitAnswer);
+    answer.AddBool(kQuitAnswerField, quit);
+    answer.AddBool(kResumedField, message->HasBool(kResumedField));
+    if (fCommMan != nullptr)
+        fCommMan->PostMessage(&answer);
+    if (quit)
+        Quit();
+}
+
+void TVorlaneEWin::TellChangesKept() const
+{
+    if (BScreen().IsValid() || !fEditorView->CurrentEditView()->IsModified())
+        return;
+    TLyricsInfo document = fEditorView->CurrentLyricsInfo();
+    std::string name = document.ref.name != nullptr
+        ? std::string("\"") + document.ref.name + "\""
+        : gLLT->Text("New_Lyrics");
+    fprintf(stderr, "%s: %s%s\n", gAppName, name.c_str(), gLLT->Text("Msg_Unsaved_Kept"));
+}
+
 void TVorlaneEWin::Quit()
 {
+    TellChangesKept();
     if (fCommMan != nullptr)
         fCommMan->PostMessage(kMsgMainWindowClosed);
     gExitState->windowFrame = Frame();
@@ -507,8 +543,9 @@ void TVorlaneEWin::OrbeatWindowMoved()
     BRect frame;
     if (get_orbeat_window(&player) != B_OK || get_orbeat_win_frame(&frame) != B_OK)
         return;
+    // Following the player never takes the editor off the screen.
     if (player->Workspaces() == Workspaces())
-        MoveTo(frame.LeftTop() + fOffsetToPlayer);
+        SetPos(true, frame.LeftTop() + fOffsetToPlayer);
 }
 
 void TVorlaneEWin::PrefStayOnTopChanged()

@@ -58,6 +58,11 @@ private:
     // Marks the mode in the menu and pushes it in the tool bar.
     void MarkMode(int32 mode);
     void PassToView(BMessage* message);
+    // The host's question before it quits, asked as the close box asks.
+    void HostQuitRqtd(BMessage* message);
+    // With the display gone the user can no longer be asked: says on
+    // standard error that the changes wait for the next start.
+    void TellChangesKept() const;
 
     void CreateToolBar();
     void SetToolTip();

@@ -47,6 +47,11 @@ x_clients=(
   tests/kit/interface/text/TestX11TextView.cpp
   tests/framework/ui/TestX11ToolTip.cpp
   tests/plugin/TestX11EditorWalk.cpp
+  tests/host/TestX11WindowGone.cpp
+  tests/plugin/TestX11Desktop.cpp
+  tests/plugin/X11Walk.h
+  tests/plugin/X11Walk.cpp
+  tests/plugin/TestX11LostDisplay.cpp
   bench/bench_interface_x11.cpp
 )
 

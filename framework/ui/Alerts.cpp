@@ -3,6 +3,7 @@
 #include <cctype>
 #include <interface/Alert.h>
 #include <interface/Button.h>
+#include <mutex>
 #include <string>
 
 #include "framework/LLT.h"
@@ -11,8 +12,16 @@ namespace tovali {
 
 namespace {
 
-// Alerts show no title bar; the window still carries a title.
-constexpr const char* kAlertTitle = "Title";
+// The window manager shows an alert's title in its title bar: the add-on's
+// name, set as it loads.
+std::mutex sTitleLock;
+std::string sAlertTitle = "Title";
+
+std::string alert_title()
+{
+    std::lock_guard<std::mutex> lock(sTitleLock);
+    return sAlertTitle;
+}
 constexpr const char* kDefaultLabel = "ＯＫ";
 
 std::string alert_text(const char* caption, const char* text)
@@ -44,7 +53,7 @@ int32 show_alert(const char* caption, const char* text, const char* button0,
     const char* button1, const char* button2, int32 escapeIndex, alert_type type)
 {
     std::string whole = alert_text(caption, text);
-    auto* alert = new BAlert(kAlertTitle, whole.c_str(), button0, button1, button2,
+    auto* alert = new BAlert(alert_title().c_str(), whole.c_str(), button0, button1, button2,
         B_WIDTH_AS_USUAL, type);
     for (int32 i = 0; i < alert->CountButtons(); i++) {
         if (i == escapeIndex)
@@ -61,6 +70,12 @@ int32 show_msg(const char* caption, const char* text, const char* label, alert_t
 {
     show_alert(caption, text, label != nullptr ? label : kDefaultLabel, nullptr, nullptr, -1, type);
     return 0;
+}
+
+void set_alert_title(const char* title)
+{
+    std::lock_guard<std::mutex> lock(sTitleLock);
+    sAlertTitle = title != nullptr ? title : "";
 }
 
 } // namespace tovali

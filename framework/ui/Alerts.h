@@ -19,4 +19,8 @@ int32 show_alert(const char* caption, const char* text, const char* button0,
 // returns 0.
 int32 show_msg(const char* caption, const char* text, const char* label, alert_type type);
 
+// The title the desktop shows for the alerts of this add-on: its name. Until
+// it is set, "Title".
+void set_alert_title(const char* title);
+
 } // namespace tovali

@@ -14,6 +14,7 @@
 
 #include "framework/IAPItem.h"
 #include "framework/InterAppPrefs.h"
+#include "framework/ui/ControlHelpers.h"
 #include "framework/ui/SimpleInputView.h"
 
 namespace tovali {
@@ -69,6 +70,14 @@ void TIAPView::AllAttached()
 {
     TTVLDlgView::AllAttached();
     Window()->SetDefaultButton(fButtonOK);
+}
+
+void TIAPView::ShortCutDown(int32 rawChar, int32 key)
+{
+    if (rawChar == B_ESCAPE)
+        click_button(fButtonCancel);
+    else
+        TTVLDlgView::ShortCutDown(rawChar, key);
 }
 
 void TIAPView::MessageReceived(BMessage* message)

@@ -24,6 +24,8 @@ public:
     void MessageReceived(BMessage* message) override;
     // OK is the window's default button, so that Enter confirms.
     void AllAttached() override;
+    // Escape cancels, as the Cancel button does.
+    void ShortCutDown(int32 rawChar, int32 key) override;
 
     // Rebuilds a component at top; null when the archive is no view.
     BView* AddComponent(const BMessage& archive, float top);

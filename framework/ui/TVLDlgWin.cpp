@@ -19,6 +19,10 @@ TTVLDlgWin::~TTVLDlgWin() = default;
 
 void TTVLDlgWin::Show()
 {
+    // A dialog belongs to the window the user asked for it in, which the
+    // desktop keeps it above.
+    if (IsHidden())
+        BecomeDialogOfActiveWindow();
     TTVLWin::Show();
     // Raised once shown: the window's thread starts at its first showing.
     set_thread_priority(Thread(), B_DISPLAY_PRIORITY);

@@ -74,9 +74,14 @@ bool TTVLWin::SetDeskBarTitle()
     return true;
 }
 
+// The desktop's frame around the window counts as part of it: the whole
+// window, title bar and borders, keeps the margin and stays on the screen.
 BPoint TTVLWin::SetPos(bool given, BPoint where)
 {
+    BRect extents = DecoratorExtents();
     BRect screen = BScreen(this).Frame();
+    screen = BRect(screen.left + extents.left, screen.top + extents.top,
+        screen.right - extents.right, screen.bottom - extents.bottom);
     float width = Bounds().Width();
     float height = Bounds().Height();
     BPoint position;
@@ -89,8 +94,8 @@ BPoint TTVLWin::SetPos(bool given, BPoint where)
             position.x = screen.right - width - kScreenMargin;
         if (position.y + height > screen.bottom - kScreenMargin)
             position.y = screen.bottom - height - kScreenMargin;
-        position.x = std::max(position.x, 0.0f);
-        position.y = std::max(position.y, 0.0f);
+        position.x = std::max(position.x, screen.left);
+        position.y = std::max(position.y, screen.top);
     }
     MoveTo(position);
     return position;

@@ -15,19 +15,14 @@ constexpr rgb_color kLightGray = {192, 192, 192, 255};
 constexpr rgb_color kNearWhite = {240, 240, 240, 255};
 constexpr float kImageInset = 3;
 
-// Copies the bitmap, painting color into every pixel for which paint(alpha) holds.
-template <typename Paint>
-void painted_copy(const BBitmap* source, BBitmap** copy, const rgb_color& color, Paint paint)
+void paint_pixels(BBitmap* bitmap, const rgb_color& color, bool (*paint)(uint8 alpha))
 {
-    if (source == nullptr || copy == nullptr)
+    if (bitmap->ColorSpace() != B_RGBA32)
         return;
-    *copy = new BBitmap(source);
-    if ((*copy)->ColorSpace() != B_RGBA32)
-        return;
-    auto* bits = static_cast<uint8*>((*copy)->Bits());
-    for (int32 row = 0; row < (*copy)->Rows(); row++) {
-        uint8* pixel = bits + row * (*copy)->BytesPerRow();
-        for (int32 column = 0; column < (*copy)->Columns(); column++, pixel += 4) {
+    auto* bits = static_cast<uint8*>(bitmap->Bits());
+    for (int32 row = 0; row < bitmap->Rows(); row++) {
+        uint8* pixel = bits + row * bitmap->BytesPerRow();
+        for (int32 column = 0; column < bitmap->Columns(); column++, pixel += 4) {
             if (!paint(pixel[3]))
                 continue;
             pixel[0] = color.blue;
@@ -36,6 +31,19 @@ void painted_copy(const BBitmap* source, BBitmap** copy, const rgb_color& color,
             pixel[3] = color.alpha;
         }
     }
+}
+
+// Copies the bitmap, painting color into every pixel for which paint(alpha)
+// holds, in its high-density version too.
+void painted_copy(const BBitmap* source, BBitmap** copy, const rgb_color& color,
+    bool (*paint)(uint8 alpha))
+{
+    if (source == nullptr || copy == nullptr)
+        return;
+    *copy = new BBitmap(source);
+    paint_pixels(*copy, color, paint);
+    if (BBitmap* dense = (*copy)->HighDensityVersion())
+        paint_pixels(dense, color, paint);
 }
 
 } // namespace

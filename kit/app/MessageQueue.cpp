@@ -4,6 +4,9 @@
 #include <app/Message.h>
 #include <chrono>
 
+#include <support/OS.h>
+
+#include "app/private/Delivery.h"
 #include "app/private/Idle.h"
 #include "support/private/KitKeyMaker.h"
 
@@ -97,7 +100,15 @@ status_t BMessageQueue::Push(kit::KitKey, std::unique_ptr<BMessage>& message, bi
 bool BMessageQueue::TakeAll(kit::KitKey, std::deque<std::unique_ptr<BMessage>>& batch)
 {
     std::unique_lock lock(fMutex);
-    fNotEmpty.wait(lock, [this] { return fClosed || fWoken || !fMessages.empty(); });
+    for (;;) {
+        bigtime_t due = QueueDueTimers();
+        if (fClosed || fWoken || !fMessages.empty())
+            break;
+        if (due == B_INFINITE_TIMEOUT)
+            fNotEmpty.wait(lock);
+        else
+            fNotEmpty.wait_for(lock, std::chrono::microseconds(due - system_time()));
+    }
     fWoken = false;
     if (fClosed)
         return false;
@@ -107,6 +118,103 @@ bool BMessageQueue::TakeAll(kit::KitKey, std::deque<std::unique_ptr<BMessage>>& 
     }
     fNotFull.notify_all();
     return true;
+}
+
+bigtime_t BMessageQueue::QueueDueTimers()
+{
+    bigtime_t now = system_time();
+    bigtime_t earliest = B_INFINITE_TIMEOUT;
+    for (auto timer = fTimers.begin(); timer != fTimers.end();) {
+        if (timer->next <= now) {
+            if (fMessages.size() < fCapacity && !fClosed) {
+                kit::idle_add(1);
+                fMessages.push_back(std::make_unique<BMessage>(*timer->message));
+            }
+            if (timer->count > 0 && --timer->count == 0) {
+                timer = fTimers.erase(timer);
+                continue;
+            }
+            timer->next = std::max(timer->next + timer->interval, now);
+        }
+        earliest = std::min(earliest, timer->next);
+        ++timer;
+    }
+    return earliest;
+}
+
+int32 BMessageQueue::AddTimer(kit::KitKey, const BMessage& message, const BMessenger& target,
+    const BMessenger& replyTo, bigtime_t interval, int32 count)
+{
+    auto copy = std::make_unique<BMessage>(message);
+    kit::MessageRouting& routing = copy->Routing(kit::kit_key());
+    routing.replied = false;
+    routing.delivered = false;
+    routing.isReply = false;
+    kit::set_target(routing, target.Token(kit::kit_key()), target.IsPreferredTarget(kit::kit_key()));
+    kit::set_return_messenger(routing, replyTo);
+    std::lock_guard lock(fMutex);
+    int32 id = fNextTimer++;
+    fTimers.push_back(Timer{id, std::move(copy), interval, count, system_time() + interval});
+    fNotEmpty.notify_one();
+    return id;
+}
+
+void BMessageQueue::RemoveTimer(kit::KitKey, int32 id)
+{
+    std::lock_guard lock(fMutex);
+    std::erase_if(fTimers, [id](const Timer& timer) { return timer.id == id; });
+}
+
+status_t BMessageQueue::SetTimerInterval(kit::KitKey, int32 id, bigtime_t interval)
+{
+    std::lock_guard lock(fMutex);
+    Timer* timer = FindTimer(id);
+    if (timer == nullptr)
+        return B_BAD_VALUE;
+    if (interval < 0 || (interval == 0 && timer->count < 0))
+        return B_BAD_VALUE;
+    timer->interval = interval;
+    timer->next = system_time() + interval;
+    fNotEmpty.notify_one();
+    return B_OK;
+}
+
+status_t BMessageQueue::SetTimerCount(kit::KitKey, int32 id, int32 count)
+{
+    std::lock_guard lock(fMutex);
+    Timer* timer = FindTimer(id);
+    if (timer == nullptr)
+        return B_BAD_VALUE;
+    if (count == 0 || count < -1 || (count < 0 && timer->interval == 0))
+        return B_BAD_VALUE;
+    timer->count = count;
+    fNotEmpty.notify_one();
+    return B_OK;
+}
+
+status_t BMessageQueue::GetTimerInfo(kit::KitKey, int32 id, bigtime_t* interval, int32* count) const
+{
+    std::lock_guard lock(fMutex);
+    const Timer* timer = FindTimer(id);
+    if (timer == nullptr)
+        return B_BAD_VALUE;
+    if (interval != nullptr)
+        *interval = timer->interval;
+    if (count != nullptr)
+        *count = timer->count;
+    return B_OK;
+}
+
+BMessageQueue::Timer* BMessageQueue::FindTimer(int32 id)
+{
+    auto found = std::find_if(
+        fTimers.begin(), fTimers.end(), [id](const Timer& timer) { return timer.id == id; });
+    return found != fTimers.end() ? &*found : nullptr;
+}
+
+const BMessageQueue::Timer* BMessageQueue::FindTimer(int32 id) const
+{
+    return const_cast<BMessageQueue*>(this)->FindTimer(id);
 }
 
 void BMessageQueue::Wake(kit::KitKey)
@@ -119,10 +227,12 @@ void BMessageQueue::Wake(kit::KitKey)
 void BMessageQueue::Close(kit::KitKey)
 {
     std::deque<std::unique_ptr<BMessage>> dropped;
+    std::vector<Timer> timers;
     {
         std::lock_guard lock(fMutex);
         fClosed = true;
         dropped.swap(fMessages);
+        timers.swap(fTimers);
         fNotEmpty.notify_all();
         fNotFull.notify_all();
     }

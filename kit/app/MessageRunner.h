@@ -1,14 +1,20 @@
 #pragma once
 
 #include <app/Messenger.h>
+#include <memory>
 #include <support/SupportDefs.h>
 
 class BMessage;
 
+namespace kit {
+struct LooperCore;
+}
+
 // Sends copies of a message to a target at an interval: count times, or until
 // deleted with count -1. The first copy goes one interval after construction.
-// Once the destructor has returned nothing more is sent. All runners of the
-// process share one timer thread.
+// Once the destructor has returned nothing more is sent. A runner aimed at a
+// looper of this process runs in that looper's own loop, which wakes for it;
+// the others share one timer thread.
 class BMessageRunner {
 public:
     BMessageRunner(BMessenger target, const BMessage* message, bigtime_t interval,
@@ -30,6 +36,9 @@ public:
     status_t GetInfo(bigtime_t* interval, int32* count) const;
 
 private:
+    // The looper whose loop runs this runner; empty for the timer thread's.
+    std::weak_ptr<kit::LooperCore> fLoop;
+    bool fInLoop = false;
     int32 fId = -1;
     status_t fInitStatus = B_NO_INIT;
 };

@@ -15,14 +15,16 @@ extern char** environ;
 
 namespace kit::harness {
 
-XvfbServer::XvfbServer()
+XvfbServer::XvfbServer(int width, int height, int dpi)
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         return;
     std::string fd = std::to_string(pipeFds[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-        "-nolisten", "tcp", "-noreset", "-br", nullptr};
+    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    std::string resolution = std::to_string(dpi);
+    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-dpi",
+        resolution.c_str(), "-nolisten", "tcp", "-noreset", "-br", nullptr};
     fPid = fork();
     if (fPid == 0) {
         // The server ends with the test, even when the test is killed.

@@ -9,7 +9,9 @@ namespace kit::harness {
 // ended when the object goes.
 class XvfbServer {
 public:
-    XvfbServer();
+    // A screen of width x height pixels at dots per inch, as a high-density
+    // screen tells its resolution.
+    XvfbServer(int width = 1024, int height = 768, int dpi = 96);
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;

@@ -9,6 +9,7 @@
 #include <vector>
 #include <app/AppDefs.h>
 #include <app/Message.h>
+#include <app/Messenger.h>
 #include <app/private/Idle.h>
 #include <interface/Button.h>
 #include <interface/Invoker.h>
@@ -33,6 +34,8 @@ namespace {
 struct WaitingAlerts {
     std::mutex lock;
     std::vector<BAlert*> alerts;
+    // The begins of unasked alerts not ended yet.
+    int32 unasked = 0;
 };
 
 WaitingAlerts& waiting()
@@ -41,10 +44,23 @@ WaitingAlerts& waiting()
     return sWaiting;
 }
 
-void start_waiting(BAlert* alert)
+bool unasked()
 {
     std::lock_guard<std::mutex> guard(waiting().lock);
-    waiting().alerts.push_back(alert);
+    return waiting().unasked > 0;
+}
+
+// A shown alert joins, unless it has been answered meanwhile (and may be gone:
+// only its answer is read); false, and the alert not waiting, while alerts go
+// unasked.
+bool start_waiting(BAlert* alert, const AlertAnswer& answer)
+{
+    std::lock_guard<std::mutex> guard(waiting().lock);
+    if (waiting().unasked > 0)
+        return false;
+    if (!answer.given)
+        waiting().alerts.push_back(alert);
+    return true;
 }
 
 void stop_waiting(BAlert* alert)
@@ -59,6 +75,28 @@ BAlert* last_waiting_alert()
 {
     std::lock_guard<std::mutex> guard(waiting().lock);
     return waiting().alerts.empty() ? nullptr : waiting().alerts.back();
+}
+
+void begin_unasked_alerts()
+{
+    std::vector<BMessenger> open;
+    {
+        std::lock_guard<std::mutex> guard(waiting().lock);
+        waiting().unasked++;
+        for (BAlert* alert : waiting().alerts)
+            open.push_back(BMessenger(alert));
+    }
+    // Through messengers, since an alert answered meanwhile is gone; one not
+    // running yet takes the request as its loop starts.
+    for (const BMessenger& alert : open)
+        alert.SendMessage(B_QUIT_REQUESTED);
+}
+
+void end_unasked_alerts()
+{
+    std::lock_guard<std::mutex> guard(waiting().lock);
+    if (waiting().unasked > 0)
+        waiting().unasked--;
 }
 
 constexpr uint32 kButtonPressed = 'ALTB';
@@ -224,14 +262,14 @@ int32 BAlert::EscapeIndex() const
 
 int32 BAlert::Go()
 {
+    if (kit::unasked())
+        return AnswerUnasked();
     std::shared_ptr<kit::AlertAnswer> answer = fAnswer;
     answer->answered = create_sem(0, "alert answered");
     BLooper* looper = BLooper::LooperForThread(find_thread(nullptr));
     auto* caller = dynamic_cast<BWindow*>(looper);
-    if (caller != nullptr)
-        SetTransientFor(caller);
-    kit::start_waiting(this);
-    Show();
+    ShowOver(caller);
+    ShowWaiting(answer);
     // A looper that waits for the user is not busy: the message it is
     // handling stops counting until the answer comes.
     if (looper != nullptr)
@@ -251,11 +289,54 @@ int32 BAlert::Go()
 status_t BAlert::Go(BInvoker* invoker)
 {
     fInvoker.reset(invoker);
-    if (auto* caller = dynamic_cast<BWindow*>(BLooper::LooperForThread(find_thread(nullptr))))
-        SetTransientFor(caller);
-    kit::start_waiting(this);
-    Show();
+    if (kit::unasked()) {
+        AnswerUnasked();
+        return B_OK;
+    }
+    ShowOver(dynamic_cast<BWindow*>(BLooper::LooperForThread(find_thread(nullptr))));
+    ShowWaiting(fAnswer);
     return B_OK;
+}
+
+// Shown first and then among the waiting alerts, so that whoever finds it
+// there can answer it; the alert may be answered and gone right after Show.
+void BAlert::ShowWaiting(const std::shared_ptr<kit::AlertAnswer>& answer)
+{
+    BMessenger self(this);
+    Show();
+    if (!kit::start_waiting(this, *answer))
+        self.SendMessage(B_QUIT_REQUESTED);
+}
+
+// Answered as when quit by the program, and gone without having shown.
+int32 BAlert::AnswerUnasked()
+{
+    int32 which = EscapeIndex();
+    Answer(which);
+    if (Lock())
+        Quit();
+    return which;
+}
+
+// An alert is a dialog of the window that asks (or, asked from elsewhere, of
+// the window the user works in), in the middle of it as far as the screen
+// allows; with neither it stays in the middle of the screen.
+void BAlert::ShowOver(BWindow* caller)
+{
+    BRect owner;
+    if (caller != nullptr) {
+        SetTransientFor(caller);
+        owner = caller->Frame();
+    } else if (!BecomeDialogOfActiveWindow(&owner)) {
+        return;
+    }
+    BRect screen = BScreen().Frame();
+    BRect frame = Frame();
+    float left = std::floor(owner.left + (owner.Width() - frame.Width()) / 2);
+    float top = std::floor(owner.top + (owner.Height() - frame.Height()) / 3);
+    left = std::clamp(left, screen.left, std::max(screen.left, screen.right - frame.Width()));
+    top = std::clamp(top, screen.top, std::max(screen.top, screen.bottom - frame.Height()));
+    MoveTo(left, top);
 }
 
 void BAlert::Answer(int32 index)

@@ -17,7 +17,8 @@ struct AlertAnswer;
 // its own (SetShortcut), typed without modifiers; B_ESCAPE answers to Escape.
 // It has no close box: the user answers with a button. Quit by the program
 // unanswered, it answers like Escape, or with -1 when no button has Escape.
-// The alert sizes itself to its text, centres itself on the screen, and
+// The alert sizes itself to its text, centres itself on the screen (or on
+// the window that asks, whose dialog it is), and
 // deletes itself once answered.
 class BAlert : public BWindow {
 public:
@@ -50,7 +51,10 @@ public:
 
 private:
     void Build(const char* text, const char* labels[3], button_width width);
+    void ShowOver(BWindow* caller);
     void Answer(int32 index);
+    int32 AnswerUnasked();
+    void ShowWaiting(const std::shared_ptr<kit::AlertAnswer>& answer);
     int32 EscapeIndex() const;
 
     alert_type fType;
@@ -67,5 +71,21 @@ namespace kit {
 // The alert shown last that still waits for its answer, or null; for the test
 // harness, from any thread.
 BAlert* last_waiting_alert();
+
+// While a program ends without asking (on a signal, or when its display has
+// gone), no alert waits for the user: those waiting are answered, and those
+// shown meanwhile answer at once, as when the program quits them (like Escape,
+// or -1). Calls nest; each begin takes one end.
+void begin_unasked_alerts();
+void end_unasked_alerts();
+
+// Begins at construction and ends at destruction.
+class UnaskedAlerts {
+public:
+    UnaskedAlerts() { begin_unasked_alerts(); }
+    ~UnaskedAlerts() { end_unasked_alerts(); }
+    UnaskedAlerts(const UnaskedAlerts&) = delete;
+    UnaskedAlerts& operator=(const UnaskedAlerts&) = delete;
+};
 
 } // namespace kit

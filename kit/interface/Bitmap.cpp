@@ -44,6 +44,8 @@ BBitmap::BBitmap(const BBitmap* source, bool acceptsViews, bool needsContiguous)
 {
     if (source != nullptr && fBits && source->fBits)
         std::memcpy(fBits.get(), source->fBits.get(), size_t(BitsLength()));
+    if (source != nullptr && source->fHighDensity)
+        fHighDensity = std::make_unique<BBitmap>(source->fHighDensity.get());
 }
 
 BBitmap::~BBitmap() = default;

@@ -38,6 +38,12 @@ public:
     int32 Columns() const { return fBounds.IntegerWidth() + 1; }
     int32 Rows() const { return fBounds.IntegerHeight() + 1; }
 
+    // The same picture drawn at twice the size, which dense screens show in
+    // its place; the bitmap owns it.
+    void SetHighDensityVersion(std::unique_ptr<BBitmap> version) { fHighDensity = std::move(version); }
+    const BBitmap* HighDensityVersion() const { return fHighDensity.get(); }
+    BBitmap* HighDensityVersion() { return fHighDensity.get(); }
+
 private:
     static int32 BytesPerPixel(color_space space);
 
@@ -45,4 +51,5 @@ private:
     color_space fSpace;
     int32 fBytesPerRow = 0;
     std::unique_ptr<uint8[]> fBits;
+    std::unique_ptr<BBitmap> fHighDensity;
 };

@@ -53,6 +53,14 @@ status_t get_font_family(int32 index, font_family* name)
     return B_OK;
 }
 
+status_t get_used_font_family(const char* family, font_family* used)
+{
+    if (family == nullptr || used == nullptr)
+        return B_BAD_VALUE;
+    copy_name(*used, kit::TextEngine::Instance().UsedFamily(family).c_str());
+    return B_OK;
+}
+
 BFont::BFont()
 {
     copy_name(fFamily, "DejaVu Sans");

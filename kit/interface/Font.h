@@ -91,6 +91,10 @@ private:
 int32 count_font_families();
 status_t get_font_family(int32 index, font_family* name);
 
+// The installed family that shows text set in family: family itself when it
+// is installed, else the desktop's interface font.
+status_t get_used_font_family(const char* family, font_family* used);
+
 extern const BFont* be_plain_font;
 extern const BFont* be_bold_font;
 extern const BFont* be_fixed_font;

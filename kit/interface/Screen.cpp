@@ -10,6 +10,11 @@ BScreen::BScreen(BWindow*) : fValid(true)
 {
 }
 
+bool BScreen::IsValid() const
+{
+    return fValid && kit::display().IsConnected();
+}
+
 BRect BScreen::Frame() const
 {
     return kit::display().ScreenFrame();

@@ -16,7 +16,8 @@ public:
     explicit BScreen(screen_id id = B_MAIN_SCREEN_ID);
     explicit BScreen(BWindow* window);
 
-    bool IsValid() const { return fValid; }
+    // False also once the display's connection has gone.
+    bool IsValid() const;
     status_t SetToNext() { return B_ERROR; }
     BRect Frame() const;
     color_space ColorSpace() const { return B_RGB32; }

@@ -8,6 +8,7 @@
 #include <app/Clipboard.h>
 #include <app/Message.h>
 #include <app/MessageRunner.h>
+#include "app/private/ClipboardStore.h"
 #include <interface/ScrollBar.h>
 #include <interface/ViewArchive.h>
 #include <interface/Window.h>
@@ -205,7 +206,7 @@ void BTextView::Replace(int32 from, int32 to, const char* text, int32 length, ki
 {
     from = fBuffer->CharStart(from);
     to = std::max(from, fBuffer->CharEnd(to));
-    kit::TextChange change{from, fBuffer->Text().substr(size_t(from), size_t(to - from)),
+    kit::TextChange change{from, fBuffer->Substring(from, to),
         std::string(text, size_t(length))};
     EditGroup edit(*this);
     if (to > from)
@@ -267,7 +268,7 @@ void BTextView::Delete(int32 start, int32 finish)
 
 const char* BTextView::Text() const
 {
-    return fBuffer->Text().c_str();
+    return fBuffer->Text().data();
 }
 
 int32 BTextView::TextLength() const
@@ -281,7 +282,8 @@ void BTextView::GetText(int32 offset, int32 length, char* buffer) const
         return;
     offset = fBuffer->Clamp(offset);
     length = std::clamp(length, 0, fBuffer->Length() - offset);
-    std::memcpy(buffer, fBuffer->Text().data() + offset, size_t(length));
+    std::string bytes = fBuffer->Substring(offset, offset + length);
+    std::memcpy(buffer, bytes.data(), bytes.size());
     buffer[length] = '\0';
 }
 
@@ -432,12 +434,16 @@ void BTextView::SetSelection(int32 start, int32 finish, bool keepGoal)
         fGoalX = -1;
     InvalidateRange(fSelStart, fSelEnd);
     InvalidateCaret();
+    bool changed = start != fSelStart || finish != fSelEnd;
     fSelStart = start;
     fSelEnd = finish;
     fAnchor = start;
     fCaretShown = fBlinkRunner != nullptr;
     InvalidateRange(fSelStart, fSelEnd);
     InvalidateCaret();
+    // What the user selects is offered for a middle-button paste elsewhere.
+    if (changed && fSelStart < fSelEnd && fSelectable && Window() != nullptr)
+        kit::clipboard_store::OfferSelection(std::string(Text() + fSelStart, size_t(fSelEnd - fSelStart)));
 }
 
 void BTextView::ScrollToOffset(int32 offset)
@@ -480,8 +486,8 @@ void BTextView::Copy(BClipboard* clipboard)
     if (clipboard == nullptr || fSelStart == fSelEnd || !clipboard->Lock())
         return;
     clipboard->Clear();
-    clipboard->Data()->AddData(kTextType, B_MIME_TYPE, fBuffer->Text().data() + fSelStart,
-        ssize_t(fSelEnd - fSelStart));
+    std::string selected = fBuffer->Substring(fSelStart, fSelEnd);
+    clipboard->Data()->AddData(kTextType, B_MIME_TYPE, selected.data(), ssize_t(selected.size()));
     clipboard->Commit();
     clipboard->Unlock();
 }

@@ -1,8 +1,11 @@
 #include <interface/Window.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstring>
+#include <mutex>
+#include <typeinfo>
 #include <app/AppDefs.h>
 #include "app/private/Idle.h"
 #include "app/private/LooperRegistry.h"
@@ -16,6 +19,7 @@
 #include <interface/display/DisplayBackend.h>
 #include <interface/private/DropDelivery.h>
 #include <interface/private/InputMessages.h>
+#include <interface/private/WindowIcon.h>
 #include <interface/private/WindowLink.h>
 #include <interface/render/ImageSurface.h>
 #include <interface/render/Painter.h>
@@ -55,6 +59,9 @@ kit::WindowStyle style_of(const BWindow& window)
     style.takesFocus = (flags & B_AVOID_FOCUS) == 0;
     style.fixedWidth = (flags & (B_NOT_RESIZABLE | B_NOT_H_RESIZABLE)) != 0;
     style.fixedHeight = (flags & (B_NOT_RESIZABLE | B_NOT_V_RESIZABLE)) != 0;
+    style.closable = (flags & B_NOT_CLOSABLE) == 0;
+    style.zoomable = (flags & B_NOT_ZOOMABLE) == 0 && !(style.fixedWidth && style.fixedHeight);
+    style.minimizable = (flags & B_NOT_MINIMIZABLE) == 0;
     style.workspaces = window.Workspaces();
     return style;
 }
@@ -74,6 +81,19 @@ bool is_input_message(uint32 what)
 uint32 lower_key(uint32 key)
 {
     return key < 128 ? uint32(std::tolower(int(key))) : key;
+}
+
+// The program's active window, for the dialogs it asks for. A window leaves
+// before its native window goes, so an owner found here is whole.
+struct ActiveWindow {
+    std::mutex lock;
+    BWindow* window = nullptr;
+};
+
+ActiveWindow& active_window()
+{
+    static ActiveWindow sActive;
+    return sActive;
 }
 
 } // namespace
@@ -129,6 +149,11 @@ BWindow::~BWindow()
     // A window deleted without quitting still waits for the threads that
     // read it from the window list.
     kit::looper_registry::leave(Core(kit::kit_key()).get());
+    {
+        std::lock_guard<std::mutex> lock(active_window().lock);
+        if (active_window().window == this)
+            active_window().window = nullptr;
+    }
     if (fPopUpTracker) {
         fPopUpTracker->Close(nullptr);
         fPopUpTracker.reset();
@@ -150,6 +175,11 @@ BRect BWindow::Bounds() const
 {
     BRect frame = Frame();
     return BRect(0, 0, frame.Width(), frame.Height());
+}
+
+BRect BWindow::DecoratorExtents() const
+{
+    return fLink->Native().FrameExtents();
 }
 
 uint32 BWindow::Workspaces() const
@@ -222,12 +252,29 @@ void BWindow::Show()
     // Everything the first Show sets up happens before the window's thread starts.
     bool first = !fRunStarted;
     fRunStarted = true;
+    if (first)
+        ChooseIcon();
     fLink->Native().SetVisible(!fMinimized);
     InvalidateRoot(Bounds());
     if ((fFlags & B_AVOID_FOCUS) == 0)
         fLink->Native().Activate();
     if (first)
         Run();
+}
+
+// The icon of the program or add-on whose code made the window; a window of
+// the kit's own classes (an alert, a file panel) shows its owner's, else the
+// program's.
+void BWindow::ChooseIcon()
+{
+    std::vector<uint32> icon = kit::icon_of_file(kit::file_of_code(&typeid(*this)));
+    if (icon.empty())
+        icon = fOwnerIcon;
+    if (icon.empty())
+        icon = kit::icon_of_file(kit::program_file());
+    fIcon = icon;
+    if (!fIcon.empty())
+        fLink->Native().SetIcon(32, fIcon);
 }
 
 void BWindow::Hide()
@@ -325,8 +372,27 @@ void BWindow::GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight,
     if (maxHeight != nullptr) *maxHeight = fMaxHeight;
 }
 
+bool BWindow::MenusOpen() const
+{
+    return (fMenuTracker != nullptr && fMenuTracker->IsOpen())
+        || (fPopUpTracker && fPopUpTracker->IsOpen());
+}
+
+bool BWindow::BecomeDialogOfActiveWindow(BRect* ownerFrame)
+{
+    std::lock_guard<std::mutex> lock(active_window().lock);
+    BWindow* owner = active_window().window;
+    if (owner == nullptr || owner == this)
+        return false;
+    SetTransientFor(owner);
+    if (ownerFrame != nullptr)
+        *ownerFrame = owner->Frame();
+    return true;
+}
+
 void BWindow::SetTransientFor(BWindow* owner)
 {
+    fOwnerIcon = owner != nullptr ? owner->fIcon : std::vector<uint32>();
     fLink->Native().SetTransientFor(owner != nullptr ? &owner->fLink->Native() : nullptr);
 }
 
@@ -418,12 +484,25 @@ void BWindow::ScheduleUpdate()
 void BWindow::EnsureImage()
 {
     BRect frame = Frame();
-    int32 width = int32(frame.Width()) + 1, height = int32(frame.Height()) + 1;
+    float scale = kit::display().Scale();
+    int32 width = int32(std::floor((int32(frame.Width()) + 1) * scale));
+    int32 height = int32(std::floor((int32(frame.Height()) + 1) * scale));
     if (fImage && fImage->Width() == width && fImage->Height() == height)
         return;
     fDirectPainter.reset();
     fImage = std::make_unique<kit::ImageSurface>(width, height);
+    fImage->SetScale(scale);
     fDirty = Bounds();
+}
+
+// The pixels of the image that show a part of the window.
+BRect BWindow::ImageArea(BRect area) const
+{
+    float scale = fImage ? fImage->Scale() : 1;
+    if (scale == 1)
+        return area;
+    return BRect(std::floor(area.left) * scale, std::floor(area.top) * scale,
+        (std::floor(area.right) + 1) * scale - 1, (std::floor(area.bottom) + 1) * scale - 1);
 }
 
 void BWindow::DrawDirty()
@@ -443,7 +522,7 @@ void BWindow::DrawDirty()
         present = present.IsValid() ? (present | dirty) : dirty;
     }
     if (present.IsValid())
-        fLink->Native().Present(*fImage, present);
+        fLink->Native().Present(*fImage, ImageArea(present));
 }
 
 void BWindow::UpdateIfNeeded()
@@ -539,7 +618,15 @@ void BWindow::SetFocusView(BView* view)
 {
     if (fFocus == view)
         return;
+    BView* old = fFocus;
     fFocus = view;
+    // The view that loses the focus redraws without its focus mark, which
+    // its parent may draw around it (a text field's frame).
+    if (old != nullptr) {
+        old->Invalidate();
+        if (old->Parent() != nullptr && old->Parent() != fTopView)
+            old->Parent()->Invalidate(old->Frame().InsetByCopy(-3, -3));
+    }
 }
 
 void BWindow::ViewLeaving(BView* view)
@@ -910,6 +997,13 @@ void BWindow::ApplyActivation(bool active)
     if (fActive == active)
         return;
     fActive = active;
+    {
+        std::lock_guard<std::mutex> lock(active_window().lock);
+        if (active)
+            active_window().window = this;
+        else if (active_window().window == this)
+            active_window().window = nullptr;
+    }
     WindowActivated(active);
     std::vector<BView*> pending{fTopView};
     while (!pending.empty()) {

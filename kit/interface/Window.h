@@ -119,6 +119,10 @@ public:
     // Other threads may read the frame and the workspaces without the window's lock.
     BRect Frame() const;
     BRect Bounds() const;
+    // How far the desktop's frame around the window (its title bar and
+    // borders) reaches out of Frame() on each side, as left, top, right and
+    // bottom; all 0 where the desktop adds none.
+    BRect DecoratorExtents() const;
 
     void SetTitle(const char* title);
     // Safe to read from any thread, also while the window retitles, and while
@@ -139,6 +143,13 @@ public:
     // The menu bar that F10 and Alt+letter open: the first one attached.
     void SetKeyMenuBar(BMenuBar* bar) { fKeyMenuBar = bar; }
     BMenuBar* KeyMenuBar() const { return fKeyMenuBar; }
+    // Whether a menu of this window is open now and takes its keys.
+    bool MenusOpen() const;
+    // Makes the window a dialog of the program's active window (the one the
+    // user worked in when asking for it), which desktops keep it above; false,
+    // and no change, when no other window of the program is active. The
+    // owner's frame goes to ownerFrame when given.
+    bool BecomeDialogOfActiveWindow(BRect* ownerFrame = nullptr);
     // For the kit's menus: while shown, the window also gets the presses made
     // outside the program's windows.
     void GrabPointerWhileShown(kit::KitKey);
@@ -212,10 +223,12 @@ private:
     bool PointerToTracker(BMessage* message, kit::MenuTracker& tracker);
 
     void Init(BRect frame, const char* title, uint32 flags, uint32 workspace);
+    void ChooseIcon();
     void ApplyStyle();
     void DrawDirty();
     void ScheduleUpdate();
     void EnsureImage();
+    BRect ImageArea(BRect area) const;
     bool HandleShortcut(BMessage* message, BHandler* target);
     bool PressDefaultButton(BMessage* message, BHandler* target);
     bool InvokeMenuShortcut(uint32 key, uint32 modifiers);
@@ -250,6 +263,10 @@ private:
     bool fPressClosedMenus = false;
     bool fGrabsPointer = false;
     std::vector<Shortcut> fShortcuts;
+    // The desktop's picture of the window, and the one of the window it is a
+    // dialog of.
+    std::vector<uint32> fIcon;
+    std::vector<uint32> fOwnerIcon;
 
     // Read by other threads (the harness looks for shown windows) without the lock.
     std::atomic<int32> fShowLevel{1};

@@ -25,6 +25,10 @@ enum : uint32 {
     kMsgAuthorWeb = '_jaw',
     kMsgNodeLanguageChanged = '_nlc',
     kMsgPlayerWindowMoved = 'Scwm',
+    // The host's question before it quits, to the main window; the answer
+    // ("quit", and "Resumed" when it follows a save), to the manager.
+    kMsgHostQuitQuestion = 'Shqq',
+    kMsgHostQuitAnswer = 'Shqa',
 
     // Between the two communication managers.
     kMsgCommManConnect = 'Scmc',
@@ -45,6 +49,10 @@ enum : uint32 {
     kMsgRefreshIntervalChanged = 'Sprc',
     kMsgTimeOffsetChanged = 'Sptc',
 };
+
+// The host's question, back at the main window after the save that the user
+// chose to make first.
+constexpr const char* kResumedField = "Resumed";
 
 // The pointer field of the handshake: the sender's communication manager.
 constexpr const char* kCommManField = "CSCommMan";

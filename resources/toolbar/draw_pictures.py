@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the main window's ten 16 x 16 tool-bar pictures as RGBA PNG files.
+"""Draws the main window's ten 16 x 16 tool-bar pictures as RGBA PNG files,
+and each again at 32 x 32 ("NAME@2x.png") for screens of twice the density.
 
 Run it from anywhere to redraw them beside this script:
 
@@ -76,17 +77,18 @@ def arc(cx, cy, r, start, end, width, steps=24):
     return polyline(points, width)
 
 
-def render(layers):
-    """Layers are (shape, colour) pairs, later ones painted over earlier ones."""
+def render(layers, scale=1):
+    """Layers are (shape, colour) pairs, later ones painted over earlier ones;
+    scale pixels a unit of the shapes' coordinates."""
     rows = []
-    for py in range(SIZE):
+    for py in range(SIZE * scale):
         row = bytearray()
-        for px in range(SIZE):
+        for px in range(SIZE * scale):
             r = g = b = a = 0.0
             for sy in range(SAMPLES):
                 for sx in range(SAMPLES):
-                    x = px + (sx + 0.5) / SAMPLES
-                    y = py + (sy + 0.5) / SAMPLES
+                    x = (px + (sx + 0.5) / SAMPLES) / scale
+                    y = (py + (sy + 0.5) / SAMPLES) / scale
                     for shape, colour in reversed(layers):
                         if shape(x, y):
                             alpha = colour[3] / 255
@@ -110,7 +112,8 @@ def write_png(path, rows):
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
     raw = b"".join(b"\x00" + row for row in rows)
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    side = len(rows)
+    header = struct.pack(">IIBBBBB", side, side, 8, 6, 0, 0, 0)
     with open(path, "wb") as out:
         out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
                   + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
@@ -238,6 +241,7 @@ def main():
     folder = os.path.dirname(os.path.abspath(__file__))
     for name, draw in PICTURES:
         write_png(os.path.join(folder, name + ".png"), render(draw()))
+        write_png(os.path.join(folder, name + "@2x.png"), render(draw(), 2))
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <harness/ControlHarness.h>
+#include <harness/Harness.h>
 #include <interface/Alert.h>
 #include <interface/Window.h>
 
@@ -37,6 +38,12 @@ RunningHost::RunningHost(const Options& options)
 
 RunningHost::~RunningHost()
 {
+    // An alert the test has just answered may still be taking its key.
+    if (!Ends(std::chrono::milliseconds(0))) {
+        kit::harness::wait_for_idle();
+        if (BAlert* alert = kit::harness::find_alert(0))
+            ADD_FAILURE() << "An alert was left open: \"" << alert->Text() << "\".";
+    }
     fApp->PostMessage(B_QUIT_REQUESTED);
     if (fLoopEnded.wait_for(fQuitTimeout) != std::future_status::ready)
         LoopDidNotEnd();
@@ -59,6 +66,11 @@ void RunningHost::LoopDidNotEnd() const
         std::filesystem::remove_all(temp_root(), ignored);
     std::fflush(nullptr);
     std::_Exit(EXIT_FAILURE);
+}
+
+bool RunningHost::Ends(std::chrono::milliseconds timeout) const
+{
+    return fLoopEnded.wait_for(timeout) == std::future_status::ready;
 }
 
 BWindow* RunningHost::Window() const

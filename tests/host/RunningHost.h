@@ -13,10 +13,11 @@ namespace test {
 
 // The real host player running in the test process: its application loop on a
 // thread of its own, with the given songs (the first playing at once) and the
-// given add-ons loaded. Destroying it quits the player as closing its window
-// would, and waits for the loop to end; a loop that does not end in time (an
-// alert left unanswered holds it, say) fails the test and ends the test program,
-// since nothing the player's thread uses may then be destroyed.
+// given add-ons loaded. Destroying it quits the player without a question, as
+// a signal would, and waits for the loop to end; an alert still open then fails
+// the test (the quit answers it), and a loop that does not end in time fails
+// the test and ends the test program, since nothing the player's thread uses
+// may then be destroyed.
 class RunningHost {
 public:
     struct Options {
@@ -34,6 +35,9 @@ public:
 
     OrbeatApplication* App() const { return fApp; }
     BWindow* Window() const;
+    // Whether the player's loop ends within the timeout, as it does once the
+    // player has quit.
+    bool Ends(std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
     // Runs work on the application's thread (with its lock) and waits for it.
     template <typename Work>
     void OnAppThread(Work work);

@@ -142,3 +142,58 @@ TEST(OrbeatWindow, UnloadingTheEditorAndTheSiblingFromTheMenuLeavesThePlayerRunn
     harness::press_key(window, B_SPACE);
     EXPECT_EQ(title_of(window).substr(0, 6), "Orbeat");
 }
+
+namespace {
+
+// A WAV song of silence, seconds long.
+std::string write_short_song(double seconds)
+{
+    constexpr uint32_t kRate = 8000;
+    uint32_t samples = uint32_t(seconds * kRate);
+    std::string path = test::temp_root() + "/short.wav";
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + samples * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(kRate);
+    u32(kRate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(samples * 2);
+    std::string silence(samples * 2, '\0');
+    out.write(silence.data(), std::streamsize(silence.size()));
+    return path;
+}
+
+} // namespace
+
+// While a song plays the transport line draws as its time goes on; once the
+// song has ended nothing in the window changes, and nothing is drawn.
+TEST(OrbeatWindow, NothingIsDrawnOnceTheSongHasEnded)
+{
+    test::RunningHost host({{write_short_song(1.5)}, {}, true});
+    BWindow* window = host.Window();
+    ASSERT_NE(window, nullptr);
+    auto state = [&] {
+        Playback::State current = Playback::kStopped;
+        host.OnAppThread([&] { current = host.App()->GetPlayback().CurrentState(); });
+        return current;
+    };
+    ASSERT_TRUE(test::eventually([&] { return state() == Playback::kPlaying; }));
+    harness::wait_for_idle();
+    int64 playing = harness::present_count(window);
+    ASSERT_TRUE(test::eventually([&] { return harness::present_count(window) > playing; }))
+        << "the time shown did not move on";
+    ASSERT_TRUE(test::eventually([&] { return state() == Playback::kStopped; }, std::chrono::seconds(10)));
+    harness::wait_for_idle();
+    int64 ended = harness::present_count(window);
+    snooze(500000);
+    harness::wait_for_idle();
+    EXPECT_EQ(harness::present_count(window), ended);
+}

@@ -1,5 +1,8 @@
 #include <app/Application.h>
 #include <app/Message.h>
+#include <app/MessageFilter.h>
+#include <atomic>
+#include <functional>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -9,6 +12,7 @@
 #include "common/Eventually.h"
 #include "common/TempHome.h"
 #include "host/OrbeatApplication.h"
+#include "host/OrbeatCommands.h"
 #include "host/RunningHost.h"
 #include "player/OrbeatFE_Receiver.h"
 #include "player/OrbeatLookup.h"
@@ -195,4 +199,89 @@ TEST(OrbeatFrontEnd, DestroyingTheClientEndsBothItsThreads)
     }
     EXPECT_LT(find_thread("Orbeat FrontEnd"), 0);
     EXPECT_TRUE(eventually([] { return find_thread("Orbeat FrontEnd Mailbox") < 0; }));
+}
+
+namespace {
+
+// Counts the information requests that reach the player.
+class RequestCounter : public BMessageFilter {
+public:
+    RequestCounter() : BMessageFilter(kOrbeatInfoRequest) {}
+    filter_result Filter(BMessage*, BHandler**) override
+    {
+        ++requests;
+        return B_DISPATCH_MESSAGE;
+    }
+    std::atomic<int32> requests{0};
+};
+
+int32 host_position(RunningHost& host)
+{
+    int32 position = 0;
+    host.OnAppThread([&] { position = host.App()->GetPlayback().Position(); });
+    return position;
+}
+
+// Whether the client's position, read between two of the player's, lies
+// between them (give or take a few milliseconds of clock rounding).
+bool follows_player(RunningHost& host, const std::function<void()>& read, Orbeat_FrontEnd& client)
+{
+    int32 before = host_position(host);
+    read();
+    int32 after = host_position(host);
+    int32 position = client.Info().position;
+    return position >= before - 20 && position <= after + 20;
+}
+
+} // namespace
+
+// Timer ticks carry the playing position forward without asking the player
+// each time; a pause or a seek reaches the client unasked, and a stamp's read
+// (refresh, a short wait, refresh) takes a fresh answer.
+TEST(OrbeatFrontEnd, TicksCarryThePositionOnAndChangesComeUnasked)
+{
+    RunningHost host({{RunningHost::DemoSong()}, {}, true});
+    auto* counter = new RequestCounter;
+    host.OnAppThread([&] { host.App()->AddCommonFilter(counter); });
+    Client client;
+    auto tick_until = [&](auto condition) {
+        return eventually([&] {
+            client.frontEnd.RefreshInfo();
+            return condition(client.frontEnd.Info());
+        });
+    };
+    ASSERT_TRUE(tick_until([](const OrbeatInfo& info) { return info.position > 100; }));
+    int32 asked = counter->requests;
+    int32 before = client.frontEnd.Info().position;
+    for (int i = 0; i < 8; i++) {
+        snooze(25000);
+        client.frontEnd.RefreshInfo();
+    }
+    EXPECT_GE(client.frontEnd.Info().position, before + 150);
+    EXPECT_LE(counter->requests - asked, 1) << "eight ticks asked the player each time";
+    EXPECT_TRUE(follows_player(host, [&] { client.frontEnd.RefreshInfo(); }, client.frontEnd));
+
+    host.App()->PostMessage(kCmdPlayPause);
+    ASSERT_TRUE(tick_until([](const OrbeatInfo& info) { return info.state == kOrbeatPaused; }));
+    int32 paused = host_position(host);
+    snooze(100000);
+    client.frontEnd.RefreshInfo();
+    EXPECT_EQ(client.frontEnd.Info().position, paused);
+
+    BMessage seek(kCmdSeek);
+    seek.AddInt32("delta", 3000);
+    host.App()->PostMessage(&seek);
+    ASSERT_TRUE(tick_until([&](const OrbeatInfo& info) { return info.position >= paused + 3000; }));
+
+    host.App()->PostMessage(kCmdPlayPause);
+    ASSERT_TRUE(tick_until([](const OrbeatInfo& info) { return info.state == kOrbeatPlaying; }));
+    asked = counter->requests;
+    EXPECT_TRUE(follows_player(host,
+        [&] {
+            client.frontEnd.UpdateInfo();
+            snooze(20000);
+            client.frontEnd.UpdateInfo();
+        },
+        client.frontEnd));
+    EXPECT_GT(counter->requests, asked) << "a stamp's read did not ask the player";
 }

@@ -27,8 +27,9 @@ std::string file_text(const std::string& path)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// The player plays the demo song; the editor shows a lyrics file of two
-// untagged lines, and Space has stamped the first, so it has unsaved changes.
+// The player plays the demo song; the editor, which at its first start opens
+// the demo song's lyrics, is given a lyrics file of two untagged lines, and
+// Space has stamped the first, so it has unsaved changes.
 struct ChangedLyrics {
     std::string path = test::temp_root() + "/song.txt";
     RunningHost host{{{RunningHost::DemoSong()}, {test::editor_addon()}, true}};
@@ -37,7 +38,7 @@ struct ChangedLyrics {
     ChangedLyrics()
     {
         std::ofstream(path, std::ios::binary) << "la\nli\n";
-        window = harness::find_window("New Lyrics - Vorlane Editor", 5000000);
+        window = harness::find_window("Orbeat Demo.txt - Vorlane Editor", 20000000);
         if (window == nullptr)
             return;
         harness::drop_refs(window, BPoint(100, 120), {path});

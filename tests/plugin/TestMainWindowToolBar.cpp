@@ -418,7 +418,8 @@ TEST(MainWindowToolBar, ButtonsWhosePicturesCannotBeReadStillWork)
         bytes.replace(at, signature.size(), std::string(signature.size(), '\0'));
         blanked++;
     }
-    ASSERT_EQ(blanked, 10);
+    // Ten pictures, each at the usual size and at twice it.
+    ASSERT_EQ(blanked, 20);
     std::ofstream(addOn, std::ios::binary | std::ios::trunc) << bytes;
 
     RunningHost host({{}, {addOn}, false});

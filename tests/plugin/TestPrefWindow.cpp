@@ -7,12 +7,16 @@
 #include <harness/Harness.h>
 #include <algorithm>
 #include <interface/CheckBox.h>
+#include <interface/Font.h>
+#include <interface/Menu.h>
 #include <interface/MenuField.h>
+#include <interface/MenuItem.h>
 #include <interface/ListView.h>
 #include <interface/TextControl.h>
 #include <interface/Window.h>
 #include <iterator>
 #include <storage/Image.h>
+#include <support/Autolock.h>
 #include <support/OS.h>
 
 #include "EditorWalk.h"
@@ -104,6 +108,41 @@ TEST(PrefWindow, OkStoresTheChangeKeepsForeignKeysAndTellsTheEditor)
     int32 offset = 0;
     EXPECT_EQ(stored.FindInt32("TmDf", &offset), B_OK);
     EXPECT_EQ(offset, 250);
+}
+
+// The default family "Haru" is installed nowhere: the text shows in the
+// desktop's interface font, the field says so, and OK keeps the choice.
+TEST(PrefWindow, AFamilyThatIsNotInstalledShowsTheFamilyUsedInsteadAndIsKept)
+{
+    RunningHost host({{}, {test::displayer_addon(), test::editor_addon()}, false});
+    TPref* prefs = editor_prefs(host);
+    ASSERT_NE(prefs, nullptr);
+    BWindow* window = test::open_sibling_prefs(host);
+    ASSERT_NE(window, nullptr);
+    font_family used;
+    ASSERT_EQ(get_used_font_family("Haru", &used), B_OK);
+    EXPECT_STRNE(used, "Haru");
+    font_family installed;
+    ASSERT_EQ(get_font_family(0, &installed), B_OK);
+    EXPECT_STREQ(get_used_font_family(installed, &used) == B_OK ? used : "", installed);
+
+    ASSERT_EQ(get_used_font_family("Haru", &used), B_OK);
+    std::string shown;
+    {
+        BAutolock locked(window);
+        auto* field = dynamic_cast<BMenuField*>(window->FindView("FontFamily"));
+        ASSERT_NE(field, nullptr);
+        shown = field->Menu()->FindMarked() != nullptr ? field->Menu()->FindMarked()->Label() : "";
+    }
+    EXPECT_EQ(shown, std::string("Haru (") + used + ")");
+    retype(window, "TimeOffset", "30");
+    ASSERT_EQ(harness::click_view(window, "OK"), B_OK);
+    ASSERT_EQ(harness::wait_for_idle(), B_OK);
+    EXPECT_STREQ(prefs->fontFamily, "Haru");
+    BMessage file = read_prefs_file();
+    const char* stored = nullptr;
+    file.FindString("FntF", &stored);
+    EXPECT_STREQ(stored != nullptr ? stored : "", "Haru");
 }
 
 TEST(PrefWindow, CancelLeavesTheFileAsItWasAndRevertPutsTheShownValuesBack)

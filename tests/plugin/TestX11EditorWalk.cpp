@@ -14,6 +14,7 @@
 #include <interface/Window.h>
 
 #include "EditorWalk.h"
+#include "X11Walk.h"
 #include "common/Eventually.h"
 #include "editor/EditViewInterface.h"
 #include "editor/VorlaneEView.h"
@@ -24,141 +25,12 @@
 using test::eventually;
 using test::RunningHost;
 namespace walk = test::walk;
+using test::x11walk::Hands;
+using test::x11walk::on_screen;
+using test::x11walk::ScreenShot;
+using test::x11walk::shown_window;
 
 namespace {
-
-// What the X server shows of the screen, read back by a client of its own.
-class ScreenShot {
-public:
-    explicit ScreenShot(Display* x)
-    {
-        XWindowAttributes root;
-        XGetWindowAttributes(x, DefaultRootWindow(x), &root);
-        fImage = XGetImage(x, DefaultRootWindow(x), 0, 0, root.width, root.height, AllPlanes,
-            ZPixmap);
-    }
-    ~ScreenShot()
-    {
-        if (fImage != nullptr)
-            XDestroyImage(fImage);
-    }
-    ScreenShot(const ScreenShot&) = delete;
-    ScreenShot& operator=(const ScreenShot&) = delete;
-
-    bool IsValid() const { return fImage != nullptr; }
-    uint32 At(int32 x, int32 y) const { return uint32(XGetPixel(fImage, x, y)) & 0xffffff; }
-
-    // The pixels of a band of the screen that are not grey: the colours of
-    // pictures on a panel.
-    int32 ColouredIn(BRect band) const
-    {
-        int32 coloured = 0;
-        for (int32 y = int32(band.top); y <= int32(band.bottom); y++)
-            for (int32 x = int32(band.left); x <= int32(band.right); x++) {
-                uint32 pixel = At(x, y);
-                uint32 red = pixel >> 16 & 0xff, green = pixel >> 8 & 0xff, blue = pixel & 0xff;
-                coloured += red != green || green != blue ? 1 : 0;
-            }
-        return coloured;
-    }
-
-    // The pixels of a band of the screen that differ from the band's most
-    // common colour: what is drawn on its background.
-    int32 DrawnIn(BRect band) const
-    {
-        std::map<uint32, int32> counts;
-        for (int32 y = int32(band.top); y <= int32(band.bottom); y++)
-            for (int32 x = int32(band.left); x <= int32(band.right); x++)
-                counts[At(x, y)]++;
-        int32 most = 0, all = 0;
-        for (const auto& [colour, count] : counts) {
-            most = std::max(most, count);
-            all += count;
-        }
-        return all - most;
-    }
-
-    // Writes the part of the screen inside frame as a PNG file.
-    bool Save(BRect frame, const std::string& path) const
-    {
-        int32 width = frame.IntegerWidth() + 1, height = frame.IntegerHeight() + 1;
-        std::vector<png_byte> rgb(size_t(width) * size_t(height) * 3);
-        for (int32 y = 0; y < height; y++)
-            for (int32 x = 0; x < width; x++) {
-                uint32 pixel = At(int32(frame.left) + x, int32(frame.top) + y);
-                png_byte* out = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
-                out[0] = png_byte(pixel >> 16);
-                out[1] = png_byte(pixel >> 8);
-                out[2] = png_byte(pixel);
-            }
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        image.width = png_uint_32(width);
-        image.height = png_uint_32(height);
-        image.format = PNG_FORMAT_RGB;
-        bool written = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
-        png_image_free(&image);
-        return written;
-    }
-
-private:
-    XImage* fImage = nullptr;
-};
-
-// The user's hands on the server's keyboard and pointer.
-class Hands {
-public:
-    explicit Hands(Display* x) : fX(x) {}
-
-    void Key(KeySym sym, bool shift = false, bool control = false)
-    {
-        if (control)
-            Press(XK_Control_L, True);
-        if (shift)
-            Press(XK_Shift_L, True);
-        Press(sym, True);
-        Press(sym, False);
-        if (shift)
-            Press(XK_Shift_L, False);
-        if (control)
-            Press(XK_Control_L, False);
-        XSync(fX, False);
-    }
-
-    void Click(BPoint screen)
-    {
-        XTestFakeMotionEvent(fX, -1, int(screen.x), int(screen.y), CurrentTime);
-        XTestFakeButtonEvent(fX, 1, True, CurrentTime);
-        XTestFakeButtonEvent(fX, 1, False, CurrentTime);
-        XSync(fX, False);
-    }
-
-private:
-    void Press(KeySym sym, Bool down)
-    {
-        XTestFakeKeyEvent(fX, XKeysymToKeycode(fX, sym), down, CurrentTime);
-    }
-
-    Display* fX;
-};
-
-// The window with that title, looked up once the server shows it: the
-// application's list of windows is read while no window is being made.
-BWindow* shown_window(Display* x, const char* title)
-{
-    if (!eventually([&] { return test::top_level_named(x, title) != 0; }, std::chrono::seconds(10)))
-        return nullptr;
-    for (int32 i = 0; be_app->WindowAt(i) != nullptr; i++) {
-        BWindow* window = be_app->WindowAt(i);
-        if (window->Lock()) {
-            bool named = title == std::string(window->Title());
-            window->Unlock();
-            if (named)
-                return window;
-        }
-    }
-    return nullptr;
-}
 
 // Where the editor shows its menu bar and its first lines, on the screen.
 struct EditorPlaces {
@@ -198,15 +70,6 @@ EditorPlaces places_of(BWindow* editor)
     places.lastLine.right = places.lastLine.left + 150;
     editor->Unlock();
     return places;
-}
-
-// Where the server shows a top-level window's left-top corner.
-BPoint on_screen(Display* x, ::Window window)
-{
-    int left = 0, top = 0;
-    ::Window child;
-    XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &left, &top, &child);
-    return BPoint(left, top);
 }
 
 std::string artefact_folder()

@@ -48,7 +48,7 @@ const std::set<std::string> kKeys = {
     "Default_StatBarStr_Word_Timing", "StatBarStr_Stamped_Word_1", "StatBarStr_Stamped_Word_2",
     "StatBarStr_Fined_Word_Tag", "StatBarStr_Removed_Word_Tags", "StepName_Word_Stamp",
     "StepName_Word_Nudge", "StepName_Remove_Word_Tags",
-    "Alert_Caption", "App_Author", "Ext_Time_Tag", "New_Lyrics", "Std_Time_Tag",
+    "Alert_Caption", "App_Author", "Ext_Time_Tag", "Msg_Unsaved_Kept", "New_Lyrics", "Std_Time_Tag",
     "StepName_Stamp", "StepName_Nudge", "StepName_Remove_Tag", "StepName_Shift", "StepName_Convert",
     "StepName_Delete_All", "StepName_Typing", "StepName_Deleting", "StepName_Cut", "StepName_Paste",
     "StepName_Drop", "StepName_Replace_All",

@@ -95,4 +95,12 @@ void SetSystemClipboard(SystemClipboard* system)
     s.system = system;
 }
 
+void OfferSelection(const std::string& text)
+{
+    Shared& s = shared();
+    std::lock_guard<std::mutex> lock(s.systemLock);
+    if (s.system != nullptr)
+        s.system->OfferSelection(text);
+}
+
 } // namespace kit::clipboard_store

@@ -24,6 +24,9 @@ public:
     virtual Holder ReadText(std::string* text) = 0;
     // Takes ownership of the clipboard for this text; an empty text drops it.
     virtual void WriteText(const std::string& text) = 0;
+    // The text the user selected last, which desktops paste with the middle
+    // button (the primary selection); apart from the clipboard. Returns at once.
+    virtual void OfferSelection(const std::string& /*text*/) {}
 };
 
 // The contents of the process's clipboards, by name.
@@ -36,6 +39,8 @@ uint32 Count(const std::string& name);
 // Connects (or, with null, disconnects) the desktop's clipboard to the one named
 // "system". The caller keeps ownership and disconnects before it goes away.
 void SetSystemClipboard(SystemClipboard* system);
+// Offers selected text to the desktop's primary selection, when it has one.
+void OfferSelection(const std::string& text);
 
 } // namespace clipboard_store
 

@@ -1,7 +1,10 @@
 #include <interface/display/DisplayBackend.h>
 
+#include <app/AppDefs.h>
+#include <app/Application.h>
 #include <cstdlib>
 #include <cstring>
+#include <interface/Alert.h>
 #include <interface/display/headless/HeadlessDisplay.h>
 #include <interface/display/x11/X11Display.h>
 #include "support/private/NeverDestroyed.h"
@@ -30,6 +33,12 @@ DisplayBackend& display()
     // Windows of other threads may still talk to it while the process ends.
     static NeverDestroyed<std::unique_ptr<DisplayBackend>> sDisplay(open_display());
     return **sDisplay;
+}
+
+void display_connection_lost()
+{
+    begin_unasked_alerts();
+    be_app_messenger.SendMessage(B_QUIT_REQUESTED);
 }
 
 } // namespace kit

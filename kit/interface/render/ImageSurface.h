@@ -27,6 +27,10 @@ public:
     int32 Stride() const;
     Format PixelFormat() const { return fFormat; }
     BRect Bounds() const { return BRect(0, 0, fWidth - 1, fHeight - 1); }
+    // Pixels per unit that painters draw in: 2 for a window on a screen of
+    // twice the usual density, whose image has twice its size in pixels.
+    float Scale() const { return fScale; }
+    void SetScale(float scale) { fScale = scale; }
 
     // Raw pixel rows; call MarkDirty after writing through Data().
     uint8* Data();
@@ -51,6 +55,7 @@ private:
     int32 fWidth = 0;
     int32 fHeight = 0;
     Format fFormat;
+    float fScale = 1;
 };
 
 } // namespace kit

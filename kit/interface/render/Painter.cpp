@@ -82,9 +82,12 @@ SurfacePtr bitmap_surface(const BBitmap& bitmap, drawing_mode mode, source_alpha
 
 } // namespace
 
-Painter::Painter(ImageSurface& target) : fCairo(cairo_create(target.CairoSurface()))
+Painter::Painter(ImageSurface& target)
+    : fCairo(cairo_create(target.CairoSurface())), fScale(target.Scale())
 {
     cairo_set_antialias(fCairo, CAIRO_ANTIALIAS_NONE);
+    if (fScale != 1)
+        cairo_scale(fCairo, fScale, fScale);
 }
 
 Painter::~Painter()
@@ -317,8 +320,14 @@ void Painter::DrawBitmap(const BBitmap& bitmap, BRect source, BRect destination)
     PixelBox to = Cover(destination);
     if (from.width <= 0 || from.height <= 0 || to.width <= 0 || to.height <= 0)
         return;
+    // On a dense screen a picture drawn at twice the size shows instead.
+    const BBitmap* drawn = &bitmap;
+    if (fScale >= 2 && bitmap.HighDensityVersion() != nullptr) {
+        drawn = bitmap.HighDensityVersion();
+        from = PixelBox{from.x * 2, from.y * 2, from.width * 2, from.height * 2};
+    }
     const DrawingState& state = State();
-    SurfacePtr image = bitmap_surface(bitmap, state.mode, state.sourceAlpha, state.high.alpha);
+    SurfacePtr image = bitmap_surface(*drawn, state.mode, state.sourceAlpha, state.high.alpha);
     if (!image)
         return;
     cairo_save(fCairo);

@@ -76,6 +76,8 @@ private:
     float PenSize() const { return State().penSize < 1 ? 1 : State().penSize; }
 
     cairo_t* fCairo;
+    // The target's pixels per unit.
+    float fScale = 1;
     BPoint fOrigin;
     DrawingStateStack fOwnState;
     DrawingStateStack* fState = &fOwnState;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <fontconfig/fontconfig.h>
+#include <mutex>
 #include <pango/pangocairo.h>
 
 namespace kit {
@@ -50,6 +52,50 @@ std::vector<std::string> TextEngine::Shaper::Families()
     return names;
 }
 
+namespace {
+
+// The desktop's interface font, as fontconfig names it.
+std::string interface_family()
+{
+    std::string family = "DejaVu Sans";
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* name = nullptr;
+        if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch && name != nullptr)
+            family = reinterpret_cast<const char*>(name);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return family;
+}
+
+} // namespace
+
+// Fontconfig would put some near match in place of a family it does not
+// have; the desktop's own interface font is what a user expects instead.
+// Each family is looked up once for the process.
+std::string TextEngine::UsedFamily(const std::string& family)
+{
+    static std::mutex sLock;
+    static std::map<std::string, std::string> sUsed;
+    {
+        std::lock_guard<std::mutex> lock(sLock);
+        auto found = sUsed.find(family);
+        if (found != sUsed.end())
+            return found->second;
+    }
+    std::vector<std::string> installed = ThisThreadsShaper().Families();
+    bool has = std::any_of(installed.begin(), installed.end(),
+        [&](const std::string& name) { return g_ascii_strcasecmp(name.c_str(), family.c_str()) == 0; });
+    std::string used = has ? family : interface_family();
+    std::lock_guard<std::mutex> lock(sLock);
+    sUsed[family] = used;
+    return used;
+}
+
 TextEngine& TextEngine::Instance()
 {
     static TextEngine sInstance;
@@ -90,7 +136,7 @@ PangoLayout* TextEngine::Shaper::MakeLayout(const BFont& font, const char* text,
 {
     PangoLayout* layout = pango_layout_new(smooth ? fSmooth : fSharp);
     PangoFontDescription* description = pango_font_description_new();
-    pango_font_description_set_family(description, font.Family());
+    pango_font_description_set_family(description, UsedFamily(font.Family()).c_str());
     pango_font_description_set_weight(description,
         (font.Face() & B_BOLD_FACE) != 0 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(description,

@@ -41,6 +41,9 @@ public:
     float Draw(cairo_t* cr, const BFont& font, const char* text, int32 length, double x, double y);
     // The font families the system knows, sorted by name.
     std::vector<std::string> Families();
+    // The family that shows text of a family: itself when it is installed,
+    // else the desktop's interface font (fontconfig's sans-serif).
+    static std::string UsedFamily(const std::string& family);
 
     TextEngine() = default;
     TextEngine(const TextEngine&) = delete;

@@ -9,6 +9,9 @@ namespace kit {
 
 namespace {
 
+constexpr size_t kMinGap = 4096;
+constexpr size_t kMaxGrowth = size_t(1) << 20;
+
 enum CharClass { kSpace, kLineEnd, kWord, kHiragana, kKatakana, kIdeograph, kPunctuation };
 
 int32 class_of(uint32 c)
@@ -44,26 +47,117 @@ uint32 decode(const uint8* p, int32 length)
 
 } // namespace
 
-TextBuffer::TextBuffer() : fStarts{0} {}
+TextBuffer::TextBuffer() : fData(kMinGap, '\0'), fGapEnd(kMinGap), fHeadStarts{0} {}
+
+std::string_view TextBuffer::Text() const
+{
+    // Once the gap ends the text and holds the NUL, reading the text writes
+    // nothing, as readers on other threads (an alert's text) expect.
+    if (Gap() == 0 || fGapStart != size_t(Length()) || fData[fGapStart] != '\0') {
+        MoveGap(size_t(Length()), 1);
+        fData[fGapStart] = '\0';
+    }
+    return std::string_view(fData.data(), fGapStart);
+}
 
 char TextBuffer::ByteAt(int32 offset) const
 {
-    return offset >= 0 && offset < Length() ? fText[size_t(offset)] : '\0';
+    return offset >= 0 && offset < Length() ? char(At(offset)) : '\0';
+}
+
+std::string TextBuffer::Substring(int32 from, int32 to) const
+{
+    std::string out;
+    AppendTo(&out, from, to);
+    return out;
+}
+
+void TextBuffer::AppendTo(std::string* out, int32 from, int32 to) const
+{
+    size_t begin = size_t(Clamp(from)), end = size_t(std::max(Clamp(to), Clamp(from)));
+    const char* data = fData.data();
+    if (begin < fGapStart)
+        out->append(data + begin, std::min(end, fGapStart) - begin);
+    if (end > fGapStart)
+        out->append(data + std::max(begin, fGapStart) + Gap(), end - std::max(begin, fGapStart));
+}
+
+void TextBuffer::MoveGap(size_t offset, size_t room) const
+{
+    if (offset == fGapStart && Gap() >= room)
+        return;
+    if (Gap() < room) {
+        size_t length = fData.size() - Gap();
+        // Room for a good deal of typing, without holding much more than the text.
+        size_t gap = std::max(room, std::min(length / 4, kMaxGrowth) + kMinGap);
+        std::vector<char> grown(length + gap);
+        std::memcpy(grown.data(), fData.data(), fGapStart);
+        std::memcpy(grown.data() + fGapStart + gap, fData.data() + fGapEnd, fData.size() - fGapEnd);
+        fData.swap(grown);
+        fGapEnd = fGapStart + gap;
+    }
+    char* data = fData.data();
+    if (offset < fGapStart)
+        std::memmove(data + fGapEnd - (fGapStart - offset), data + offset, fGapStart - offset);
+    else if (offset > fGapStart)
+        std::memmove(data + fGapStart, data + fGapEnd, offset - fGapStart);
+    fGapEnd = offset + Gap();
+    fGapStart = offset;
+}
+
+int32 TextBuffer::Peek(int32 offset, uint8 bytes[4]) const
+{
+    int32 count = std::clamp(Length() - offset, 0, 4);
+    for (int32 i = 0; i < count; i++)
+        bytes[i] = At(offset + i);
+    return count;
+}
+
+int32 TextBuffer::SequenceLength(int32 offset) const
+{
+    uint8 bytes[4];
+    int32 count = Peek(offset, bytes);
+    return count > 0 ? utf8_sequence_length(bytes, size_t(count)) : 0;
 }
 
 void TextBuffer::SetText(const char* text, int32 length)
 {
-    fText.assign(text != nullptr ? text : "", text != nullptr ? size_t(std::max(length, 0)) : 0);
+    size_t size = text != nullptr ? size_t(std::max(length, 0)) : 0;
+    fData.assign(size + kMinGap, '\0');
+    if (size > 0)
+        std::memcpy(fData.data(), text, size);
+    fGapStart = size;
+    fGapEnd = fData.size();
     RebuildStarts();
 }
 
 void TextBuffer::RebuildStarts()
 {
-    fStarts.assign(1, 0);
-    const char* base = fText.data();
-    const char* end = base + fText.size();
+    fHeadStarts.assign(1, 0);
+    fTailStarts.clear();
+    std::string_view text = Text();
+    const char* base = text.data();
+    const char* end = base + text.size();
     for (const char* p = base; (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p))));)
-        fStarts.push_back(int32(++p - base));
+        fHeadStarts.push_back(int32(++p - base));
+}
+
+void TextBuffer::SplitStartsAt(size_t count)
+{
+    int32 length = Length();
+    while (fHeadStarts.size() > count) {
+        fTailStarts.push_back(length - fHeadStarts.back());
+        fHeadStarts.pop_back();
+    }
+    while (fHeadStarts.size() < count && !fTailStarts.empty()) {
+        fHeadStarts.push_back(length - fTailStarts.back());
+        fTailStarts.pop_back();
+    }
+}
+
+int32 TextBuffer::TailStart(size_t index) const
+{
+    return Length() - fTailStarts[fTailStarts.size() - 1 - index];
 }
 
 void TextBuffer::Insert(int32 offset, const char* text, int32 length)
@@ -71,16 +165,13 @@ void TextBuffer::Insert(int32 offset, const char* text, int32 length)
     if (text == nullptr || length <= 0)
         return;
     offset = CharStart(offset);
-    int32 paragraph = ParagraphOf(offset);
-    fText.insert(size_t(offset), text, size_t(length));
-    std::vector<int32> added;
+    SplitStartsAt(size_t(ParagraphOf(offset)) + 1);
+    MoveGap(size_t(offset), size_t(length) + 1);
+    std::memcpy(fData.data() + fGapStart, text, size_t(length));
+    fGapStart += size_t(length);
     for (int32 i = 0; i < length; i++)
         if (text[i] == '\n')
-            added.push_back(offset + i + 1);
-    auto after = fStarts.begin() + paragraph + 1;
-    for (auto it = after; it != fStarts.end(); ++it)
-        *it += length;
-    fStarts.insert(after, added.begin(), added.end());
+            fHeadStarts.push_back(offset + i + 1);
 }
 
 void TextBuffer::Remove(int32 from, int32 to)
@@ -89,31 +180,37 @@ void TextBuffer::Remove(int32 from, int32 to)
     to = CharEnd(to);
     if (to <= from)
         return;
-    fText.erase(size_t(from), size_t(to - from));
-    auto first = std::upper_bound(fStarts.begin(), fStarts.end(), from);
-    auto last = std::upper_bound(first, fStarts.end(), to);
-    for (auto it = last; it != fStarts.end(); ++it)
-        *it -= to - from;
-    fStarts.erase(first, last);
+    SplitStartsAt(size_t(ParagraphOf(from)) + 1);
+    // The paragraphs that began inside the removed bytes end with them.
+    while (!fTailStarts.empty() && TailStart(0) <= to)
+        fTailStarts.pop_back();
+    MoveGap(size_t(from));
+    fGapEnd += size_t(to - from);
 }
 
 int32 TextBuffer::ParagraphStart(int32 paragraph) const
 {
-    paragraph = std::clamp(paragraph, 0, CountParagraphs() - 1);
-    return fStarts[size_t(paragraph)];
+    size_t index = size_t(std::clamp(paragraph, 0, CountParagraphs() - 1));
+    return index < fHeadStarts.size() ? fHeadStarts[index] : TailStart(index - fHeadStarts.size());
 }
 
 int32 TextBuffer::ParagraphEnd(int32 paragraph) const
 {
     if (paragraph + 1 >= CountParagraphs())
         return Length();
-    return fStarts[size_t(std::max(paragraph, 0)) + 1] - 1;
+    return ParagraphStart(std::max(paragraph, 0) + 1) - 1;
 }
 
 int32 TextBuffer::ParagraphOf(int32 offset) const
 {
-    auto it = std::upper_bound(fStarts.begin(), fStarts.end(), Clamp(offset));
-    return int32(it - fStarts.begin()) - 1;
+    offset = Clamp(offset);
+    if (fTailStarts.empty() || offset < TailStart(0)) {
+        auto it = std::upper_bound(fHeadStarts.begin(), fHeadStarts.end(), offset);
+        return int32(it - fHeadStarts.begin()) - 1;
+    }
+    // Tail starts at or before the offset are those at least this far from the end.
+    auto first = std::lower_bound(fTailStarts.begin(), fTailStarts.end(), Length() - offset);
+    return int32(fHeadStarts.size() + size_t(fTailStarts.end() - first)) - 1;
 }
 
 int32 TextBuffer::Clamp(int32 offset) const
@@ -124,12 +221,11 @@ int32 TextBuffer::Clamp(int32 offset) const
 int32 TextBuffer::CharStart(int32 offset) const
 {
     offset = Clamp(offset);
-    const uint8* bytes = reinterpret_cast<const uint8*>(fText.data());
     // A well-formed sequence that begins up to three bytes back and reaches past
     // the offset holds it; a lead byte is never inside another such sequence.
     for (int32 back = 1; back <= 3 && offset - back >= 0; back++) {
         int32 start = offset - back;
-        if (utf8_sequence_length(bytes + start, size_t(Length() - start)) > back)
+        if (SequenceLength(start) > back)
             return start;
     }
     return offset;
@@ -162,14 +258,15 @@ uint32 TextBuffer::CodePointAt(int32 offset, int32* length) const
     *length = 0;
     if (offset < 0 || offset >= Length())
         return 0;
-    const uint8* p = reinterpret_cast<const uint8*>(fText.data()) + offset;
-    int sequence = utf8_sequence_length(p, size_t(Length() - offset));
+    uint8 bytes[4];
+    int32 count = Peek(offset, bytes);
+    int sequence = utf8_sequence_length(bytes, size_t(count));
     if (sequence <= 0) {
         *length = 1;
         return 0xfffd;
     }
     *length = sequence;
-    return decode(p, sequence);
+    return decode(bytes, sequence);
 }
 
 int32 TextBuffer::CharClassAt(int32 offset) const
@@ -182,7 +279,7 @@ void TextBuffer::FindWord(int32 offset, int32* start, int32* end) const
 {
     offset = CharStart(offset);
     // At the end of a paragraph the word is the one the offset ends.
-    if (offset > 0 && (offset >= Length() || fText[size_t(offset)] == '\n'))
+    if (offset > 0 && (offset >= Length() || At(offset) == '\n'))
         offset = PreviousChar(offset);
     int32 kind = CharClassAt(offset);
     int32 from = offset, to = offset;

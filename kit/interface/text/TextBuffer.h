@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 #include <support/SupportDefs.h>
 
@@ -8,6 +9,10 @@ namespace kit {
 
 // The text of a text view without any view: UTF-8 bytes and the offsets where
 // each paragraph (a run of text ended by LF) starts. Offsets are byte offsets.
+// The bytes are kept in a gap buffer whose gap follows the place of editing,
+// and the paragraph starts after that place are kept as distances from the end
+// of the text, so an edit moves no more than the text between it and the one
+// before: typing costs the same at the start of a long text as at its end.
 // A character is a well-formed UTF-8 sequence, or a single byte where the bytes
 // are not well-formed, so every byte belongs to exactly one character and text
 // that is not valid UTF-8 is kept as it is.
@@ -15,9 +20,14 @@ class TextBuffer {
 public:
     TextBuffer();
 
-    const std::string& Text() const { return fText; }
-    int32 Length() const { return int32(fText.size()); }
+    // The whole text, followed by a NUL; valid until the next edit. Closing the
+    // gap for it costs a move of the text after the last edit.
+    std::string_view Text() const;
+    int32 Length() const { return int32(fData.size() - Gap()); }
     char ByteAt(int32 offset) const;
+    // The bytes from from to to, clamped to the text.
+    std::string Substring(int32 from, int32 to) const;
+    void AppendTo(std::string* out, int32 from, int32 to) const;
 
     void SetText(const char* text, int32 length);
     // Offsets are clamped to the text and moved to the start of their character.
@@ -26,7 +36,7 @@ public:
 
     // Paragraphs: there is always at least one; text ending in LF ends with an
     // empty one.
-    int32 CountParagraphs() const { return int32(fStarts.size()); }
+    int32 CountParagraphs() const { return int32(fHeadStarts.size() + fTailStarts.size()); }
     int32 ParagraphStart(int32 paragraph) const;
     // Where the paragraph's text ends: at its LF, or at the end of the text.
     int32 ParagraphEnd(int32 paragraph) const;
@@ -52,11 +62,32 @@ public:
     int32 PreviousWordStart(int32 offset) const;
 
 private:
+    size_t Gap() const { return fGapEnd - fGapStart; }
+    uint8 At(int32 offset) const
+    {
+        size_t at = size_t(offset);
+        return uint8(fData[at < fGapStart ? at : at + Gap()]);
+    }
+    // Moves the gap to offset, growing it to hold at least room bytes.
+    void MoveGap(size_t offset, size_t room = 0) const;
+    // Up to four bytes from offset into bytes; the number copied.
+    int32 Peek(int32 offset, uint8 bytes[4]) const;
+    int32 SequenceLength(int32 offset) const;
     int32 CharClassAt(int32 offset) const;
     void RebuildStarts();
+    // Moves paragraph starts between the two lists so that the first list
+    // holds exactly count of them.
+    void SplitStartsAt(size_t count);
+    int32 TailStart(size_t index) const;
 
-    std::string fText;
-    std::vector<int32> fStarts;
+    // Text() closes the gap without changing the text, hence mutable.
+    mutable std::vector<char> fData;
+    mutable size_t fGapStart = 0;
+    mutable size_t fGapEnd = 0;
+    // Paragraph starts before the place of the last edit, as offsets, and
+    // after it, as distances from the end of the text, the nearest last.
+    std::vector<int32> fHeadStarts;
+    std::vector<int32> fTailStarts;
 };
 
 } // namespace kit

@@ -145,9 +145,13 @@ void TextLayout::ParagraphEdited(int32 paragraph, int32 from, int32 to, int32 de
             oldStarts.push_back(breaks[i] + delta);
     }
     const int32 rowStart = restart == 0 ? start : start + breaks[restart - 1];
+    const size_t rowsBefore = breaks.size();
     breaks.resize(restart);
     WrapFrom(paragraph, rowStart, to, oldStarts);
-    SumRows(paragraph);
+    // The rows after the paragraph move only when it wraps into another
+    // number of rows; otherwise a key costs nothing past its own paragraph.
+    if (fBreaks[size_t(paragraph)].size() != rowsBefore)
+        SumRows(paragraph);
 }
 
 void TextLayout::WrapFrom(int32 paragraph, int32 rowStart, int32 settled,
@@ -157,10 +161,9 @@ void TextLayout::WrapFrom(int32 paragraph, int32 rowStart, int32 settled,
     const int32 start = fBuffer.ParagraphStart(paragraph), end = fBuffer.ParagraphEnd(paragraph);
     float x = 0;
     int32 rowsPast = 0;
-    const std::string& text = fBuffer.Text();
     for (int32 offset = rowStart, length = 0; offset < end; offset += length) {
         // Printable ASCII measured before needs no decoding.
-        uint8 byte = uint8(text[size_t(offset)]);
+        uint8 byte = uint8(fBuffer.ByteAt(offset));
         float advance = byte >= 0x20 && byte < 0x7f ? fBmpAdvance[byte] : -1;
         if (advance >= 0)
             length = 1;
@@ -365,7 +368,7 @@ std::vector<TextLayout::Piece> TextLayout::Pieces(int32 row, float left, float r
             if (shown_code_point(c) == kReplacement)
                 piece.shown += kReplacementUtf8;
             else
-                piece.shown.append(fBuffer.Text(), size_t(o), size_t(length));
+                fBuffer.AppendTo(&piece.shown, o, o + length);
             piece.to = o + length;
         }
         x += advance;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -108,8 +109,10 @@ private:
     float fWidth = 0;
     float fRowHeight = 0;
     float fAscent = 0;
-    // Per paragraph, the offsets (from its start) where its second and later rows begin.
-    std::vector<std::vector<int32>> fBreaks;
+    // Per paragraph, the offsets (from its start) where its second and later
+    // rows begin; a deque, so that paragraphs come and go at either end of a
+    // long text without moving the others.
+    std::deque<std::vector<int32>> fBreaks;
     // Per paragraph, the number of its first row; one more entry holds the row count.
     std::vector<int32> fFirstRow{0, 1};
     // Advances measured so far: the basic plane in a table, the rest by code point.

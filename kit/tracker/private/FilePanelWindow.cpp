@@ -281,6 +281,7 @@ void FilePanelWindow::ShowPanel()
 {
     if (IsHidden()) {
         Reload();
+        BecomeDialogOfActiveWindow();
         Show();
     } else {
         Activate();

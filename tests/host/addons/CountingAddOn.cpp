@@ -1,23 +1,11 @@
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "hostapi/GeneralPlugin.h"
+#include "CallLog.h"
 
 // Writes one line per call of the host into the file named by ORBEAT_TEST_LOG.
 
 namespace {
-
-void note(const char* what)
-{
-    const char* path = getenv("ORBEAT_TEST_LOG");
-    if (path == nullptr)
-        return;
-    if (FILE* log = fopen(path, "a")) {
-        fprintf(log, "%s\n", what);
-        fclose(log);
-    }
-}
 
 class CountingPlugin : public GeneralPlugin {
 public:

@@ -1,6 +1,9 @@
 #include <app/Message.h>
+#include <app/MessageQueue.h>
 #include <app/MessageRunner.h>
 #include <app/Messenger.h>
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -116,4 +119,34 @@ TEST(MessageRunner, RefusesSettingsThatMakeNoSense)
     int32 count = 0;
     EXPECT_EQ(runner.GetInfo(nullptr, &count), B_OK);
     EXPECT_EQ(count, 5);
+}
+
+// A runner aimed at a looper of this process is run by that looper's own loop:
+// while the looper is busy no copies gather in its queue, and afterwards they
+// come at their pace again rather than in a burst.
+TEST(MessageRunner, CopiesDoNotGatherBehindABusyLooper)
+{
+    constexpr bigtime_t kInterval = 2000;
+    RecordingLooper target;
+    std::atomic<int32> queuedWhileBusy{-1};
+    std::atomic<bool> first{true};
+    target.recorder->onMessage = [&](BMessage*) {
+        if (!first.exchange(false))
+            return;
+        snooze(20 * kInterval);
+        queuedWhileBusy = target.looper->MessageQueue()->CountMessages();
+    };
+    BMessageRunner runner(BMessenger(target.recorder), BMessage('tick'), kInterval);
+    ASSERT_TRUE(target.recorder->WaitFor(3));
+    EXPECT_EQ(queuedWhileBusy.load(), 0);
+}
+
+TEST(MessageRunner, ARunnerMayOutliveItsLooper)
+{
+    auto target = std::make_unique<RecordingLooper>();
+    BMessageRunner runner(BMessenger(target->recorder), BMessage('tick'), 1000);
+    ASSERT_TRUE(target->recorder->WaitFor(2));
+    target.reset();
+    EXPECT_NE(runner.SetInterval(2000), B_OK);
+    EXPECT_NE(runner.GetInfo(nullptr, nullptr), B_OK);
 }

@@ -100,6 +100,27 @@ TEST(Alert, WithoutAnEscapeButtonNeitherEscapeNorTheCloseBoxAnswersAndAQuitChoos
     EXPECT_EQ(answered_by([] { quit_alert(); }, make()), -1);
 }
 
+// A program that ends without asking: the question waiting is answered, and
+// one shown meanwhile answers at once without showing, each as a quit by the
+// program would; once that ends, alerts wait for the user again.
+TEST(Alert, AlertsGoUnaskedWhileTheProgramEndsWithoutAsking)
+{
+    auto no_yes = [] { return new BAlert("Title", "Delete all?", "No", "Yes"); };
+    EXPECT_EQ(answered_by([] {
+        ASSERT_NE(find_alert(), nullptr);
+        kit::begin_unasked_alerts();
+    }, save_question()), 0);
+    EXPECT_EQ(save_question()->Go(), 0);
+    EXPECT_EQ(no_yes()->Go(), -1);
+    EXPECT_EQ(find_alert(0), nullptr);
+    {
+        kit::UnaskedAlerts nested;
+    }
+    EXPECT_EQ(save_question()->Go(), 0) << "still unasked after a nested end";
+    kit::end_unasked_alerts();
+    EXPECT_EQ(answered_by([] { EXPECT_EQ(answer_alert('y'), B_OK); }, save_question()), 2);
+}
+
 TEST(Alert, IsModalToTheCallingWindowOnly)
 {
     // A window that asks on its own thread, and another that goes on working.

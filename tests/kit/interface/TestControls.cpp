@@ -192,6 +192,47 @@ TEST(Controls, RadioButtonsOfOneParentExcludeEachOtherButNotThoseOfAnother)
     window->Unlock();
 }
 
+namespace {
+
+int32 focus_mark_pixels(BWindow* window, BRect frame)
+{
+    rgb_color mark = ui_color(B_KEYBOARD_NAVIGATION_COLOR);
+    int32 marked = 0;
+    for (float y = frame.top; y <= frame.bottom; y++)
+        for (float x = frame.left; x <= frame.right; x++) {
+            rgb_color c = pixel_at(window, BPoint(x, y));
+            marked += c.red == mark.red && c.green == mark.green && c.blue == mark.blue ? 1 : 0;
+        }
+    return marked;
+}
+
+} // namespace
+
+// The focus mark goes with the focus: Tab takes it off the control it leaves
+// at once, not at the window's next full redraw.
+TEST(Controls, TabMovesTheFocusMarkFromOneControlToTheNext)
+{
+    BWindow* window = make_window("Focus mark");
+    auto* first = new BButton(BRect(10, 10, 109, 34), "first", "First", new BMessage('frst'));
+    auto* second = new BCheckBox(BRect(10, 50, 149, 70), "second", "Second", new BMessage('scnd'));
+    window->AddChild(first);
+    window->AddChild(second);
+    window->Lock();
+    first->MakeFocus(true);
+    window->Unlock();
+    ShownWindow shown(window);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    ASSERT_GT(focus_mark_pixels(window, first->Frame()), 0);
+
+    press_key(window, B_TAB);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    window->Lock();
+    EXPECT_TRUE(second->IsFocus());
+    window->Unlock();
+    EXPECT_EQ(focus_mark_pixels(window, first->Frame()), 0);
+    EXPECT_GT(focus_mark_pixels(window, second->Frame()), 0);
+}
+
 TEST(Controls, DisabledControlsIgnoreClicksAndKeys)
 {
     Inbox inbox;

@@ -401,6 +401,42 @@ TEST_F(X11Display, TheCloseBoxAsksTheWindowToQuit)
     EXPECT_TRUE(test::eventually([&] { return window->asked == 1; }));
 }
 
+// Another client destroying the window (a tool that closes windows, a window
+// manager that crashed) is the user closing it: the program goes on, the
+// window is asked to quit, and one that refuses stays on the screen.
+TEST_F(X11Display, AWindowDestroyedByAnotherClientIsAskedToCloseAndStaysWhenItRefuses)
+{
+    auto* window = new CloseCountingWindow;
+    window->AddChild(new TextView(window->Bounds()));
+    test::ShownWindow shown(window);
+    ::Window main = 0;
+    ASSERT_TRUE(
+        test::eventually([&] { return (main = top_level_named(fConnection, kTitle)) != 0; }));
+
+    XDestroyWindow(fConnection, main);
+    XSync(fConnection, False);
+    EXPECT_TRUE(test::eventually([&] { return window->asked == 1; }));
+    // The window refused to close, so it shows again; drawing into it is no
+    // error that ends the program, and it hides and shows as before.
+    ::Window again = 0;
+    auto shown_again = [&] {
+        again = top_level_named(fConnection, kTitle);
+        XWindowAttributes attributes;
+        return again != 0 && again != main && XGetWindowAttributes(fConnection, again, &attributes)
+            && attributes.map_state == IsViewable;
+    };
+    EXPECT_TRUE(test::eventually(shown_again));
+    ASSERT_TRUE(window->Lock());
+    window->ChildAt(0)->Invalidate();
+    window->Hide();
+    window->Unlock();
+    EXPECT_TRUE(test::eventually([&] { return !shown_again(); }));
+    ASSERT_TRUE(window->Lock());
+    window->Show();
+    window->Unlock();
+    EXPECT_TRUE(test::eventually(shown_again));
+}
+
 TEST_F(X11Display, DesktopsTheWindowManagerPutsAWindowOnAreItsWorkspaces)
 {
     auto* window = new BWindow(kFrame, kTitle, B_TITLED_WINDOW, 0);
@@ -477,3 +513,54 @@ TEST_F(X11Display, ModifiersHeldBeforeAnyWindowExistsAreSeen)
     Key(XK_Shift_L, false);
     EXPECT_TRUE(test::eventually([&] { return (modifiers() & held) == 0; })) << modifiers();
 }
+
+namespace {
+
+struct DensityCase {
+    int serverDpi;
+    int resourceDpi;
+    int scale;
+};
+
+void PrintTo(const DensityCase& c, std::ostream* out)
+{
+    *out << c.serverDpi << " dpi, Xft.dpi " << c.resourceDpi << ": scale " << c.scale;
+}
+
+} // namespace
+
+class X11Density : public ::testing::TestWithParam<DensityCase> {};
+
+// The desktop's Xft.dpi, else the server's resolution, makes a unit of the
+// interface one or more whole pixels: a window takes that many pixels of the
+// screen, and the screen's frame counts in units.
+TEST_P(X11Density, AWindowTakesThePixelsOfItsUnitsAtTheDesktopsResolution)
+{
+    DensityCase c = GetParam();
+    test::SecondXClient::Desktop desktop;
+    desktop.width = 2048;
+    desktop.height = 1536;
+    desktop.dpi = c.serverDpi;
+    desktop.resourceDpi = c.resourceDpi;
+    test::SecondXClient client(desktop);
+    ASSERT_TRUE(client.Connect(test::SecondXClient::KitDisplay::Later));
+    Display* x = client.X();
+
+    auto* window = new BWindow(BRect(20, 30, 119, 79), kTitle, B_TITLED_WINDOW, 0);
+    test::ShownWindow shown(window);
+    ::Window shownX = 0;
+    ASSERT_TRUE(test::eventually([&] { return (shownX = top_level_named(x, kTitle)) != 0; }));
+    EXPECT_TRUE(test::eventually([&] {
+        return test::content_on_screen(x, shownX)
+            == BRect(20 * c.scale, 30 * c.scale, 120 * c.scale - 1, 80 * c.scale - 1);
+    })) << test::content_on_screen(x, shownX).Width();
+    EXPECT_EQ(BScreen().Frame(), BRect(0, 0, 2048 / c.scale - 1, 1536 / c.scale - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, X11Density,
+    ::testing::Values(DensityCase{96, 0, 1}, DensityCase{96, 192, 2}, DensityCase{192, 0, 2},
+        DensityCase{192, 96, 1}),
+    [](const ::testing::TestParamInfo<DensityCase>& info) {
+        return "Server" + std::to_string(info.param.serverDpi) + "Xft"
+            + std::to_string(info.param.resourceDpi);
+    });

@@ -6,6 +6,8 @@
 #include <X11/Xlib.h>
 #include <harness/XvfbServer.h>
 #include <string>
+#include <vector>
+#include <interface/Rect.h>
 
 namespace test {
 
@@ -19,7 +21,19 @@ public:
     // keyboard before the kit's display reads it makes the display later.
     enum class KitDisplay { First, Later };
 
-    SecondXClient() = default;
+    // The screen the server shows, and whether a window manager runs on it.
+    struct Desktop {
+        int width = 1024;
+        int height = 768;
+        // The server's resolution, and the one the desktop's resources name
+        // (Xft.dpi; 0 for none).
+        int dpi = 96;
+        int resourceDpi = 0;
+        bool windowManager = false;
+    };
+
+    SecondXClient() : SecondXClient(Desktop{}) {}
+    explicit SecondXClient(const Desktop& desktop);
     ~SecondXClient();
     SecondXClient(const SecondXClient&) = delete;
     SecondXClient& operator=(const SecondXClient&) = delete;
@@ -30,9 +44,27 @@ public:
     Display* X() const { return fX; }
 
 private:
+    ::testing::AssertionResult StartWindowManager();
+
+    Desktop fDesktop;
     kit::harness::XvfbServer fServer;
     Display* fX = nullptr;
+    pid_t fWindowManager = -1;
 };
+
+// A property of a window as a string (a STRING, UTF8_STRING or compound text,
+// turned into UTF-8), its type's name, and 32-bit values (cardinals, atoms,
+// windows).
+struct TextProperty {
+    std::string text;
+    std::string type;
+};
+TextProperty text_property(Display* x, ::Window window, const char* property);
+std::vector<long> long_property(Display* x, ::Window window, const char* property, Atom type);
+// The frame the window manager put around a window: left, right, top, bottom.
+std::vector<long> frame_extents(Display* x, ::Window window);
+// The window's content on the screen.
+BRect content_on_screen(Display* x, ::Window window);
 
 // What a second X client sees of the display under test: a window's title
 // (_NET_WM_NAME), and the top-level window with a title, or 0.

@@ -29,7 +29,9 @@ std::string utf8_from_latin1(const std::string& latin1)
 
 } // namespace
 
-X11Clipboard::X11Clipboard(Display* display, RunOnDisplay run) : fDisplay(display), fRun(std::move(run))
+X11Clipboard::X11Clipboard(Display* display, RunOnDisplay run,
+    std::function<void(std::function<void()>)> post)
+    : fDisplay(display), fRun(std::move(run)), fPost(std::move(post))
 {
     fWindow = XCreateSimpleWindow(fDisplay, DefaultRootWindow(fDisplay), -10, -10, 1, 1, 0, 0, 0);
     XSelectInput(fDisplay, fWindow, PropertyChangeMask);
@@ -86,6 +88,18 @@ void X11Clipboard::WriteText(const std::string& text)
     });
 }
 
+// Called as the user selects, so it hands the text over without waiting.
+void X11Clipboard::OfferSelection(const std::string& text)
+{
+    fPost([this, text] {
+        fSelected = text;
+        if (!fOwnsPrimary) {
+            XSetSelectionOwner(fDisplay, XA_PRIMARY, fWindow, CurrentTime);
+            fOwnsPrimary = true;
+        }
+    });
+}
+
 void X11Clipboard::Request(unsigned long target)
 {
     {
@@ -123,7 +137,12 @@ bool X11Clipboard::Handle(XEvent& event)
     case SelectionClear:
         if (event.xselectionclear.window != fWindow)
             return false;
-        fOffered.clear();
+        if (event.xselectionclear.selection == XA_PRIMARY) {
+            fSelected.clear();
+            fOwnsPrimary = false;
+        } else {
+            fOffered.clear();
+        }
         return true;
     default:
         return false;
@@ -133,6 +152,7 @@ bool X11Clipboard::Handle(XEvent& event)
 void X11Clipboard::Answer(XEvent& event)
 {
     const XSelectionRequestEvent& request = event.xselectionrequest;
+    const std::string& offered = request.selection == XA_PRIMARY ? fSelected : fOffered;
     // Clients that predate the property field want the answer under the target's name.
     ::Atom property = request.property != None ? request.property : request.target;
     ::Atom utf8 = AtomNamed("UTF8_STRING"), plain = AtomNamed("text/plain;charset=utf-8");
@@ -143,9 +163,9 @@ void X11Clipboard::Answer(XEvent& event)
         XChangeProperty(fDisplay, request.requestor, property, XA_ATOM, 32, PropModeReplace,
             reinterpret_cast<unsigned char*>(targets), 3);
     } else if ((request.target == utf8 || request.target == plain)
-        && long(fOffered.size()) < largest * 4 - 256) {
+        && long(offered.size()) < largest * 4 - 256) {
         XChangeProperty(fDisplay, request.requestor, property, request.target, 8, PropModeReplace,
-            reinterpret_cast<const unsigned char*>(fOffered.data()), int(fOffered.size()));
+            reinterpret_cast<const unsigned char*>(offered.data()), int(offered.size()));
     } else {
         // Other forms (and texts too large to hand over in one piece) are refused.
         property = None;

@@ -11,7 +11,8 @@ union _XEvent;
 
 namespace kit {
 
-// The CLIPBOARD selection of the X server as the system clipboard: text that
+// The CLIPBOARD selection of the X server as the system clipboard, and the
+// PRIMARY selection for the text selected last: text that
 // is committed here is offered to other programs as UTF8_STRING, and text that
 // another program holds is fetched from it (UTF8_STRING, else STRING). It
 // lives on the thread that owns the connection: RunOnDisplay hands work to
@@ -21,7 +22,8 @@ public:
     using RunOnDisplay = std::function<bool(std::function<void()>)>;
 
     // On the display's thread.
-    X11Clipboard(Display* display, RunOnDisplay run);
+    // run waits for the work; post hands it over and returns.
+    X11Clipboard(Display* display, RunOnDisplay run, std::function<void(std::function<void()>)> post);
     ~X11Clipboard() override;
     X11Clipboard(const X11Clipboard&) = delete;
     X11Clipboard& operator=(const X11Clipboard&) = delete;
@@ -32,6 +34,7 @@ public:
     // From any thread but the display's.
     Holder ReadText(std::string* text) override;
     void WriteText(const std::string& text) override;
+    void OfferSelection(const std::string& text) override;
 
 private:
     void Request(unsigned long target);
@@ -42,9 +45,13 @@ private:
 
     Display* fDisplay;
     RunOnDisplay fRun;
+    std::function<void(std::function<void()>)> fPost;
     unsigned long fWindow = 0;
     // On the display's thread: the text this process offers while it owns the selection.
     std::string fOffered;
+    // Likewise for the primary selection.
+    std::string fSelected;
+    bool fOwnsPrimary = false;
 
     // A fetch in progress, between a reader's thread and the display's.
     std::mutex fLock;

@@ -3,14 +3,20 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/keysym.h>
 #include <algorithm>
 #include <climits>
 #include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <csignal>
+#include <set>
+#include <X11/Xproto.h>
 #include <poll.h>
 #include <thread>
 #include <interface/InterfaceDefs.h>
@@ -114,6 +120,57 @@ int32 char_of_keysym(KeySym sym, int32* key)
     return 0;
 }
 
+// Xlib's own handler ends the process at any error. Windows come and go
+// between a request and the server's answer (one destroyed by another client,
+// one hidden before it takes the focus), so errors about them are normal;
+// any other kind is written to standard error once and the program goes on.
+int error_handler(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow || error->error_code == BadDrawable
+        || (error->error_code == BadMatch && error->request_code == X_SetInputFocus))
+        return 0;
+    static std::mutex sReportedLock;
+    static std::set<std::pair<int, int>> sReported;
+    {
+        std::lock_guard<std::mutex> lock(sReportedLock);
+        if (!sReported.insert({error->error_code, error->request_code}).second)
+            return 0;
+    }
+    char text[256] = "";
+    XGetErrorText(display, error->error_code, text, sizeof(text));
+    std::fprintf(stderr, "X11: %s (request %d.%d); further errors of this kind are not shown\n",
+        text, int(error->request_code), int(error->minor_code));
+    return 0;
+}
+
+// The desktop's resolution: what its resources tell programs (Xft.dpi, as
+// desktops set it for a dense screen), else the server's own.
+double desktop_dpi(Display* display)
+{
+    double dpi = 0;
+    if (const char* resources = XResourceManagerString(display)) {
+        XrmInitialize();
+        XrmDatabase database = XrmGetStringDatabase(resources);
+        char* type = nullptr;
+        XrmValue value{};
+        if (database != nullptr && XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value)
+            && value.addr != nullptr)
+            dpi = std::atof(value.addr);
+        if (database != nullptr)
+            XrmDestroyDatabase(database);
+    }
+    int screen = DefaultScreen(display);
+    if (dpi <= 0 && DisplayWidthMM(display, screen) > 0)
+        dpi = DisplayWidth(display, screen) * 25.4 / DisplayWidthMM(display, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+// Whole pixels per unit, so that lines and pictures stay sharp.
+float scale_for(double dpi)
+{
+    return float(std::max(1.0, std::floor(dpi / 96 + 0.25)));
+}
+
 constexpr bigtime_t kGrabPatience = 1000000;
 constexpr bigtime_t kGrabRetryDelay = 10000;
 
@@ -134,6 +191,7 @@ std::unique_ptr<X11Display> X11Display::Open()
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return nullptr;
+    XSetErrorHandler(error_handler);
     XSetIOErrorHandler(IOErrorHandler);
     IgnoreBrokenConnectionSignal();
     return std::unique_ptr<X11Display>(new X11Display(display));
@@ -150,8 +208,9 @@ void X11Display::IgnoreBrokenConnectionSignal()
         signal(SIGPIPE, SIG_IGN);
 }
 
-// A lost server leaves the process running with its windows gone, instead of
-// ending it as Xlib would: the user's documents are still in memory.
+// A lost server does not end the process at once, as Xlib would: the
+// application is asked to quit (see the event loop), so that it ends through
+// its own quit and keeps what it keeps there.
 int X11Display::IOErrorHandler(Display*)
 {
     return 0;
@@ -160,6 +219,18 @@ int X11Display::IOErrorHandler(Display*)
 void X11Display::ConnectionLost(Display*, void* self)
 {
     static_cast<X11Display*>(self)->fLost = true;
+}
+
+BRect X11Display::ToPixels(BRect units) const
+{
+    return BRect(std::floor(units.left * fScale), std::floor(units.top * fScale),
+        std::floor((units.right + 1) * fScale) - 1, std::floor((units.bottom + 1) * fScale) - 1);
+}
+
+BRect X11Display::ToUnits(BRect pixels) const
+{
+    return BRect(pixels.left / fScale, pixels.top / fScale, (pixels.right + 1) / fScale - 1,
+        (pixels.bottom + 1) / fScale - 1);
 }
 
 uint32 X11Display::ButtonsOf(unsigned int state)
@@ -173,6 +244,7 @@ X11Display::X11Display(Display* display) : fDisplay(display)
     int screen = DefaultScreen(fDisplay);
     fScreen = BRect(0, 0, float(DisplayWidth(fDisplay, screen) - 1),
         float(DisplayHeight(fDisplay, screen) - 1));
+    fScale = scale_for(desktop_dpi(fDisplay));
     XSetIOErrorExitHandler(fDisplay, ConnectionLost, this);
     fSharesMemory = X11WindowImage::ServerSharesMemory(fDisplay);
     if (fSharesMemory)
@@ -180,7 +252,8 @@ X11Display::X11Display(Display* display) : fDisplay(display)
     XSelectInput(fDisplay, DefaultRootWindow(fDisplay), PropertyChangeMask);
     fWorkspace = int32(RootCardinal("_NET_CURRENT_DESKTOP", 0));
     fClipboard = std::make_unique<X11Clipboard>(
-        fDisplay, [this](std::function<void()> work) { return fRequests.Call(std::move(work)); });
+        fDisplay, [this](std::function<void()> work) { return fRequests.Call(std::move(work)); },
+        [this](std::function<void()> work) { fRequests.Post(std::move(work)); });
     fInput = std::make_unique<X11InputMethod>(fDisplay);
     fDrops = std::make_unique<XdndReceiver>(fDisplay);
     // From here on only the loop's thread uses the connection.
@@ -222,6 +295,25 @@ void X11Display::EventLoop()
         RetryGrab();
     }
     fRequests.Close();
+    // A server that went, or that ended this program's connection (xkill),
+    // took every window with it: each is a window the user closed. No window
+    // can ask the user anything any more, and the application is told to quit
+    // first, so that nothing it does for those closes waits for an answer.
+    if (fLost) {
+        if (!fQuitting)
+            display_connection_lost();
+        DisplayEvent closed;
+        closed.kind = DisplayEvent::Kind::CloseRequested;
+        closed.when = system_time();
+        std::vector<unsigned long> ids;
+        {
+            std::lock_guard<std::mutex> lock(fClientLock);
+            for (const auto& [id, client] : fClients)
+                ids.push_back(id);
+        }
+        for (unsigned long id : ids)
+            Deliver(id, closed);
+    }
     std::lock_guard<std::mutex> lock(fEndLock);
     fLoopEnded = true;
     fEndSignal.notify_all();
@@ -247,10 +339,37 @@ bool X11Display::CallOn(unsigned long xid, const std::function<void(X11Window&)>
     return ran && found;
 }
 
-X11Window* X11Display::Find(unsigned long xid)
+X11Window* X11Display::Find(unsigned long id)
 {
-    auto found = fWindows.find(xid);
+    auto found = fWindows.find(id);
     return found != fWindows.end() ? found->second.get() : nullptr;
+}
+
+X11Window* X11Display::FindShowing(unsigned long xid)
+{
+    auto replaced = fReplacements.find(xid);
+    X11Window* window = Find(replaced != fReplacements.end() ? replaced->second : xid);
+    return window != nullptr && window->XID() == xid ? window : nullptr;
+}
+
+// A window that another client destroyed (a window manager that crashed, a
+// tool that closes windows) is a window the user closed: the window hears a
+// close request, and a new X window stands in for it, for a window that stays
+// open or shows again.
+void X11Display::HandleDestroyed(X11Window& window)
+{
+    unsigned long gone = window.XID();
+    fInput->Detach(gone);
+    PointerReleasedBy(gone);
+    fReplacements.erase(gone);
+    window.Recreate();
+    fReplacements[window.XID()] = window.Id();
+    fInput->Attach(window.XID());
+    fDrops->MakeAware(window.XID());
+    DisplayEvent closed;
+    closed.kind = DisplayEvent::Kind::CloseRequested;
+    closed.when = system_time();
+    Deliver(window.Id(), closed);
 }
 
 std::unique_ptr<NativeWindow> X11Display::CreateWindow(DisplayClient* client,
@@ -258,7 +377,7 @@ std::unique_ptr<NativeWindow> X11Display::CreateWindow(DisplayClient* client,
 {
     unsigned long xid = 0;
     fRequests.Call([&] {
-        auto window = std::make_unique<X11Window>(*this, title, frame, style);
+        auto window = std::make_unique<X11Window>(*this, title, ToPixels(frame), style);
         xid = window->XID();
         fWindows[xid] = std::move(window);
         fInput->Attach(xid);
@@ -276,8 +395,12 @@ void X11Display::DestroyWindow(unsigned long xid)
         fClients.erase(xid);
     }
     fRequests.Post([this, xid] {
-        fInput->Detach(xid);
-        PointerReleasedBy(xid);
+        X11Window* window = Find(xid);
+        if (window == nullptr)
+            return;
+        fInput->Detach(window->XID());
+        PointerReleasedBy(window->XID());
+        fReplacements.erase(window->XID());
         fWindows.erase(xid);
     });
 }
@@ -338,12 +461,18 @@ void X11Display::PointerReleasedBy(unsigned long xid)
     PointerGrabbedBy(previous);
 }
 
+// Windows hear of points and frames in the kit's units.
 void X11Display::Deliver(unsigned long xid, const DisplayEvent& event)
 {
+    DisplayEvent inUnits = event;
+    inUnits.where = ToUnits(event.where);
+    inUnits.screenWhere = ToUnits(event.screenWhere);
+    if (event.frame.IsValid())
+        inUnits.frame = ToUnits(event.frame);
     std::lock_guard<std::mutex> lock(fClientLock);
     auto found = fClients.find(xid);
     if (found != fClients.end())
-        found->second->DisplayEventArrived(event);
+        found->second->DisplayEventArrived(inUnits);
 }
 
 unsigned long X11Display::AtomFor(const char* name)
@@ -434,9 +563,9 @@ void X11Display::Handle(XEvent& event)
     XdndReceiver::Drop drop;
     bool dropped = false;
     if (fDrops->Handle(event, &drop, &dropped)) {
-        if (X11Window* window = dropped ? Find(drop.window) : nullptr) {
+        if (X11Window* window = dropped ? FindShowing(drop.window) : nullptr) {
             drop.event.where = drop.event.screenWhere - window->KnownFrame().LeftTop();
-            Deliver(drop.window, drop.event);
+            Deliver(window->Id(), drop.event);
         }
         return;
     }
@@ -447,10 +576,15 @@ void X11Display::Handle(XEvent& event)
             HandleWorkspaceChange();
         return;
     }
-    X11Window* found = Find(event.xany.window);
+    X11Window* found = FindShowing(event.xany.window);
     if (found == nullptr)
         return;
     X11Window& window = *found;
+    if (event.type == DestroyNotify) {
+        if (event.xdestroywindow.window == window.XID())
+            HandleDestroyed(window);
+        return;
+    }
     if (event.type == fPutCompletion) {
         window.PutCompleted(event.xany.serial);
         return;
@@ -496,6 +630,10 @@ void X11Display::Handle(XEvent& event)
         out.modifiers = modifiers_of_state(event.xcrossing.state);
         break;
     case PropertyNotify: {
+        if (event.xproperty.atom == AtomFor("_NET_FRAME_EXTENTS")) {
+            window.ReadFrameExtents();
+            return;
+        }
         if (event.xproperty.atom != AtomFor("_NET_WM_DESKTOP")
             || event.xproperty.state != PropertyNewValue)
             return;
@@ -527,7 +665,7 @@ void X11Display::Handle(XEvent& event)
     default:
         return;
     }
-    Deliver(window.XID(), out);
+    Deliver(window.Id(), out);
 }
 
 void X11Display::HandleKey(X11Window& window, XEvent& event)
@@ -547,7 +685,7 @@ void X11Display::HandleKey(X11Window& window, XEvent& event)
         changed.kind = DisplayEvent::Kind::ModifiersChanged;
         changed.when = system_time();
         changed.modifiers = held;
-        Deliver(window.XID(), changed);
+        Deliver(window.Id(), changed);
         return;
     }
 
@@ -575,7 +713,7 @@ void X11Display::HandleKey(X11Window& window, XEvent& event)
         out.key = int32(event.xkey.keycode);
     if (composed && committed != out.bytes)
         out.bytes = committed;
-    Deliver(window.XID(), out);
+    Deliver(window.Id(), out);
 }
 
 void X11Display::HandleButton(X11Window& window, XEvent& event)
@@ -591,7 +729,7 @@ void X11Display::HandleButton(X11Window& window, XEvent& event)
             return;
         out.kind = DisplayEvent::Kind::WheelChanged;
         out.wheelY = button == Button4 ? -1 : 1;
-        Deliver(window.XID(), out);
+        Deliver(window.Id(), out);
         return;
     }
     uint32 before = ButtonsOf(event.xbutton.state);
@@ -603,7 +741,7 @@ void X11Display::HandleButton(X11Window& window, XEvent& event)
         out.kind = DisplayEvent::Kind::MouseUp;
         out.buttons = before & ~button_bit(button);
     }
-    Deliver(window.XID(), out);
+    Deliver(window.Id(), out);
 }
 
 void X11Display::HandleConfigure(X11Window& window, XEvent& event)
@@ -615,8 +753,12 @@ void X11Display::HandleConfigure(X11Window& window, XEvent& event)
     XTranslateCoordinates(fDisplay, window.XID(), DefaultRootWindow(fDisplay), 0, 0, &x, &y,
         &child);
     BRect known = window.KnownFrame();
-    BRect now(float(x), float(y), float(x + event.xconfigure.width - 1),
-        float(y + event.xconfigure.height - 1));
+    int width = event.xconfigure.width, height = event.xconfigure.height;
+    if (window.HasFixedSize()) {
+        width = known.IntegerWidth() + 1;
+        height = known.IntegerHeight() + 1;
+    }
+    BRect now(float(x), float(y), float(x + width - 1), float(y + height - 1));
     bool moved = int32(known.left) != x || int32(known.top) != y;
     bool resized = int32(known.Width()) != int32(now.Width())
         || int32(known.Height()) != int32(now.Height());
@@ -626,11 +768,11 @@ void X11Display::HandleConfigure(X11Window& window, XEvent& event)
     out.frame = now;
     if (moved) {
         out.kind = DisplayEvent::Kind::WindowMoved;
-        Deliver(window.XID(), out);
+        Deliver(window.Id(), out);
     }
     if (resized) {
         out.kind = DisplayEvent::Kind::WindowResized;
-        Deliver(window.XID(), out);
+        Deliver(window.Id(), out);
     }
 }
 

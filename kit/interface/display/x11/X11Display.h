@@ -33,13 +33,15 @@ public:
     ~X11Display() override;
 
     const char* Name() const override { return "x11"; }
-    BRect ScreenFrame() override { return fScreen; }
+    float Scale() const override { return fScale; }
+    BRect ScreenFrame() override { return ToUnits(fScreen); }
     int32 CountWorkspaces() override;
     int32 CurrentWorkspace() override;
     void ActivateWorkspace(int32 workspace) override;
     uint32 Modifiers() override;
     std::unique_ptr<NativeWindow> CreateWindow(DisplayClient* client, const std::string& title,
         BRect frame, const WindowStyle& style) override;
+    bool IsConnected() override { return !fLost; }
 
     // From any thread: work on a window, on the display's thread; nothing when
     // the window is gone. CallOn waits for it and answers whether it ran.
@@ -65,11 +67,20 @@ public:
 
     static uint32 ButtonsOf(unsigned int state);
 
+    // Between the kit's units and the server's pixels.
+    BRect ToPixels(BRect units) const;
+    BRect ToUnits(BRect pixels) const;
+    BPoint ToPixels(BPoint units) const { return BPoint(units.x * fScale, units.y * fScale); }
+    BPoint ToUnits(BPoint pixels) const { return BPoint(pixels.x / fScale, pixels.y / fScale); }
+
 private:
     explicit X11Display(Display* display);
     void EventLoop();
     void Deliver(unsigned long xid, const DisplayEvent& event);
-    X11Window* Find(unsigned long xid);
+    X11Window* Find(unsigned long id);
+    // The window an event of the server names, by the X window it came from.
+    X11Window* FindShowing(unsigned long xid);
+    void HandleDestroyed(X11Window& window);
     long RootCardinal(const char* property, long fallback);
     void Handle(_XEvent& event);
     void HandleKey(X11Window& window, _XEvent& event);
@@ -86,6 +97,7 @@ private:
 
     Display* fDisplay;
     BRect fScreen;
+    float fScale = 1;
     bool fSharesMemory = false;
     // The type of the server's report that it has read shared pixels.
     int fPutCompletion = -1;
@@ -107,6 +119,8 @@ private:
     std::map<unsigned long, DisplayClient*> fClients;
     // On the display's thread only.
     std::map<unsigned long, std::unique_ptr<X11Window>> fWindows;
+    // The X windows made in place of destroyed ones, to the windows' ids.
+    std::map<unsigned long, unsigned long> fReplacements;
     std::map<std::string, unsigned long> fAtoms;
     // The shown windows that grab the pointer, the one holding it last.
     std::vector<unsigned long> fGrabbers;

@@ -1,5 +1,6 @@
 #include <interface/display/x11/X11NativeWindow.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <interface/display/x11/X11Display.h>
@@ -25,7 +26,8 @@ void X11NativeWindow::SetTitle(const std::string& title)
 
 void X11NativeWindow::SetFrame(BRect frame)
 {
-    fDisplay.PostTo(fXID, [frame](X11Window& window) { window.SetFrame(frame); });
+    BRect pixels = fDisplay.ToPixels(frame);
+    fDisplay.PostTo(fXID, [pixels](X11Window& window) { window.SetFrame(pixels); });
 }
 
 void X11NativeWindow::SetStyle(const WindowStyle& style)
@@ -40,11 +42,28 @@ void X11NativeWindow::SetTransientFor(const NativeWindow* owner)
     fDisplay.PostTo(fXID, [ownerXID](X11Window& window) { window.SetTransientFor(ownerXID); });
 }
 
+BRect X11NativeWindow::FrameExtents()
+{
+    BRect extents(0, 0, 0, 0);
+    fDisplay.CallOn(fXID, [&](X11Window& window) { extents = window.FrameExtents(); });
+    float scale = fDisplay.Scale();
+    return BRect(extents.left / scale, extents.top / scale, extents.right / scale,
+        extents.bottom / scale);
+}
+
+void X11NativeWindow::SetIcon(int32 size, const std::vector<uint32>& argb)
+{
+    fDisplay.PostTo(fXID, [size, argb](X11Window& window) { window.SetIcon(size, argb); });
+}
+
 void X11NativeWindow::SetSizeLimits(float minWidth, float maxWidth, float minHeight,
     float maxHeight)
 {
+    // Widths count from the first pixel to the last, as frames do.
+    float scale = fDisplay.Scale();
+    auto pixels = [scale](float width) { return std::min(32767.0f, (width + 1) * scale - 1); };
     fDisplay.PostTo(fXID, [=](X11Window& window) {
-        window.SetSizeLimits(minWidth, maxWidth, minHeight, maxHeight);
+        window.SetSizeLimits(pixels(minWidth), pixels(maxWidth), pixels(minHeight), pixels(maxHeight));
     });
 }
 
@@ -93,7 +112,7 @@ void X11NativeWindow::GetPointer(BPoint* where, uint32* buttons)
     uint32 held = 0;
     fDisplay.CallOn(fXID, [&](X11Window& window) { window.QueryPointer(&at, &held); });
     if (where != nullptr)
-        *where = at;
+        *where = fDisplay.ToUnits(at);
     if (buttons != nullptr)
         *buttons = held;
 }

@@ -24,6 +24,8 @@ public:
     void Present(const ImageSurface& image, BRect dirty) override;
     void GetPointer(BPoint* where, uint32* buttons) override;
     void SetTransientFor(const NativeWindow* owner) override;
+    BRect FrameExtents() override;
+    void SetIcon(int32 size, const std::vector<uint32>& argb) override;
 
 private:
     X11Display& fDisplay;

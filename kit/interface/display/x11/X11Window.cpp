@@ -5,7 +5,10 @@
 #include <X11/Xutil.h>
 #include <algorithm>
 #include <cmath>
+#include <cctype>
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 #include <interface/display/x11/X11Display.h>
 
 namespace kit {
@@ -21,9 +24,32 @@ int32 pixels(float length)
 
 X11Window::X11Window(X11Display& display, const std::string& title, BRect frame,
     const WindowStyle& style)
-    : fDisplay(display), fFrame(frame), fStyle(style), fImage(display)
+    : fDisplay(display), fTitle(title), fFrame(frame), fStyle(style), fImage(display)
+{
+    Create();
+    fId = fXID;
+}
+
+// A window that stays open after its close request (one that asks to save
+// first, say) shows again at once; one that closes hides the new X window.
+void X11Window::Recreate()
+{
+    fMapped = false;
+    fWantFocus = false;
+    Create();
+    if (fTransientFor != 0)
+        XSetTransientForHint(fDisplay.Connection(), fXID, fTransientFor);
+    // The server unmaps a window before it destroys it: what counts is
+    // whether the program shows it.
+    if (fShown)
+        XMapWindow(fDisplay.Connection(), fXID);
+}
+
+void X11Window::Create()
 {
     Display* x = fDisplay.Connection();
+    const WindowStyle& style = fStyle;
+    BRect frame = fFrame;
     XSetWindowAttributes attributes{};
     attributes.background_pixel = WhitePixel(x, DefaultScreen(x));
     attributes.override_redirect = style.decorated ? False : True;
@@ -36,9 +62,71 @@ X11Window::X11Window(X11Display& display, const std::string& title, BRect frame,
         CWBackPixel | CWOverrideRedirect | CWEventMask, &attributes);
     ::Atom protocols[] = {fDisplay.AtomFor("WM_DELETE_WINDOW")};
     XSetWMProtocols(x, fXID, protocols, 1);
-    SetTitle(title);
+    SetTitle(fTitle);
+    ApplyIdentity();
+    ApplyIcon();
     ApplyStyle();
     ApplyHints();
+}
+
+// What desktops group and name the program's windows by: the program's name
+// as instance and class, its process and its machine.
+void X11Window::ApplyIdentity()
+{
+    Display* x = fDisplay.Connection();
+    std::string name = program_invocation_short_name;
+    std::string className = name;
+    if (!className.empty())
+        className[0] = char(std::toupper(static_cast<unsigned char>(className[0])));
+    XClassHint hint{name.data(), className.data()};
+    XSetClassHint(x, fXID, &hint);
+    char host[256] = "";
+    if (gethostname(host, sizeof(host) - 1) == 0) {
+        char* list[] = {host};
+        XTextProperty machine{};
+        if (XStringListToTextProperty(list, 1, &machine) != 0) {
+            XSetWMClientMachine(x, fXID, &machine);
+            XFree(machine.value);
+        }
+    }
+    long pid = long(getpid());
+    XChangeProperty(x, fXID, fDisplay.AtomFor("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+        reinterpret_cast<unsigned char*>(&pid), 1);
+}
+
+void X11Window::ReadFrameExtents()
+{
+    ::Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    fExtents = BRect(0, 0, 0, 0);
+    if (XGetWindowProperty(fDisplay.Connection(), fXID, fDisplay.AtomFor("_NET_FRAME_EXTENTS"), 0,
+            4, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success
+        && data != nullptr && count == 4 && format == 32) {
+        const long* widths = reinterpret_cast<const long*>(data);
+        fExtents = BRect(float(widths[0]), float(widths[2]), float(widths[1]), float(widths[3]));
+    }
+    if (data != nullptr)
+        XFree(data);
+}
+
+void X11Window::SetIcon(int32 size, const std::vector<uint32>& argb)
+{
+    fIconSize = size;
+    fIcon = argb;
+    ApplyIcon();
+}
+
+void X11Window::ApplyIcon()
+{
+    if (fIconSize <= 0 || fIcon.size() != size_t(fIconSize) * size_t(fIconSize))
+        return;
+    // Format 32 properties travel as longs, whatever their width here.
+    std::vector<long> data{long(fIconSize), long(fIconSize)};
+    data.insert(data.end(), fIcon.begin(), fIcon.end());
+    XChangeProperty(fDisplay.Connection(), fXID, fDisplay.AtomFor("_NET_WM_ICON"), XA_CARDINAL,
+        32, PropModeReplace, reinterpret_cast<unsigned char*>(data.data()), int(data.size()));
 }
 
 X11Window::~X11Window()
@@ -48,15 +136,32 @@ X11Window::~X11Window()
 
 void X11Window::SetTitle(const std::string& title)
 {
+    fTitle = title;
     Display* x = fDisplay.Connection();
-    XChangeProperty(x, fXID, fDisplay.AtomFor("_NET_WM_NAME"), fDisplay.AtomFor("UTF8_STRING"), 8,
-        PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()), int(title.size()));
-    XStoreName(x, fXID, title.c_str());
+    for (const char* property : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"})
+        XChangeProperty(x, fXID, fDisplay.AtomFor(property), fDisplay.AtomFor("UTF8_STRING"), 8,
+            PropModeReplace, reinterpret_cast<const unsigned char*>(fTitle.data()),
+            int(fTitle.size()));
+    // The older names in the form the text needs: Latin-1 as STRING, anything
+    // else as compound text, which clients that know no UTF-8 still read.
+    char* list[] = {fTitle.data()};
+    XTextProperty name{};
+    if (Xutf8TextListToTextProperty(x, list, 1, XStdICCTextStyle, &name) >= Success) {
+        XSetWMName(x, fXID, &name);
+        XSetWMIconName(x, fXID, &name);
+        XFree(name.value);
+    }
 }
 
 void X11Window::SetFrame(BRect frame)
 {
+    bool resized = pixels(frame.Width()) != pixels(fFrame.Width())
+        || pixels(frame.Height()) != pixels(fFrame.Height());
     fFrame = frame;
+    // A window of a fixed size tells the window manager its new size first,
+    // or the manager holds it at the old one.
+    if (resized && (fStyle.fixedWidth || fStyle.fixedHeight))
+        ApplyHints();
     XMoveResizeWindow(fDisplay.Connection(), fXID, int(std::floor(frame.left)),
         int(std::floor(frame.top)), unsigned(pixels(frame.Width())), unsigned(pixels(frame.Height())));
 }
@@ -115,6 +220,17 @@ void X11Window::ApplyStyle()
     else
         XDeleteProperty(x, fXID, fDisplay.AtomFor("_NET_WM_STATE"));
 
+    // The functions the manager offers (and the buttons it draws for them),
+    // in the form most managers read.
+    enum : long { kFunctions = 1, kResize = 2, kMove = 4, kMinimize = 8, kMaximize = 16, kClose = 32 };
+    long functions = kMove | (style.fixedWidth && style.fixedHeight ? 0 : kResize)
+        | (style.minimizable && fTransientFor == 0 ? kMinimize : 0)
+        | (style.zoomable ? kMaximize : 0) | (style.closable ? kClose : 0);
+    long motif[5] = {kFunctions, functions, 0, 0, 0};
+    ::Atom motifAtom = fDisplay.AtomFor("_MOTIF_WM_HINTS");
+    XChangeProperty(x, fXID, motifAtom, motifAtom, 32, PropModeReplace,
+        reinterpret_cast<unsigned char*>(motif), 5);
+
     long desktop = style.workspaces == 0xffffffff ? 0xffffffffL : 0;
     for (int32 i = 0; i < 32 && desktop == 0; i++)
         if (style.workspaces & (1u << i)) {
@@ -159,6 +275,7 @@ void X11Window::ApplyHints()
 
 void X11Window::SetVisible(bool visible)
 {
+    fShown = visible;
     Display* x = fDisplay.Connection();
     if (visible)
         XMapRaised(x, fXID);
@@ -191,6 +308,7 @@ void X11Window::Activate()
 void X11Window::Mapped()
 {
     fMapped = true;
+    ReadFrameExtents();
     if (fWantFocus)
         XSetInputFocus(fDisplay.Connection(), fXID, RevertToParent, CurrentTime);
     if (fStyle.grabsPointer)

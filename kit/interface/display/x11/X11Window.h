@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 #include <interface/display/DisplayBackend.h>
 #include <interface/display/x11/X11WindowImage.h>
@@ -20,13 +21,25 @@ public:
     X11Window(const X11Window&) = delete;
     X11Window& operator=(const X11Window&) = delete;
 
+    // The window's name for the kit's side: the first X window's id, kept
+    // when another client destroys that window and this one makes a new one.
+    unsigned long Id() const { return fId; }
+    // The X window that shows it now.
     unsigned long XID() const { return fXID; }
+    // Another client destroyed the X window: a new one takes its place, with
+    // the same title, style and hints, shown when the old one was.
+    void Recreate();
 
     void SetTitle(const std::string& title);
     void SetFrame(BRect frame);
     void SetStyle(const WindowStyle& style);
     // 0 for none.
     void SetTransientFor(unsigned long owner);
+    void SetIcon(int32 size, const std::vector<uint32>& argb);
+    // The manager's frame around the window as left, top, right and bottom
+    // widths, read again when the manager changes it.
+    BRect FrameExtents() const { return fExtents; }
+    void ReadFrameExtents();
     void SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight);
     void SetVisible(bool visible);
     void SetMinimized(bool minimized);
@@ -51,19 +64,32 @@ public:
     // among the window's workspaces is the one it was given for them.
     uint32 DesktopSet(unsigned long desktop);
     uint32 Workspaces() const { return fStyle.workspaces; }
+    // Only the program changes the size of a fixed-size window: a size the
+    // server reports for one is an earlier request's.
+    bool HasFixedSize() const { return fStyle.fixedWidth && fStyle.fixedHeight; }
 
 private:
+    void Create();
     void ApplyStyle();
     void ApplyHints();
+    void ApplyIdentity();
+    void ApplyIcon();
 
     X11Display& fDisplay;
+    unsigned long fId = 0;
     unsigned long fXID = 0;
+    std::string fTitle;
+    BRect fExtents{0, 0, 0, 0};
+    int32 fIconSize = 0;
+    std::vector<uint32> fIcon;
     BRect fFrame;
     WindowStyle fStyle;
     unsigned long fTransientFor = 0;
     float fMinWidth = 0, fMaxWidth = 32768, fMinHeight = 0, fMaxHeight = 32768;
     bool fWantFocus = false;
     bool fMapped = false;
+    // Whether the program shows the window (the server may have unmapped it).
+    bool fShown = false;
     X11WindowImage fImage;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <interface/text/TextBuffer.h>
 #include <interface/text/TextUndo.h>
@@ -21,7 +22,7 @@ TextBuffer buffer_of(const std::string& text)
 // Paragraph starts as the buffer keeps them, against a count made from scratch.
 void expect_paragraphs_match_text(const TextBuffer& buffer)
 {
-    const std::string& text = buffer.Text();
+    const std::string text(buffer.Text());
     int32 expected = 1 + int32(std::count(text.begin(), text.end(), '\n'));
     ASSERT_EQ(buffer.CountParagraphs(), expected);
     int32 start = 0;
@@ -35,6 +36,68 @@ void expect_paragraphs_match_text(const TextBuffer& buffer)
 }
 
 } // namespace
+
+// Edits that jump between the two ends of a text and its middle, each checked
+// against a plain string before the text is read whole: the bytes and
+// paragraphs on either side of the place of the last edit must agree.
+TEST(TextBuffer, EditsFarApartKeepBytesAndParagraphs)
+{
+    EXPECT_EQ(TextBuffer().Text(), "") << "a buffer never given text reads as empty";
+    std::string model = "[00:01]la\n[00:02]li\n[00:03]lu\nend";
+    TextBuffer buffer = buffer_of(model);
+    struct Step {
+        int32 from;
+        int32 to;  // from == to inserts text
+        std::string text;
+    } steps[] = {
+        {0, 0, "a"},
+        {100, 100, "\nz"},
+        {1, 1, "\n\n"},
+        {14, 14, "mid\nmid"},
+        {0, 0, "b"},
+        {5, 20, ""},
+        {1000, 1000, "\n"},
+        {2, 4, ""},
+        {0, 0, "\n"},
+        {3, 1000, ""},
+        {0, 1000, ""},
+        {0, 0, "again\nand"},
+        // More than the gap holds: the buffer grows.
+        {4, 4, [] {
+             std::string many;
+             for (int i = 0; i < 700; i++)
+                 many += "line " + std::to_string(i) + "\n";
+             return many;
+         }()},
+        {3, 3, "x"},
+        {6000, 6000, "y\n"},
+    };
+    for (const Step& step : steps) {
+        int32 length = int32(model.size());
+        int32 from = std::clamp(step.from, 0, length), to = std::clamp(step.to, 0, length);
+        if (from == to) {
+            buffer.Insert(step.from, step.text.data(), int32(step.text.size()));
+            model.insert(size_t(from), step.text);
+        } else {
+            buffer.Remove(step.from, step.to);
+            model.erase(size_t(from), size_t(to - from));
+        }
+        std::string how = "after editing at " + std::to_string(step.from) + ": " + model;
+        ASSERT_EQ(buffer.Length(), int32(model.size())) << how;
+        EXPECT_EQ(buffer.Substring(0, buffer.Length()), model) << how;
+        for (int32 offset = 0; offset <= int32(model.size()); offset++) {
+            int32 paragraph = int32(std::count(model.begin(), model.begin() + offset, '\n'));
+            ASSERT_EQ(buffer.ParagraphOf(offset), paragraph) << how << " at " << offset;
+            size_t lineEnd = offset == 0 ? std::string::npos : model.rfind('\n', size_t(offset) - 1);
+            int32 expected = lineEnd == std::string::npos ? 0 : int32(lineEnd) + 1;
+            EXPECT_EQ(buffer.ParagraphStart(paragraph), expected) << how << " at " << offset;
+            EXPECT_EQ(buffer.ByteAt(offset), offset < int32(model.size()) ? model[size_t(offset)] : '\0');
+        }
+        EXPECT_EQ(buffer.Text(), model) << how;
+        EXPECT_EQ(buffer.Text().data()[model.size()], '\0');
+        expect_paragraphs_match_text(buffer);
+    }
+}
 
 TEST(TextBuffer, ParagraphStartsFollowInsertsAndRemovals)
 {
@@ -151,7 +214,7 @@ void apply(TextBuffer& buffer, const TextChange& change)
 void edit(TextBuffer& buffer, TextUndo& undo, UndoKind kind, int32 from, int32 to,
     const std::string& text)
 {
-    TextChange change{from, buffer.Text().substr(size_t(from), size_t(to - from)), text};
+    TextChange change{from, buffer.Substring(from, to), text};
     apply(buffer, change);
     undo.Record(kind, change);
 }
@@ -207,7 +270,7 @@ TEST(TextUndo, OneLevelUndoesAndRedoesTheLastEdit)
         TextBuffer buffer = buffer_of("start");
         TextUndo undo;
         c.edits(buffer, undo);
-        std::string edited = buffer.Text();
+        std::string edited(buffer.Text());
         ASSERT_TRUE(undo.CanUndo()) << c.name;
         apply(buffer, undo.Revert());
         EXPECT_EQ(buffer.Text(), c.afterUndo) << c.name;

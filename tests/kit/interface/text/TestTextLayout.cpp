@@ -24,7 +24,7 @@ struct Laid {
     std::string Row(int32 row) const
     {
         int32 start = layout.RowStart(row);
-        return buffer.Text().substr(size_t(start), size_t(layout.RowEnd(row) - start));
+        return buffer.Substring(start, layout.RowEnd(row));
     }
 };
 
@@ -65,7 +65,7 @@ TEST(TextLayout, EditsRewrapOnlyWhatChangedAndKeepRowsInStep)
     laid.buffer.Insert(at, added.data(), int32(added.size()));
     laid.layout.ParagraphsReplaced(5, 1, 2);
 
-    Laid fresh(laid.buffer.Text(), true, be_plain_font->StringWidth("short sh"));
+    Laid fresh(std::string(laid.buffer.Text()), true, be_plain_font->StringWidth("short sh"));
     ASSERT_EQ(laid.layout.CountRows(), fresh.layout.CountRows());
     for (int32 row = 0; row < fresh.layout.CountRows(); row++) {
         EXPECT_EQ(laid.layout.RowStart(row), fresh.layout.RowStart(row)) << row;
@@ -77,7 +77,7 @@ TEST(TextLayout, EditsRewrapOnlyWhatChangedAndKeepRowsInStep)
 
     laid.buffer.Remove(0, at + 2);
     laid.layout.ParagraphsReplaced(0, 6, 1);
-    Laid after(laid.buffer.Text(), true, be_plain_font->StringWidth("short sh"));
+    Laid after(std::string(laid.buffer.Text()), true, be_plain_font->StringWidth("short sh"));
     EXPECT_EQ(laid.layout.CountRows(), after.layout.CountRows());
 }
 
@@ -158,7 +158,7 @@ TEST(TextLayout, AnEditInsideALongParagraphGivesTheRowsOfAFreshLayout)
         laid.buffer.Insert(at, edit.inserted.data(), int32(edit.inserted.size()));
         laid.layout.ParagraphEdited(1, at, at + int32(edit.inserted.size()), int32(edit.inserted.size()));
 
-        Laid fresh(laid.buffer.Text(), true, width);
+        Laid fresh(std::string(laid.buffer.Text()), true, width);
         EXPECT_EQ(row_starts(laid.layout), row_starts(fresh.layout));
         EXPECT_EQ(laid.layout.RowOf(laid.buffer.Length()), fresh.layout.CountRows() - 1);
     }
@@ -193,7 +193,7 @@ TEST(TextLayout, RowsThatNeverMeetAgainAreJoinedByOneShorterRow)
     laid.buffer.Insert(at, "歌", 3);
     laid.layout.ParagraphEdited(0, at, at + 3, 3);
 
-    Laid fresh(laid.buffer.Text(), true, width);
+    Laid fresh(std::string(laid.buffer.Text()), true, width);
     const int32 rows = laid.layout.CountRows();
     EXPECT_GE(rows, fresh.layout.CountRows());
     EXPECT_LE(rows, fresh.layout.CountRows() + 1);
@@ -218,7 +218,7 @@ TEST(TextLayout, MeasuringALongRowFromKnownPlacesMatchesAFreshLayout)
     Laid laid(row, false, 0);
     auto same_as_fresh = [&](const char* step) {
         SCOPED_TRACE(step);
-        Laid fresh(laid.buffer.Text(), false, 0);
+        Laid fresh(std::string(laid.buffer.Text()), false, 0);
         for (int32 offset : {0, 5000, 60000, laid.buffer.Length()}) {
             offset = laid.buffer.CharStart(offset);
             EXPECT_EQ(laid.layout.XOf(offset), fresh.layout.XOf(offset)) << offset;

@@ -157,6 +157,30 @@ TEST_F(X11TextView, TextCopiedInAnotherProgramPastesAndACopyReadsBackThere)
     EXPECT_TRUE(test::eventually([&] { return Text() == "歌詞 from another program歌詞"; })) << Text();
 }
 
+// Selecting text offers it to the desktop's primary selection, which other
+// programs paste with the middle button; the clipboard stays as it was.
+TEST_F(X11TextView, SelectedTextIsThePrimarySelectionOfOtherPrograms)
+{
+    std::string out = std::string(getenv("HOME")) + "/out.txt";
+    fWindow->Lock();
+    fView->SetText("一行目 and then 歌詞");
+    fView->Select(fView->TextLength(), fView->TextLength());
+    fWindow->Unlock();
+    KeyCode shift = XKeysymToKeycode(fConnection, XK_Shift_L);
+    XTestFakeKeyEvent(fConnection, shift, True, CurrentTime);
+    Press(XKeysymToKeycode(fConnection, XK_Left));
+    Press(XKeysymToKeycode(fConnection, XK_Left));
+    XTestFakeKeyEvent(fConnection, shift, False, CurrentTime);
+    XFlush(fConnection);
+
+    const char* primary[] = {"xclip", "-selection", "primary", "-o", nullptr};
+    EXPECT_TRUE(test::eventually([&] {
+        return run_with_files(primary, "/dev/null", out) == 0 && read_file(out) == "歌詞";
+    })) << read_file(out);
+    const char* clipboard[] = {"xclip", "-selection", "clipboard", "-o", nullptr};
+    EXPECT_NE(run_with_files(clipboard, "/dev/null", out) == 0 ? read_file(out) : "", "歌詞");
+}
+
 TEST_F(X11TextView, AnOfferThatIsNoTextPastesNothing)
 {
     std::string out = std::string(getenv("HOME")) + "/out.txt";
