@@ -52,7 +52,11 @@ TTagInputView::~TTagInputView()
 
 status_t TTagInputView::SetMode(long mode)
 {
+    bool wordsShown = IsWordTiming();
     fMode = mode;
+    // The selected row shows its words in the word-timing mode only.
+    if (wordsShown != IsWordTiming() && Window() != nullptr && CurrentSelection() >= 0)
+        InvalidateItem(CurrentSelection());
     return B_OK;
 }
 
