@@ -290,8 +290,7 @@ void TTagInputView::StampWordRqtd()
         chosen_separator());
     if (result.edit.applied)
         fDocument->Change(TStepKind::WordStamp, index, index, 1, {std::move(text)});
-    else
-        InvalidateItem(index);
+    // On a line with no word left to time, Space only moves the selection on.
     if (result.lineDone && index + 1 < CountItems()) {
         Select(index + 1);
         ScrollToSelection();
