@@ -12,11 +12,11 @@
 #include "editor/VorlaneEView.h"
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
-#include "plugin/core/CommonPrefs.h"
-#include "plugin/core/ExitState.h"
-#include "plugin/core/Language.h"
-#include "plugin/core/Pref.h"
-#include "plugin/core/VorlaneShared.h"
+#include "core/CommonPrefs.h"
+#include "core/ExitState.h"
+#include "core/Language.h"
+#include "core/Pref.h"
+#include "core/VorlaneShared.h"
 
 // Resident memory, as the kernel counts it, of a million lines opened in the
 // editor view in tag input and then switched to free edit, as multiples of the

@@ -12,9 +12,9 @@
 #include "editor/FreeEditView.h"
 #include "editor/TagInputView.h"
 #include "framework/LLT.h"
-#include "plugin/core/Language.h"
-#include "plugin/core/Pref.h"
-#include "plugin/core/VorlaneShared.h"
+#include "core/Language.h"
+#include "core/Pref.h"
+#include "core/VorlaneShared.h"
 
 // A 100 000-line document given to each edit view in a shown window, and moved
 // from one view to the other as a mode switch does, each timed to the frame

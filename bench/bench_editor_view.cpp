@@ -14,12 +14,12 @@
 #include "editor/VorlaneEView.h"
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
-#include "plugin/core/CommonPrefs.h"
-#include "plugin/core/ExitState.h"
-#include "plugin/core/Language.h"
-#include "plugin/core/MessageCodes.h"
-#include "plugin/core/Pref.h"
-#include "plugin/core/VorlaneShared.h"
+#include "core/CommonPrefs.h"
+#include "core/ExitState.h"
+#include "core/Language.h"
+#include "core/MessageCodes.h"
+#include "core/Pref.h"
+#include "core/VorlaneShared.h"
 
 // Space on a line in the middle of a 100 000-line document, in the editor view
 // of a shown window in tag-input mode, timed from the key to the frame that

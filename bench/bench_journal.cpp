@@ -15,11 +15,11 @@
 #include "editor/VorlaneEView.h"
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
-#include "plugin/core/CommonPrefs.h"
-#include "plugin/core/ExitState.h"
-#include "plugin/core/Language.h"
-#include "plugin/core/Pref.h"
-#include "plugin/core/VorlaneShared.h"
+#include "core/CommonPrefs.h"
+#include "core/ExitState.h"
+#include "core/Language.h"
+#include "core/Pref.h"
+#include "core/VorlaneShared.h"
 
 // The document's journal: Undo of a shift of every tag of a 100 000-line
 // document in the editor view of a shown window, timed to the frame that shows

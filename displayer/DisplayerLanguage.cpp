@@ -4,8 +4,8 @@
 #include <storage/Resources.h>
 
 #include "framework/LLT.h"
-#include "plugin/core/EditorFile.h"
-#include "plugin/core/Language.h"
+#include "core/EditorFile.h"
+#include "core/Language.h"
 
 namespace {
 

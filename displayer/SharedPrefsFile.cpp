@@ -8,9 +8,9 @@
 
 #include "framework/SafeFile.h"
 #include "framework/TVLMix.h"
-#include "plugin/core/MessageCodes.h"
-#include "plugin/core/Pref.h"
-#include "plugin/core/VorlaneShared.h"
+#include "core/MessageCodes.h"
+#include "core/Pref.h"
+#include "core/VorlaneShared.h"
 
 namespace {
 

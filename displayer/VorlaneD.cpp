@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "displayer/VorlaneDCommMan.h"
-#include "plugin/core/MessageCodes.h"
+#include "core/MessageCodes.h"
 
 extern "C" GeneralPlugin* NewPlugin(PluginConstructorStruct* info)
 {

@@ -11,8 +11,8 @@
 #include "displayer/VorlaneLyricsWin.h"
 #include "displayer/VorlanePrefWin.h"
 #include "framework/NodeMonitorHandler.h"
-#include "plugin/core/MessageCodes.h"
-#include "plugin/core/Pref.h"
+#include "core/MessageCodes.h"
+#include "core/Pref.h"
 
 static_assert(TVorlaneDCommMan::kShowLyrics == TVorlanePrefWin::kMsgShowLyrics);
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/LLT.h"
-#include "plugin/CommMan.h"
+#include "core/CommMan.h"
 
 // The Displayer's communication manager: connects to the editor, takes its
 // requests for the preferences window, and sends it the change notices after it

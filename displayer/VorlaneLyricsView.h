@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/core/Pref.h"
+#include "core/Pref.h"
 
 // The lyrics of the song now playing: the line whose time tag the position has
 // passed is highlighted and kept in the middle; lines without a tag are dimmed.

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/LLT.h"
-#include "plugin/core/Pref.h"
+#include "core/Pref.h"
 
 class BMessageRunner;
 class Orbeat_FrontEnd;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/LLT.h"
-#include "plugin/core/Pref.h"
+#include "core/Pref.h"
 
 class BCheckBox;
 class BControl;

@@ -3,7 +3,7 @@
 #include <interface/View.h>
 #include <string>
 
-#include "plugin/core/Pref.h"
+#include "core/Pref.h"
 
 // Two rows of the editor's tag-input view as the given preferences would draw
 // them: an ordinary line and the current line with its background and frame.

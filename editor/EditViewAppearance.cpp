@@ -2,8 +2,8 @@
 
 #include <interface/View.h>
 
-#include "plugin/core/Pref.h"
-#include "plugin/core/VorlaneShared.h"
+#include "core/Pref.h"
+#include "core/VorlaneShared.h"
 
 EditViewAppearance edit_view_appearance(const BView* owner)
 {

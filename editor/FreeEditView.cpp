@@ -11,7 +11,7 @@
 #include "editor/EditViewAppearance.h"
 #include "editor/LyricsDocument.h"
 #include "framework/LLT.h"
-#include "plugin/core/Language.h"
+#include "core/Language.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "editor/LyricsDocument.h"
 #include "editor/TagInputView.h"
+#include "core/Pref.h"
+#include "core/VorlaneShared.h"
 #include "lyrics/WordTag.h"
-#include "plugin/core/Pref.h"
-#include "plugin/core/VorlaneShared.h"
 
 font_height TTagInputItem::smFontH = {};
 

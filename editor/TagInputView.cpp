@@ -11,12 +11,12 @@
 #include "editor/WordTimingEdit.h"
 #include "framework/LLT.h"
 #include "player/Orbeat_FrontEnd.h"
+#include "core/ExitState.h"
+#include "core/Language.h"
+#include "core/MessageCodes.h"
+#include "core/Pref.h"
+#include "core/VorlaneShared.h"
 #include "lyrics/TimeTag.h"
-#include "plugin/core/ExitState.h"
-#include "plugin/core/Language.h"
-#include "plugin/core/MessageCodes.h"
-#include "plugin/core/Pref.h"
-#include "plugin/core/VorlaneShared.h"
 
 namespace {
 

@@ -35,13 +35,13 @@
 #include "lyrics/TimeTag.h"
 #include "player/OrbeatLookup.h"
 #include "player/OrbeatSongEntry.h"
-#include "plugin/core/CommonPrefs.h"
-#include "plugin/core/AppConstants.h"
-#include "plugin/core/ExitState.h"
-#include "plugin/core/Language.h"
-#include "plugin/core/MessageCodes.h"
-#include "plugin/core/Pref.h"
-#include "plugin/core/VorlaneShared.h"
+#include "core/CommonPrefs.h"
+#include "core/AppConstants.h"
+#include "core/ExitState.h"
+#include "core/Language.h"
+#include "core/MessageCodes.h"
+#include "core/Pref.h"
+#include "core/VorlaneShared.h"
 
 namespace {
 

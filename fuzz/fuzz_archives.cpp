@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "framework/MRUF.h"
-#include "plugin/core/ExitState.h"
-#include "plugin/core/Pref.h"
+#include "core/ExitState.h"
+#include "core/Pref.h"
 
 // An archive file's bytes read into every record that keeps one: whatever the
 // message holds, the records stay whole (the font family within its field) and

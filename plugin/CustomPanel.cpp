@@ -9,7 +9,7 @@
 #include <support/Autolock.h>
 
 #include "framework/LLT.h"
-#include "plugin/core/Language.h"
+#include "core/Language.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <app/Message.h>
 
-#include "plugin/core/MessageCodes.h"
+#include "core/MessageCodes.h"
 
 TIAPFilter::TIAPFilter(BMessenger target)
     : BMessageFilter(B_ANY_DELIVERY, B_ANY_SOURCE, kMsgCommonPrefChanged), fTarget(target)

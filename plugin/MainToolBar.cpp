@@ -12,9 +12,9 @@
 #include "framework/LLT.h"
 #include "framework/ui/ToolBar.h"
 #include "framework/ui/ToolButton.h"
-#include "plugin/core/EditorFile.h"
-#include "plugin/core/Language.h"
-#include "plugin/core/MessageCodes.h"
+#include "core/EditorFile.h"
+#include "core/Language.h"
+#include "core/MessageCodes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <interface/Rect.h>
 #include <memory>
 
-#include "plugin/CommMan.h"
+#include "core/CommMan.h"
 
 class BMessageRunner;
 class BWindow;

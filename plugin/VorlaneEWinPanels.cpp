@@ -16,9 +16,9 @@
 #include "framework/NextMsg.h"
 #include "framework/ui/FilePanelPriority.h"
 #include "plugin/CustomPanel.h"
-#include "plugin/core/ExitState.h"
-#include "plugin/core/Language.h"
-#include "plugin/core/VorlaneShared.h"
+#include "core/ExitState.h"
+#include "core/Language.h"
+#include "core/VorlaneShared.h"
 
 namespace {
 

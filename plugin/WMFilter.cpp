@@ -3,7 +3,7 @@
 #include <app/AppDefs.h>
 #include <app/Message.h>
 
-#include "plugin/core/MessageCodes.h"
+#include "core/MessageCodes.h"
 
 TWMFilter::TWMFilter(BMessenger target)
     : BMessageFilter(B_ANY_DELIVERY, B_ANY_SOURCE, B_WINDOW_MOVED), fTarget(target)

@@ -25,12 +25,12 @@ declare -A level=(
   [harness]=5 [tools]=5
 )
 
-# The system's folders, lowest level first; plugin/core/ is the part of the
-# plug-in that the editing views read.
+# The system's folders, lowest level first; core/ is what both add-ons share
+# and the editing views read.
 declare -A system_level=(
   [hostapi]=0 [framework]=0
   [lyrics]=1
-  [player]=2 [plugin/core]=2
+  [player]=2 [core]=2
   [editor]=3
   [plugin]=4
   [host]=5 [displayer]=5
@@ -55,7 +55,7 @@ x_clients=(
   bench/bench_interface_x11.cpp
 )
 
-system_folders='^(lyrics|framework|plugin|editor|player|host|displayer|hostapi)/'
+system_folders='^(lyrics|framework|core|plugin|editor|player|host|displayer|hostapi)/'
 
 failures=0
 breach() {
@@ -88,7 +88,6 @@ check_kit_order() {
 
 system_folder() {
   case "$1" in
-    plugin/core/*) echo plugin/core ;;
     */*) echo "${1%%/*}" ;;
   esac
 }

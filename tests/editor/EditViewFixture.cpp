@@ -5,9 +5,9 @@
 #include <harness/Harness.h>
 #include <interface/View.h>
 
-#include "plugin/core/Language.h"
-#include "plugin/core/MessageCodes.h"
-#include "plugin/core/VorlaneShared.h"
+#include "core/Language.h"
+#include "core/MessageCodes.h"
+#include "core/VorlaneShared.h"
 
 namespace test {
 

@@ -6,7 +6,7 @@
 #include <interface/Window.h>
 
 #include "framework/LLT.h"
-#include "plugin/core/Pref.h"
+#include "core/Pref.h"
 
 namespace test {
 

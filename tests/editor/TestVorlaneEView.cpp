@@ -21,10 +21,10 @@
 #include "common/TempHome.h"
 #include "framework/InterAppPrefs.h"
 #include "framework/NextMsg.h"
-#include "plugin/core/CommonPrefs.h"
-#include "plugin/core/ExitState.h"
-#include "plugin/core/MessageCodes.h"
-#include "plugin/core/VorlaneShared.h"
+#include "core/CommonPrefs.h"
+#include "core/ExitState.h"
+#include "core/MessageCodes.h"
+#include "core/VorlaneShared.h"
 
 using kit::harness::press_key;
 using kit::harness::wait_for_idle;

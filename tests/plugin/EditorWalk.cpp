@@ -23,7 +23,7 @@
 #include "host/OrbeatApplication.h"
 #include "host/RunningHost.h"
 #include "plugin/VorlaneEWin.h"
-#include "plugin/core/Pref.h"
+#include "core/Pref.h"
 
 namespace fs = std::filesystem;
 

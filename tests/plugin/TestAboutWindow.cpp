@@ -18,7 +18,7 @@
 #include "framework/InterAppPrefs.h"
 #include "host/RunningHost.h"
 #include "plugin/VorlaneInfoView.h"
-#include "plugin/core/Pref.h"
+#include "core/Pref.h"
 
 using test::eventually;
 using test::RunningHost;

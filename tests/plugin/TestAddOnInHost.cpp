@@ -18,8 +18,8 @@
 #include "host/OrbeatApplication.h"
 #include "hostapi/GeneralPlugin.h"
 #include "host/RunningHost.h"
-#include "plugin/core/MessageCodes.h"
-#include "plugin/core/Pref.h"
+#include "core/MessageCodes.h"
+#include "core/Pref.h"
 
 using test::eventually;
 using test::RunningHost;

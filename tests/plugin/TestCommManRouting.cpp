@@ -14,14 +14,14 @@
 #include "framework/LLT.h"
 #include "host/RunningHost.h"
 #include "framework/InterAppPrefs.h"
-#include "plugin/core/AppPrivacy.h"
-#include "plugin/core/CommonPrefs.h"
-#include "plugin/core/ExitState.h"
-#include "plugin/core/Language.h"
-#include "plugin/core/MessageCodes.h"
-#include "plugin/core/Pref.h"
+#include "core/AppPrivacy.h"
+#include "core/CommonPrefs.h"
+#include "core/ExitState.h"
+#include "core/Language.h"
+#include "core/MessageCodes.h"
+#include "core/Pref.h"
 #include "plugin/VorlaneECommMan.h"
-#include "plugin/core/VorlaneShared.h"
+#include "core/VorlaneShared.h"
 
 using test::eventually;
 

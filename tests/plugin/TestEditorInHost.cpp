@@ -14,7 +14,7 @@
 #include "common/TempHome.h"
 #include "host/RunningHost.h"
 #include "lyrics/LyricsInfo.h"
-#include "plugin/core/Pref.h"
+#include "core/Pref.h"
 
 using kit::harness::press_key;
 using kit::harness::type_text;

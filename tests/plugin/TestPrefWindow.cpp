@@ -20,13 +20,13 @@
 #include <support/OS.h>
 
 #include "EditorWalk.h"
-#include "SiblingUser.h"
+#include "displayer/SiblingUser.h"
 #include "common/Eventually.h"
 #include "common/TempHome.h"
 #include "host/OrbeatApplication.h"
 #include "host/RunningHost.h"
 #include "lyrics/LyricsName.h"
-#include "plugin/core/Pref.h"
+#include "core/Pref.h"
 
 using test::retype;
 using test::RunningHost;

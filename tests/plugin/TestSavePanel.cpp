@@ -12,7 +12,7 @@
 #include "common/Eventually.h"
 #include "common/TempHome.h"
 #include "host/RunningHost.h"
-#include "plugin/core/ExitState.h"
+#include "core/ExitState.h"
 
 using test::EditorDriver;
 using test::read_file;

@@ -1,4 +1,4 @@
-#include "plugin/core/VorlaneShared.h"
+#include "core/VorlaneShared.h"
 
 #include <app/Message.h>
 #include <fstream>
@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 
 #include "common/TempHome.h"
-#include "plugin/core/ExitState.h"
-#include "plugin/core/Pref.h"
+#include "core/ExitState.h"
+#include "core/Pref.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "plugin/CommMan.h"
+#include "core/CommMan.h"
 
 #include <app/Application.h>
 #include <app/Message.h>
 #include <app/Messenger.h>
 #include <interface/Window.h>
 
-#include "plugin/core/MessageCodes.h"
+#include "core/MessageCodes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "plugin/core/Language.h"
+#include "core/Language.h"
 
 #include <app/Looper.h>
 #include <storage/Directory.h>
@@ -12,11 +12,11 @@
 #include "framework/NodeMonitorHandler.h"
 #include "framework/ui/ShowDocument.h"
 #include "framework/ui/Alerts.h"
-#include "plugin/core/AppConstants.h"
-#include "plugin/core/AppPrivacy.h"
-#include "plugin/core/EditorFile.h"
-#include "plugin/core/Pref.h"
-#include "plugin/core/VorlaneShared.h"
+#include "core/AppConstants.h"
+#include "core/AppPrivacy.h"
+#include "core/EditorFile.h"
+#include "core/Pref.h"
+#include "core/VorlaneShared.h"
 
 TLLT* gLLT = nullptr;
 

@@ -1,4 +1,4 @@
-#include "plugin/core/Pref.h"
+#include "core/Pref.h"
 
 #include <app/Message.h>
 #include <cstring>

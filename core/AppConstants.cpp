@@ -1,4 +1,4 @@
-#include "plugin/core/AppConstants.h"
+#include "core/AppConstants.h"
 
 const char* const gAppName = "Vorlane Editor";
 const char* const gAppVer = "Ver 1.0.0";

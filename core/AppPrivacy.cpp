@@ -1,10 +1,10 @@
-#include "plugin/core/AppPrivacy.h"
+#include "core/AppPrivacy.h"
 
 #include <storage/Entry.h>
 #include <sys/stat.h>
 
-#include "plugin/core/Pref.h"
-#include "plugin/core/VorlaneShared.h"
+#include "core/Pref.h"
+#include "core/VorlaneShared.h"
 
 TAppPrivacy* gAppPrivacy = nullptr;
 

@@ -1,4 +1,4 @@
-#include "plugin/core/ExitState.h"
+#include "core/ExitState.h"
 
 #include <app/Message.h>
 #include <gtest/gtest.h>

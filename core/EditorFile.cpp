@@ -1,4 +1,4 @@
-#include "plugin/core/EditorFile.h"
+#include "core/EditorFile.h"
 
 #include <cstring>
 #include <storage/Image.h>

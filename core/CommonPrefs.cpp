@@ -1,7 +1,7 @@
-#include "plugin/core/CommonPrefs.h"
+#include "core/CommonPrefs.h"
 
 #include "framework/InterAppPrefs.h"
-#include "plugin/core/AppConstants.h"
+#include "core/AppConstants.h"
 
 tovali::TInterAppPrefs* gIAP = nullptr;
 

@@ -1,4 +1,4 @@
-#include "plugin/core/Language.h"
+#include "core/Language.h"
 
 #include <filesystem>
 #include <fstream>
@@ -6,9 +6,9 @@
 
 #include "common/TempHome.h"
 #include "framework/LLT.h"
-#include "plugin/core/AppPrivacy.h"
-#include "plugin/core/Pref.h"
-#include "plugin/core/VorlaneShared.h"
+#include "core/AppPrivacy.h"
+#include "core/Pref.h"
+#include "core/VorlaneShared.h"
 
 namespace fs = std::filesystem;
 

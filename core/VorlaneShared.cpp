@@ -1,11 +1,11 @@
-#include "plugin/core/VorlaneShared.h"
+#include "core/VorlaneShared.h"
 
 #include <interface/InterfaceDefs.h>
 #include <storage/Entry.h>
 
 #include "framework/TVLMix.h"
-#include "plugin/core/ExitState.h"
-#include "plugin/core/Pref.h"
+#include "core/ExitState.h"
+#include "core/Pref.h"
 
 TPref* gPref = nullptr;
 TExitState* gExitState = nullptr;

@@ -1,10 +1,10 @@
-#include "plugin/core/Pref.h"
+#include "core/Pref.h"
 
 #include <app/Message.h>
 #include <cstring>
 #include <interface/Window.h>
 
-#include "plugin/core/VorlaneShared.h"
+#include "core/VorlaneShared.h"
 
 namespace {
 
