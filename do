@@ -9,6 +9,7 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
   fonts-ipafont-gothic xdg-utils binutils clang libclang-rt-14-dev
   libpng-dev
   libgstreamer1.0-dev
+  libtag1-dev
   gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good
   gstreamer1.0-tools

@@ -33,6 +33,12 @@ enum : uint32 {
     // Between the two communication managers.
     kMsgCommManConnect = 'Scmc',
     kMsgShowPrefWindow = 'Sopr',
+    // The editor's document as it changes, for the Displayer to show while it
+    // is the playing song's lyrics (see TLyricsPreview), and the Displayer's
+    // request for the whole of it.
+    kMsgPreviewLines = 'Slpv',
+    kMsgPreviewEnded = 'Slpe',
+    kMsgPreviewWanted = 'Slpq',
 
     // Notices from the Displayer (and the common preferences).
     kMsgCommonPrefChanged = '_ipc',

@@ -60,6 +60,10 @@ void TVorlaneDCommMan::MessageReceived(BMessage* message)
     case kShowLyrics:
         ShowLyrics();
         break;
+    case kMsgPreviewLines:
+    case kMsgPreviewEnded:
+        PreviewChanged(message);
+        break;
     case kMsgLanguageFileChanged:
         fLanguageLoaded = false;
         UseLanguage(fLanguageFile);
@@ -97,7 +101,7 @@ void TVorlaneDCommMan::ShowLyrics()
     load_shared_prefs(&prefs);
     UseLanguage(prefs.langFile);
     if (fLyricsWin == nullptr) {
-        fLyricsWin = new TVorlaneLyricsWin(prefs, fTexts);
+        fLyricsWin = new TVorlaneLyricsWin(prefs, fTexts, fPreview);
         fLyricsWin->Show();
     } else if (fLyricsWin->Lock()) {
         if (fLyricsWin->IsHidden())
@@ -105,6 +109,17 @@ void TVorlaneDCommMan::ShowLyrics()
         fLyricsWin->Activate();
         fLyricsWin->Unlock();
     }
+}
+
+void TVorlaneDCommMan::PreviewChanged(BMessage* message)
+{
+    if (!fPreview.Apply(*message)) {
+        // Out of step with the editor: it sends the whole document again.
+        BMessage wanted(kMsgPreviewWanted);
+        SendMessage(&wanted);
+    }
+    if (fLyricsWin != nullptr)
+        fLyricsWin->PostMessage(message);
 }
 
 void TVorlaneDCommMan::UseLanguage(const std::string& langFile)

@@ -6,6 +6,7 @@
 
 #include "framework/LLT.h"
 #include "core/CommMan.h"
+#include "core/LyricsPreview.h"
 
 // The Displayer's communication manager: connects to the editor, takes its
 // requests for the preferences window, and sends it the change notices after it
@@ -36,6 +37,9 @@ private:
     bool StoreAndAnnounce(const BMessage& changed);
 
     void ShowLyrics();
+    // The editor's document as it changes, kept for a display opened later
+    // and passed on to the open one.
+    void PreviewChanged(BMessage* message);
     // Loads the texts of the language langFile names when they are not the
     // ones loaded, and relabels the open windows in them.
     void UseLanguage(const std::string& langFile);
@@ -45,6 +49,7 @@ private:
 
     TVorlanePrefWin* fPrefWin = nullptr;
     TVorlaneLyricsWin* fLyricsWin = nullptr;
+    TLyricsPreview fPreview;
     std::unique_ptr<TNodeMonitorHandler> fLanguageWatcher;
     TLLT fTexts;
     std::string fLanguageFile;

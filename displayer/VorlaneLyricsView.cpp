@@ -24,20 +24,35 @@ void TVorlaneLyricsView::SetPrefs(const TPref& prefs)
     Invalidate();
 }
 
-void TVorlaneLyricsView::SetLyrics(const std::list<std::string>& lines)
+void TVorlaneLyricsView::StartLyrics()
 {
     fLines.clear();
     fNotice.clear();
-    for (std::string text : lines) {
-        int32 time = -1;
-        bool extended = false;
-        if (time_tag_to_time(text, &time, &extended))
-            remove_time_tag(&text);
-        else
-            time = -1;
-        fLines.push_back({time, text});
+}
+
+void TVorlaneLyricsView::AddLine(const std::string& line)
+{
+    std::string text = line;
+    int32 time = -1;
+    bool extended = false;
+    if (time_tag_to_time(text, &time, &extended))
+        remove_time_tag(&text);
+    else
+        time = -1;
+    std::vector<TTimedWord> words;
+    if (has_word_tags(text)) {
+        words = read_timed_words(text);
+        text.clear();
+        for (const TTimedWord& word : words)
+            text += word.text;
     }
+    fLines.push_back({time, std::move(text), std::move(words)});
+}
+
+void TVorlaneLyricsView::EndLyrics()
+{
     fCurrent = -1;
+    fCurrentWord = -1;
     Invalidate();
 }
 
@@ -46,6 +61,7 @@ void TVorlaneLyricsView::SetNotice(const std::string& notice)
     fLines.clear();
     fNotice = notice;
     fCurrent = -1;
+    fCurrentWord = -1;
     Invalidate();
 }
 
@@ -57,10 +73,42 @@ void TVorlaneLyricsView::SetPosition(int32 position)
             && (current < 0 || fLines[i].time >= fLines[size_t(current)].time))
             current = int32(i);
     }
-    if (current != fCurrent) {
+    int32 word = WordAt(current, position);
+    if (current != fCurrent || word != fCurrentWord) {
         fCurrent = current;
+        fCurrentWord = word;
         Invalidate();
     }
+}
+
+int32 TVorlaneLyricsView::WordAt(int32 line, int32 position) const
+{
+    if (line < 0)
+        return -1;
+    const std::vector<TTimedWord>& words = fLines[size_t(line)].words;
+    int32 reached = -1;
+    for (size_t i = 0; i < words.size(); i++) {
+        if (words[i].time >= 0 && words[i].time <= position
+            && (reached < 0 || words[i].time >= words[size_t(reached)].time))
+            reached = int32(i);
+    }
+    return reached;
+}
+
+// The reached word in the colours of the line turned round.
+void TVorlaneLyricsView::DrawWord(const Line& line, BRect row, float baseline)
+{
+    std::string before;
+    for (int32 i = 0; i < fCurrentWord; i++)
+        before += line.words[size_t(i)].text;
+    std::string word = line.words[size_t(fCurrentWord)].text;
+    word.erase(word.find_last_not_of(' ') + 1);
+    float left = row.left + 6 + StringWidth(before.c_str());
+    BRect box(left - 1, row.top, left + StringWidth(word.c_str()), row.bottom);
+    SetHighColor(fPrefs.activeTextColor);
+    FillRect(box);
+    SetHighColor(fPrefs.activeBackColor);
+    DrawString(word.c_str(), BPoint(left, baseline));
 }
 
 void TVorlaneLyricsView::Draw(BRect)
@@ -94,6 +142,9 @@ void TVorlaneLyricsView::Draw(BRect)
             text = mix(fPrefs.lyricsColor, fPrefs.backgroundColor);
         }
         SetHighColor(text);
-        DrawString(fLines[i].text.c_str(), BPoint(row.left + 6, row.top + 2 + height.ascent));
+        float baseline = row.top + 2 + height.ascent;
+        DrawString(fLines[i].text.c_str(), BPoint(row.left + 6, baseline));
+        if (int32(i) == fCurrent && fCurrentWord >= 0)
+            DrawWord(fLines[i], row, baseline);
     }
 }

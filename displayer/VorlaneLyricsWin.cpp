@@ -13,6 +13,7 @@
 #include "framework/NodeMonitorHandler.h"
 #include "lyrics/LyricsName.h"
 #include "lyrics/LyricsReader.h"
+#include "core/MessageCodes.h"
 #include "player/Orbeat_FrontEnd.h"
 
 namespace {
@@ -49,8 +50,10 @@ bool names(const BMessage& message, const char* field, const std::string& name)
 
 } // namespace
 
-TVorlaneLyricsWin::TVorlaneLyricsWin(const TPref& prefs, const TLLT& texts)
+TVorlaneLyricsWin::TVorlaneLyricsWin(const TPref& prefs, const TLLT& texts,
+    const TLyricsPreview& preview)
     : BWindow(BRect(40, 40, 440, 300), "", B_TITLED_WINDOW, 0), fPrefs(prefs), fTexts(texts),
+      fPreview(preview),
       fView(new TVorlaneLyricsView(Bounds())),
       fPlayer(std::make_unique<Orbeat_FrontEnd>(false, prefs.timerInterval)),
       fWatcher(std::make_unique<TNodeMonitorHandler>(kMsgLyricsNodeChanged))
@@ -99,6 +102,10 @@ void TVorlaneLyricsWin::MessageReceived(BMessage* message)
     case kMsgLyricsNodeChanged:
         LyricsNodeChanged(*message);
         break;
+    case kMsgPreviewLines:
+    case kMsgPreviewEnded:
+        PreviewChanged(*message);
+        break;
     default:
         BWindow::MessageReceived(message);
     }
@@ -128,6 +135,8 @@ void TVorlaneLyricsWin::Tick()
         fLyricsPath = fSong.empty() ? std::string() : lyrics_fname(fSong.c_str());
         Reload();
     }
+    if (fPreviewChanged)
+        ShowLyrics();
     if (fLyricsShown)
         fView->SetPosition(Position(now));
 }
@@ -145,7 +154,27 @@ int32 TVorlaneLyricsWin::Position(bigtime_t now) const
 void TVorlaneLyricsWin::Reload()
 {
     Watch();
+    ShowLyrics();
+}
+
+void TVorlaneLyricsWin::PreviewChanged(const BMessage& message)
+{
+    bool shown = fPreview.IsActive() && fPreview.Path() == fLyricsPath;
+    fPreview.Apply(message);
+    if (shown || (fPreview.IsActive() && fPreview.Path() == fLyricsPath))
+        fPreviewChanged = true;
+}
+
+void TVorlaneLyricsWin::ShowLyrics()
+{
     fLyricsShown = false;
+    fPreviewChanged = false;
+    if (!fSong.empty() && fPreview.IsActive() && fPreview.Path() == fLyricsPath) {
+        fView->SetLyrics(fPreview.Lines());
+        fView->SetPosition(Position(system_time()));
+        fLyricsShown = true;
+        return;
+    }
     BEntry entry(fLyricsPath.c_str());
     entry_ref ref;
     std::list<std::string> lines;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/LLT.h"
+#include "core/LyricsPreview.h"
 #include "core/Pref.h"
 
 class BMessageRunner;
@@ -17,10 +18,13 @@ class TVorlaneLyricsView;
 // the host player for its position and song and moves the highlight. It finds
 // the song's lyrics file as the editor does and reads it when the song changes
 // and whenever the node monitor reports that the file was written, replaced,
-// created or removed.
+// created or removed. While the editor has that file open, it shows the
+// editor's lines instead, saved or not, and goes back to the file when the
+// editor lets it go.
 class TVorlaneLyricsWin : public BWindow {
 public:
-    TVorlaneLyricsWin(const TPref& prefs, const TLLT& texts);
+    TVorlaneLyricsWin(const TPref& prefs, const TLLT& texts,
+        const TLyricsPreview& preview = TLyricsPreview());
     ~TVorlaneLyricsWin() override;
 
     void SetPrefs(const TPref& prefs);
@@ -34,12 +38,16 @@ private:
     void Tick();
     int32 Position(bigtime_t now) const;
     void Reload();
+    // The editor's lines when they are this song's lyrics, else the file's.
+    void ShowLyrics();
+    void PreviewChanged(const BMessage& message);
     void Watch();
     void LyricsNodeChanged(const BMessage& message);
     void ShowNotice();
 
     TPref fPrefs;
     TLLT fTexts;
+    TLyricsPreview fPreview;
     TVorlaneLyricsView* fView;
     std::unique_ptr<Orbeat_FrontEnd> fPlayer;
     std::unique_ptr<BMessageRunner> fTimer;
@@ -48,6 +56,9 @@ private:
     std::string fLyricsPath;
     node_ref fLyricsNode;
     bool fLyricsShown = false;
+    // The editor's lines changed since they were shown; they are shown again
+    // at the next tick, so that a burst of changes costs one showing.
+    bool fPreviewChanged = false;
     bigtime_t fRequestTime = 0; // when the last request for an answer went out
     bigtime_t fAnswerTime = 0;  // when the request of the answer held went out
 };

@@ -42,6 +42,7 @@
 #include "core/MessageCodes.h"
 #include "core/Pref.h"
 #include "core/VorlaneShared.h"
+#include "songtags/SongTags.h"
 
 namespace {
 
@@ -225,6 +226,12 @@ void TVorlaneEView::MessageReceived(BMessage* message)
     case kMsgRedo:
         RedoRqtd();
         break;
+    case kMsgSaveToSong:
+        MItemSaveToSongClicked();
+        break;
+    case kMsgOpenSongLyrics:
+        OpenSongLyrics();
+        break;
     default:
         TTVLView::MessageReceived(message);
         break;
@@ -281,11 +288,13 @@ status_t TVorlaneEView::SetMode(long mode)
 
 void TVorlaneEView::CreateNewLyrics()
 {
-    fDocument.Load(TLineVector{""});
-    fCurEditIntf->SetCurLine(0);
+    // The file is forgotten first, so that the document's clients hear of the
+    // new content as the content of no file.
+    fLyricsInfo.ref = entry_ref();
     fLyricsInfo.crType = gPref->writeCRType;
     fLyricsInfo.encoding = gPref->writeEncoding;
-    fLyricsInfo.ref = entry_ref();
+    fDocument.Load(TLineVector{""});
+    fCurEditIntf->SetCurLine(0);
 }
 
 void TVorlaneEView::MItemModeClicked(BMessage* message)
@@ -303,6 +312,51 @@ void TVorlaneEView::MItemModeClicked(BMessage* message)
 void TVorlaneEView::RefreshOrbeatInfoRqtd()
 {
     fFrontEnd.RefreshInfo();
+    UpdateSongTagsState();
+}
+
+std::string TVorlaneEView::TaggableSong() const
+{
+    std::string song = PlayingSongPath();
+    if (song.empty())
+        return "";
+    if (fLyricsInfo.ref.name != nullptr) {
+        std::string document = full_path(fLyricsInfo.ref);
+        if (document != reext(song, "lrc") && document != reext(song, "txt"))
+            return "";
+    }
+    return TSongTags::KindOf(song) == TSongTags::Kind::None ? "" : song;
+}
+
+void TVorlaneEView::UpdateSongTagsState()
+{
+    // The reference stands for the document's file without a look at the disk
+    // at every poll.
+    const entry_ref& ref = fLyricsInfo.ref;
+    std::string key = PlayingSongPath() + '\n' + std::to_string(ref.device) + ':'
+        + std::to_string(ref.directory) + '/' + (ref.name != nullptr ? ref.name : "");
+    if (fSongTagsKnown && key == fSongTagsKey)
+        return;
+    fSongTagsKey = key;
+    fSongTagsKnown = true;
+    BMessage state(kMsgSongTagsState);
+    state.AddBool("Enabled", !TaggableSong().empty());
+    Window()->PostMessage(&state);
+}
+
+void TVorlaneEView::MItemSaveToSongClicked()
+{
+    std::string song = TaggableSong();
+    if (song.empty())
+        return;
+    status_t status = TSongTags::WriteLyrics(song, fDocument.Lines());
+    if (status == B_OK) {
+        SetStatBarStr(lang("StatBarStr_Saved_To_Song").c_str());
+        return;
+    }
+    std::string text = lang("Err_Cannot_Save_To_Song") + song + "\n\n" + kit::status_text(status);
+    tovali::show_msg(lang("Alert_Caption").c_str(), text.c_str(),
+        button("Button_Understand", "U").c_str(), B_WARNING_ALERT);
 }
 
 void TVorlaneEView::SetStatBarStrRqtd(BMessage* message)
@@ -568,13 +622,51 @@ void TVorlaneEView::MItemOpenCurLyricsClicked()
     fRefreshTimer->SetInterval(kBlockedTimerInterval);
     OrbeatSongEntry entry;
     entry_ref ref;
-    if (get_current_song_entry(&fFrontEnd, &entry)
-        && get_ref_for_path(lyrics_fname(entry.filename).c_str(), &ref) == B_OK) {
-        BMessage open(B_REFS_RECEIVED);
-        open.AddRef("refs", &ref);
-        Window()->PostMessage(&open, this);
+    if (get_current_song_entry(&fFrontEnd, &entry)) {
+        std::string lyrics = lyrics_fname(entry.filename);
+        if (!OfferSongLyrics(entry.filename, lyrics)
+            && get_ref_for_path(lyrics.c_str(), &ref) == B_OK) {
+            BMessage open(B_REFS_RECEIVED);
+            open.AddRef("refs", &ref);
+            Window()->PostMessage(&open, this);
+        }
     }
     fRefreshTimer->SetInterval(gPref->timerInterval);
+}
+
+bool TVorlaneEView::OfferSongLyrics(const std::string& song, const std::string& lyricsPath)
+{
+    std::vector<std::string> lines;
+    if (BEntry(lyricsPath.c_str(), false).Exists() || !TSongTags::ReadLyrics(song, &lines))
+        return false;
+    std::string leaf = song.substr(song.rfind('/') + 1);
+    // No: the file beside the song is offered to be made, as without tags.
+    if (!AskYesNo(lang("Ask_Open_Song_Lyrics_1") + "\"" + leaf + "\"" + lang("Ask_Open_Song_Lyrics_2")))
+        return false;
+    OpenSongLyrics();
+    return true;
+}
+
+void TVorlaneEView::OpenSongLyrics()
+{
+    OrbeatSongEntry entry;
+    std::vector<std::string> lines;
+    entry_ref ref;
+    if (!get_current_song_entry(&fFrontEnd, &entry)
+        || !TSongTags::ReadLyrics(entry.filename, &lines)
+        || get_ref_for_path(lyrics_fname(entry.filename).c_str(), &ref) != B_OK)
+        return;
+    if (!AskSave(BMessage(kMsgOpenSongLyrics), this))
+        return;
+    fLyricsInfo.ref = ref;
+    fLyricsInfo.crType = gPref->writeCRType;
+    fLyricsInfo.encoding = gPref->writeEncoding;
+    fDocument.Load(std::move(lines));
+    fCurEditIntf->SetCurLine(0);
+    // Nothing of it is in a file yet: leaving it asks to save it.
+    fCurEditIntf->SetModified(true);
+    SetWinTitle();
+    SetStatBarStr(lang("StatBarStr_Song_Lyrics_Opened").c_str());
 }
 
 void TVorlaneEView::RefsReceived(BMessage* message)

@@ -32,6 +32,11 @@ enum : uint32 {
     kMsgDeleteAllTags = 'datt',
     kMsgUndo = 'Sund',
     kMsgRedo = 'Sred',
+    kMsgSaveToSong = 'Sstg',
+    kMsgOpenSongLyrics = 'Sosl',
+    // To the window: "Enabled" (bool), whether the song can take the document
+    // into its tags.
+    kMsgSongTagsState = 'Sste',
 };
 
 // The editor window's controller: it owns the open document, shows it in the
@@ -93,6 +98,17 @@ private:
     bool OpenRef(BMessage* message, const entry_ref& ref);
     bool SimpleData(BMessage* message);
     void MItemSaveClicked(BMessage* message);
+    // The song now playing when the document is its lyrics (or has no file
+    // yet) and the song's file can hold lyrics in its tags; empty otherwise.
+    std::string TaggableSong() const;
+    void MItemSaveToSongClicked();
+    // Tells the window, when the song or the document's file has changed,
+    // whether saving into the song's tags can be chosen.
+    void UpdateSongTagsState();
+    // Offers the lyrics the playing song carries in its tags when no lyrics
+    // file is beside it; true when the question was asked.
+    bool OfferSongLyrics(const std::string& song, const std::string& lyricsPath);
+    void OpenSongLyrics();
     bool AskSaveSubstitutes(size_t count);
     void ReportSaveFailure(const TLyricsInfo& info, status_t status, const BMessage* request);
     void SaveRequested(BMessage* message);
@@ -128,4 +144,8 @@ private:
     std::unique_ptr<TFreeEditView> fFreeEditView;
     TLyricsInfo fLyricsInfo;
     std::unique_ptr<TTagInputView> fTagInputView;
+    // What the window was last told of saving into the song's tags, for the
+    // song and the document's file of the time.
+    std::string fSongTagsKey;
+    bool fSongTagsKnown = false;
 };

@@ -127,6 +127,21 @@ void TVorlaneECommMan::MessageReceived(BMessage* message)
     case kMsgMainWindowClosed:
         MainWindowClosed();
         break;
+    case kMsgPreviewLines:
+    case kMsgPreviewEnded:
+        // From the main window, on to the Displayer when there is one.
+        SendMessage(message);
+        break;
+    case kMsgPreviewWanted:
+        if (fMainWin != nullptr)
+            fMainWin->PostMessage(kMsgPreviewWanted);
+        break;
+    case kMsgCommManConnect:
+        TCommMan::MessageReceived(message);
+        // A Displayer that came after the editor learns what it has open.
+        if (fMainWin != nullptr)
+            fMainWin->PostMessage(kMsgPreviewWanted);
+        break;
     case kPluginQuitRequested:
         HostQuitRequested(message);
         break;

@@ -33,6 +33,7 @@
 #include "plugin/WMFilter.h"
 #include "core/VorlaneShared.h"
 #include "plugin/MainToolBar.h"
+#include "plugin/LyricsPreviewFeed.h"
 
 namespace {
 
@@ -139,6 +140,8 @@ TVorlaneEWin::TVorlaneEWin(BRect frame, TCommMan* commMan)
     // Ctrl+Shift+Z is Redo's own shortcut; Ctrl+Y is the other one users know.
     AddShortcut('Y', B_COMMAND_KEY, new BMessage(kMsgRedo), fEditorView);
     fEditorView->Document().AddClient(this);
+    fPreviewFeed = std::make_unique<TLyricsPreviewFeed>(fEditorView, fCommMan);
+    fEditorView->Document().AddClient(fPreviewFeed.get());
     JournalChanged();
     set_proper_feel(this);
     AttachToPlayerWindow();
@@ -148,6 +151,7 @@ TVorlaneEWin::TVorlaneEWin(BRect frame, TCommMan* commMan)
 
 TVorlaneEWin::~TVorlaneEWin()
 {
+    fEditorView->Document().RemoveClient(fPreviewFeed.get());
     fEditorView->Document().RemoveClient(this);
     DestroyMenu();
 }
@@ -206,6 +210,13 @@ void TVorlaneEWin::MessageReceived(BMessage* message)
         break;
     case kMsgAddHistory:
         AddHistoryRqtd(message);
+        fPreviewFeed->FileMayHaveChanged();
+        break;
+    case kMsgPreviewWanted:
+        fPreviewFeed->SendWhole();
+        break;
+    case kMsgSongTagsState:
+        SongTagsStateChanged(message);
         break;
     case kMsgRemoveHistory:
         RemoveHistoryRqtd(message);
@@ -254,6 +265,7 @@ void TVorlaneEWin::TellChangesKept() const
 
 void TVorlaneEWin::Quit()
 {
+    fPreviewFeed->End();
     TellChangesKept();
     if (fCommMan != nullptr)
         fCommMan->PostMessage(kMsgMainWindowClosed);
@@ -267,6 +279,14 @@ void TVorlaneEWin::Quit()
 void TVorlaneEWin::PassToView(BMessage* message)
 {
     PostMessage(message, fEditorView);
+}
+
+void TVorlaneEWin::SongTagsStateChanged(BMessage* message)
+{
+    if (message->FindBool("Enabled", &fSongTagsEnabled) != B_OK)
+        return;
+    if (fSaveToSongItem != nullptr)
+        fSaveToSongItem->SetEnabled(fSongTagsEnabled);
 }
 
 void TVorlaneEWin::CreateMenu()
@@ -303,6 +323,10 @@ BMenu* TVorlaneEWin::CreateFileMenu(const std::string& format)
         fEditorView);
     item_to(menu, new BMenuItem(label("MItem_Save_As", "A").c_str(), new BMessage(kMsgSaveAs), '2'),
         this);
+    fSaveToSongItem = item_to(menu,
+        new BMenuItem(label("MItem_Save_To_Song", "I").c_str(), new BMessage(kMsgSaveToSong)),
+        fEditorView);
+    fSaveToSongItem->SetEnabled(fSongTagsEnabled);
     menu->AddSeparatorItem();
     item_to(menu,
         new BMenuItem(label("MItem_Close", "W").c_str(), new BMessage(B_QUIT_REQUESTED), 'W'),
@@ -395,6 +419,7 @@ void TVorlaneEWin::DestroyMenu()
     fHistoryMenu = nullptr;
     fTagInputExtItem = fTagInputStdItem = fFreeEditItem = fWordTimingItem = nullptr;
     fUndoItem = fRedoItem = nullptr;
+    fSaveToSongItem = nullptr;
 }
 
 int32 TVorlaneEWin::SetLabels()

@@ -14,6 +14,7 @@ class BMenu;
 class BMenuBar;
 class BMenuItem;
 class TCommMan;
+class TLyricsPreviewFeed;
 class TToolBar;
 class TToolButton;
 class TVorlaneESavePanel;
@@ -58,6 +59,7 @@ private:
     // Marks the mode in the menu and pushes it in the tool bar.
     void MarkMode(int32 mode);
     void PassToView(BMessage* message);
+    void SongTagsStateChanged(BMessage* message);
     // The host's question before it quits, asked as the close box asks.
     void HostQuitRqtd(BMessage* message);
     // With the display gone the user can no longer be asked: says on
@@ -107,6 +109,11 @@ private:
     BMenuItem* fWordTimingItem = nullptr;
     BMenuItem* fUndoItem = nullptr;
     BMenuItem* fRedoItem = nullptr;
+    BMenuItem* fSaveToSongItem = nullptr;
+    // Whether the playing song can take the document into its tags, as the
+    // editor view last said; rebuilt menus show it again.
+    bool fSongTagsEnabled = false;
+    std::unique_ptr<TLyricsPreviewFeed> fPreviewFeed;
     // This window's frame left-top minus the player window's.
     BPoint fOffsetToPlayer;
     std::unique_ptr<TVorlaneESavePanel> fSavePanel;

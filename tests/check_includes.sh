@@ -30,7 +30,7 @@ declare -A level=(
 declare -A system_level=(
   [hostapi]=0 [framework]=0
   [lyrics]=1
-  [player]=2 [core]=2
+  [player]=2 [core]=2 [songtags]=2
   [editor]=3
   [plugin]=4
   [host]=5 [displayer]=5
@@ -55,7 +55,7 @@ x_clients=(
   bench/bench_interface_x11.cpp
 )
 
-system_folders='^(lyrics|framework|core|plugin|editor|player|host|displayer|hostapi)/'
+system_folders='^(lyrics|songtags|framework|core|plugin|editor|player|host|displayer|hostapi)/'
 
 failures=0
 breach() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -271,7 +272,8 @@ private:
     // Read by other threads (the harness looks for shown windows) without the lock.
     std::atomic<int32> fShowLevel{1};
     bool fMinimized = false;
-    bool fActive = false;
+    // Read by other threads (tool tips, tests waiting for the focus) without the lock.
+    std::atomic<bool> fActive{false};
     bool fRunStarted = false;
 
     std::unique_ptr<kit::WindowLink> fLink;

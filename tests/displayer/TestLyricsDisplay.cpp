@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <harness/ControlHarness.h>
 #include <harness/Harness.h>
+#include <interface/InterfaceDefs.h>
 #include <interface/Window.h>
 
+#include "EditorDriver.h"
 #include "SiblingUser.h"
 #include "common/Eventually.h"
 #include "displayer/VorlaneLyricsView.h"
@@ -34,6 +36,20 @@ bool shows_line(BWindow* window, int32 line)
         if (!window->Lock())
             return false;
         bool shown = lyrics_view(window)->CurrentLine() == line;
+        window->Unlock();
+        return shown;
+    });
+}
+
+// The highlighted word of the highlighted line once the display has caught up.
+bool shows_word(BWindow* window, int32 line, int32 word)
+{
+    return eventually([&] {
+        harness::wait_for_idle();
+        if (!window->Lock())
+            return false;
+        bool shown = lyrics_view(window)->CurrentLine() == line
+            && lyrics_view(window)->CurrentWord() == word;
         window->Unlock();
         return shown;
     });
@@ -114,4 +130,41 @@ TEST(LyricsDisplay, FollowsTheHostToTheNextSong)
     ASSERT_EQ(harness::wait_for_idle(), B_OK);
     host.OnAppThread([&] { host.App()->GetPlayback().Seek(1500); });
     EXPECT_TRUE(shows_line(window, 1));
+}
+
+TEST(LyricsDisplay, FollowsTheEditorsUnsavedStampsWordByWordAndTheFileOnceTheEditorLetsItGo)
+{
+    std::string song = RunningHost::DemoSong();
+    std::string lyrics = lyrics_fname(song.c_str());
+    const std::string saved = "[00:00:00]first\nsecond\n[00:09:00]<00:09:00>one <00:10:00>two\n";
+    std::ofstream(lyrics) << saved;
+    RunningHost host({{song}, {test::editor_addon(), test::displayer_addon()}, false});
+    // The editor opens the playing song's lyrics by itself on its first start.
+    test::EditorDriver editor("Orbeat Demo.txt - Vorlane Editor");
+    ASSERT_NE(editor.window, nullptr);
+    BWindow* window = open_display(host);
+    ASSERT_NE(window, nullptr);
+    host.OnAppThread([&] { host.App()->GetPlayback().Seek(5000); });
+    EXPECT_TRUE(shows_line(window, 0));
+
+    // A stamp the editor has not saved shows at once.
+    editor.Key(B_DOWN_ARROW);
+    editor.Key(B_SPACE);
+    EXPECT_TRUE(shows_line(window, 1));
+    EXPECT_EQ(test::read_file(lyrics), saved);
+
+    // In a word-timed line the reached word stands out.
+    const struct {
+        int32 position, line, word;
+    } kWords[] = {{9500, 2, 0}, {10500, 2, 1}, {6000, 1, -1}};
+    for (const auto& at : kWords) {
+        host.OnAppThread([&] { host.App()->GetPlayback().Seek(at.position); });
+        EXPECT_TRUE(shows_word(window, at.line, at.word)) << at.position;
+    }
+
+    // Closed without saving, the editor lets the file show again.
+    harness::press_key(editor.window, 'w', B_COMMAND_KEY);
+    ASSERT_NE(harness::find_alert(), nullptr);
+    ASSERT_EQ(harness::answer_alert('n'), B_OK);
+    EXPECT_TRUE(shows_line(window, 0));
 }

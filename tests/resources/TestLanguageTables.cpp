@@ -13,7 +13,7 @@ namespace {
 // Every key the add-on looks up, grouped as the language files group them.
 const std::set<std::string> kKeys = {
     "Menu_File", "MItem_New", "MItem_Open_Cur", "Menu_Open", "MItem_Del_All_MRUF", "MItem_Save",
-    "MItem_Save_As", "MItem_Close",
+    "MItem_Save_As", "MItem_Save_To_Song", "MItem_Close",
     "Menu_Edit", "MItem_Undo", "MItem_Redo", "MItem_Fine_Time_Tag", "MItem_Del_All_Time_Tag", "MItem_Cvt_Tag_Std_To_Ext",
     "MItem_Cvt_Tag_Ext_To_Std",
     "Menu_Mode", "Menu_Tag_Input_Mode", "MItem_Tag_Input_Ext_Mode", "MItem_Tag_Input_Std_Mode",
@@ -31,8 +31,9 @@ const std::set<std::string> kKeys = {
     "Menu_Tag_Separator", "MItem_Tag_Separator_0", "MItem_Tag_Separator_1",
     "Ask_Create_New_1", "Ask_Create_New_2", "Ask_Cvt_Tag_1", "Ask_Cvt_Tag_2", "Ask_Cvt_Tag_3",
     "Ask_Del_All_MRUF", "Ask_Del_All_Time_Tag", "Ask_Del_One_MRUF_1", "Ask_Del_One_MRUF_2",
+    "Ask_Open_Song_Lyrics_1", "Ask_Open_Song_Lyrics_2",
     "Ask_Save", "Ask_Save_Substitutes_1", "Ask_Save_Substitutes_2",
-    "Err_Cannot_Load_Lyrics", "Err_Cannot_Save_Lyrics", "Err_Cannot_Show_Pref_Win",
+    "Err_Cannot_Load_Lyrics", "Err_Cannot_Save_Lyrics", "Err_Cannot_Save_To_Song", "Err_Cannot_Show_Pref_Win",
     "Err_Cannot_Show_User_Info_Win",
     "Hint_Del_One_MRUF", "Hint_Need_VorlaneD",
     "Default_StatBarStr_Free_Edit", "Default_StatBarStr_Tag_Input", "StatBarStr_Cvted_Tag_1",
@@ -40,7 +41,8 @@ const std::set<std::string> kKeys = {
     "StatBarStr_Fined_One_Time_Tag", "StatBarStr_Fined_Time_Tag",
     "StatBarStr_Fined_Time_Tag_Bounded", "StatBarStr_Inserted_New_Tag",
     "StatBarStr_Removed_Tag", "StatBarStr_Replaced_Tag_1", "StatBarStr_Replaced_Tag_2",
-    "StatBarStr_Replaced_Tag_3", "StatBarStr_Saved_Lyrics", "StatBarStr_Unexplained_Bytes",
+    "StatBarStr_Replaced_Tag_3", "StatBarStr_Saved_Lyrics", "StatBarStr_Saved_To_Song",
+    "StatBarStr_Song_Lyrics_Opened", "StatBarStr_Unexplained_Bytes",
     "StatBarStr_Undone", "StatBarStr_Redone", "StatBarStr_Step_Line", "StatBarSymbol_CR_Type_0",
     "StatBarSymbol_CR_Type_1", "StatBarSymbol_CR_Type_2", "StatBarSymbol_Encoding_0",
     "StatBarSymbol_Encoding_1", "StatBarSymbol_Encoding_2", "StatBarSymbol_Free_Edit",
@@ -147,6 +149,7 @@ std::string build_message(const TLLT& table, const BuiltMessage& message)
 const std::pair<const char*, char> kMenuLetters[] = {
     { "Menu_File", 'F' }, { "MItem_New", 'N' }, { "MItem_Open_Cur", 'L' }, { "Menu_Open", 'O' },
     { "MItem_Del_All_MRUF", 'D' }, { "MItem_Save", 'S' }, { "MItem_Save_As", 'A' },
+    { "MItem_Save_To_Song", 'I' },
     { "MItem_Close", 'W' }, { "Menu_Edit", 'E' }, { "MItem_Fine_Time_Tag", 'F' },
     { "MItem_Del_All_Time_Tag", 'D' }, { "MItem_Cvt_Tag_Std_To_Ext", 'E' },
     { "MItem_Cvt_Tag_Ext_To_Std", 'S' }, { "Menu_Mode", 'M' }, { "Menu_Tag_Input_Mode", 'T' },
