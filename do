@@ -9,9 +9,12 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
   fonts-ipafont-gothic xdg-utils binutils clang libclang-rt-14-dev
   libpng-dev
   libgstreamer1.0-dev
+  libgstreamer-plugins-base1.0-dev
+  libaubio-dev
+  espeak-ng
   libtag1-dev
   gstreamer1.0-plugins-base
-  gstreamer1.0-plugins-good
+  gstreamer1.0-plugins-good  # also the pitch-keeping tempo element (scaletempo)
   gstreamer1.0-tools
   xclip
   openbox

@@ -8,6 +8,13 @@
 //   most 10 ms over at least 200 presses).
 // - start-up: from NewPlugin to Init returning, and to the communication
 //   manager's thread answering its first message (goal: at most 50 ms).
+// - seek to output: the client's seek to a time, from the request to the
+//   player's answer, which it gives once the sink holds the first sound of the
+//   new place (goal: p99 at most 50 ms).
+// - the clock at another rate: after 60 s at 0.5x and 1.5x, the pipeline's song
+//   time against the start plus the rate times the real time, and the client's
+//   song time at that moment (carried on from its last answer) against the
+//   pipeline's (goal: both within 5 ms).
 
 #include <algorithm>
 #include <app/AppDefs.h>
@@ -26,9 +33,12 @@
 #include <thread>
 #include <vector>
 
+#include <cmath>
+
 #include <benchmark/benchmark.h>
 #include "BenchHost.h"
 #include "Percentiles.h"
+#include "SilentSong.h"
 
 #include "host/DemoSong.h"
 #include "host/OrbeatApplication.h"
@@ -163,5 +173,81 @@ void BM_PluginStart(benchmark::State& state)
     toRunning.Report(state, "running_");
 }
 BENCHMARK(BM_PluginStart)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+Orbeat_FrontEnd* connected_client()
+{
+    auto* frontEnd = new Orbeat_FrontEnd(false, 100000);
+    frontEnd->Start();
+    while (frontEnd->ControlsState() != Orbeat_FrontEnd::Controls::kKnown)
+        snooze(5000);
+    return frontEnd;
+}
+
+void BM_SeekToOutput(benchmark::State& state)
+{
+    bench::Host host(true);
+    std::unique_ptr<Orbeat_FrontEnd> frontEnd(connected_client());
+    bench::Latencies seeks;
+    int32 i = 0;
+    for (auto _ : state) {
+        int32 target = 500 + (i++ * 2719) % 10000;
+        bigtime_t start = system_time();
+        if (frontEnd->SeekTo(target) != B_OK)
+            state.SkipWithError("the seek failed");
+        double seconds = double(system_time() - start) / 1e6;
+        state.SetIterationTime(seconds);
+        seeks.Add(seconds);
+    }
+    seeks.Report(state);
+}
+BENCHMARK(BM_SeekToOutput)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A silent song long enough for a minute at half speed.
+std::string long_song()
+{
+    std::string path = std::string(getenv("HOME")) + "/long.wav";
+    bench::write_silent_song(path, 150);
+    return path;
+}
+
+void BM_ClockAfterAMinuteAtARate(benchmark::State& state)
+{
+    double rate = double(state.range(0)) / 10.0;
+    bench::Host host(false);
+    host.App()->Lock();
+    host.App()->GetPlaylist().Add(long_song());
+    host.App()->PlayEntry(0);
+    host.App()->Unlock();
+    std::unique_ptr<Orbeat_FrontEnd> frontEnd(connected_client());
+    auto position_now = [&](bigtime_t* when) {
+        host.App()->Lock();
+        *when = system_time();
+        int32 position = host.App()->GetPlayback().Position();
+        host.App()->Unlock();
+        return position;
+    };
+    for (auto _ : state) {
+        frontEnd->SetRate(rate);
+        bigtime_t start = 0, end = 0;
+        int32 first = position_now(&start);
+        while (system_time() - start < 60000000) {
+            frontEnd->UpdateInfo();
+            snooze(25000);
+        }
+        frontEnd->UpdateInfo();
+        int32 last = position_now(&end);
+        double expected = double(first) + double(end - start) / 1000.0 * rate;
+        state.counters["pipeline_error_ms"] = std::abs(double(last) - expected);
+        state.counters["client_error_ms"] =
+            std::abs(double(frontEnd->Clock().HeardAt(end)) - double(last));
+    }
+}
+// Three repetitions of a minute each are enough to see a drift.
+BENCHMARK(BM_ClockAfterAMinuteAtARate)
+    ->Arg(5)
+    ->Arg(15)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kSecond);
 
 } // namespace

@@ -7,7 +7,7 @@
 #   lib/orbeat/NAME/Language, NAME/*.htm       links to its languages and help
 #   lib/orbeat/add-ons/NAME.so                 links to the add-ons, loaded in name order
 #   share/orbeat/NAME/Language, share/orbeat/NAME/*.htm
-#   share/orbeat/demo/                         the demo song and its lyrics
+#   share/orbeat/demo/                         the demo songs and their lyrics
 #   share/applications, share/icons/hicolor, share/man/man1, share/mime/packages
 #
 # Each add-on finds its languages and help beside its own file; the links keep
@@ -30,6 +30,8 @@ if(TARGET orbeat)
   install(TARGETS orbeat RUNTIME DESTINATION bin)
   install(FILES "${CMAKE_BINARY_DIR}/share/orbeat/demo/Orbeat Demo.wav"
     "${CMAKE_BINARY_DIR}/share/orbeat/demo/Orbeat Demo.txt"
+    "${CMAKE_BINARY_DIR}/share/orbeat/demo/Orbeat Demo Sung.wav"
+    "${CMAKE_BINARY_DIR}/share/orbeat/demo/Orbeat Demo Sung.txt"
     DESTINATION ${ORBEAT_DATA_DIR}/demo)
 endif()
 install(TARGETS kit LIBRARY DESTINATION ${ORBEAT_LIB_DIR})

@@ -27,9 +27,15 @@ void TTagInputItem::DrawItem(BView* owner, BRect frame, bool)
         owner->SetHighColor(gPref->activeFrameColor);
         owner->StrokeRect(frame);
     }
+    auto* view = static_cast<TTagInputView*>(owner);
+    if (view->SungLine() == fLine) {
+        // The line being sung is underlined, whether it is selected or not.
+        owner->SetHighColor(gPref->activeFrameColor);
+        owner->FillRect(BRect(frame.left, frame.bottom - 1, frame.right, frame.bottom));
+    }
     owner->SetHighColor(selected ? gPref->activeTextColor : gPref->lyricsColor);
     owner->SetLowColor(back);
-    const TLyricsDocument& document = static_cast<TTagInputView*>(owner)->Document();
+    const TLyricsDocument& document = view->Document();
     if (fLine < 0 || fLine >= document.CountLines())
         return;
     const std::string& text = document.LineAt(fLine);

@@ -20,10 +20,6 @@
 
 namespace {
 
-// How long a stamp waits between its two refreshes, so the second answer is
-// fresh.
-constexpr bigtime_t kPositionSettle = 20000;
-
 constexpr int32 kRowsInvalidatedOneByOne = 64;
 
 // The separator the user chose for new extended tags.
@@ -199,7 +195,7 @@ void TTagInputView::KeyDown(const char* bytes, int32 numBytes)
         return;
     switch (bytes[0]) {
     case ' ':
-        InputTagRqtd();
+        InputTagRqtd(PressTime());
         break;
     case '+':
     case '-':
@@ -221,13 +217,13 @@ void TTagInputView::FrameResized(float width, float height)
         InvalidateItem(CurrentSelection());
 }
 
-void TTagInputView::InputTagRqtd()
+void TTagInputView::InputTagRqtd(bigtime_t pressed)
 {
     int32 index = CurrentSelection();
     if (index < 0)
         return;
     std::string text = fDocument->LineAt(index);
-    TTagEditResult result = stamp_line_tag(&text, index, PlaybackPosition(), gPref->timeOffset,
+    TTagEditResult result = stamp_line_tag(&text, index, fPlayer->HeardAt(pressed), gPref->timeOffset,
         fMode == kModeTagInputExt, chosen_separator());
     fDocument->Change(TStepKind::Stamp, index, index, 1, {std::move(text)});
     if (index + 1 < CountItems()) {
@@ -286,8 +282,8 @@ void TTagInputView::StampWordRqtd()
     if (index < 0)
         return;
     std::string text = fDocument->LineAt(index);
-    TWordStampResult result = stamp_next_word(&text, index, PlaybackPosition(), gPref->timeOffset,
-        chosen_separator());
+    TWordStampResult result = stamp_next_word(&text, index, fPlayer->HeardAt(PressTime()),
+        gPref->timeOffset, chosen_separator());
     if (result.edit.applied)
         fDocument->Change(TStepKind::WordStamp, index, index, 1, {std::move(text)});
     // On a line with no word left to time, Space only moves the selection on.
@@ -325,12 +321,24 @@ void TTagInputView::RemoveWordTagsRqtd()
     PostStatBarStr(result.status);
 }
 
-int32 TTagInputView::PlaybackPosition()
+bigtime_t TTagInputView::PressTime() const
 {
-    fPlayer->UpdateInfo();
-    snooze(kPositionSettle);
-    fPlayer->UpdateInfo();
-    return fPlayer->Info().position;
+    bigtime_t when = system_time();
+    if (BMessage* key = Window() != nullptr ? Window()->CurrentMessage() : nullptr)
+        key->FindInt64("when", &when);
+    return when;
+}
+
+void TTagInputView::SetSungLine(int32 line)
+{
+    if (line == fSungLine)
+        return;
+    int32 before = fSungLine;
+    fSungLine = line;
+    for (int32 row : {before, line}) {
+        if (row >= 0 && row < CountItems())
+            InvalidateItem(row);
+    }
 }
 
 void TTagInputView::PostStatBarStr(const TLangText& text)

@@ -45,7 +45,13 @@ public:
 
     void LinesReplaced(int32 first, int32 removed, int32 inserted) override;
 
-    void InputTagRqtd();
+    // The line being sung, marked apart from the selection; -1 for none.
+    void SetSungLine(int32 line);
+    int32 SungLine() const { return fSungLine; }
+
+    // Stamps the current line with the song time heard when the key went down
+    // at pressed (a system time), and goes on to the next line.
+    void InputTagRqtd(bigtime_t pressed);
     void RemoveTagRqtd();
     void IncDecTagRqtd(char direction);
     void StampWordRqtd();
@@ -58,11 +64,12 @@ private:
     // The word-timing mode's keys; false for a key it leaves to the list.
     bool WordKeyDown(char key);
     void AddRows(int32 first, int32 count);
-    // The playback position now, in milliseconds.
-    int32 PlaybackPosition();
+    // The moment the key being handled went down, as the display saw it.
+    bigtime_t PressTime() const;
     void PostStatBarStr(const TLangText& text);
 
     long fMode = kModeTagInputExt;
+    int32 fSungLine = -1;
     Orbeat_FrontEnd* fPlayer;
     std::unique_ptr<TLyricsDocument> fOwnDocument;
     TLyricsDocument* fDocument;

@@ -22,6 +22,7 @@
 #include "editor/DocumentTagEdit.h"
 #include "editor/FreeEditView.h"
 #include "editor/LineTagEdit.h"
+#include "editor/PlaybackControl.h"
 #include "editor/TagInputView.h"
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
@@ -117,7 +118,8 @@ std::string quoted_leaf(const entry_ref& ref)
 
 TVorlaneEView::TVorlaneEView(BRect frame)
     : TTVLView(frame, "VorlaneEditorView", B_FOLLOW_ALL, B_WILL_DRAW | B_FRAME_EVENTS),
-      fFrontEnd(false, kPlayerPollInterval)
+      fFrontEnd(false, kPlayerPollInterval),
+      fPlayback(&fFrontEnd, &fDocument)
 {
     BRect editFrame = edit_view_frame(Bounds());
     fTagInputView = std::make_unique<TTagInputView>(editFrame, &fFrontEnd, &fDocument);
@@ -232,6 +234,13 @@ void TVorlaneEView::MessageReceived(BMessage* message)
     case kMsgOpenSongLyrics:
         OpenSongLyrics();
         break;
+    case kMsgPlayPause:
+    case kMsgStopPlaying:
+    case kMsgSeekBy:
+    case kMsgReplayLine:
+    case kMsgChangeRate:
+        PlaybackRqtd(message);
+        break;
     default:
         TTVLView::MessageReceived(message);
         break;
@@ -240,11 +249,16 @@ void TVorlaneEView::MessageReceived(BMessage* message)
 
 void TVorlaneEView::SetStatBarStr(const char* text)
 {
+    std::string given = text != nullptr ? text : "";
+    fHasStatusText = text != nullptr;
+    fStatusText = std::move(given);
     std::string line = " [" + fCurEditIntf->StatBarSymbol() + "] "
         + lang("StatBarSymbol_Encoding_" + std::to_string(fLyricsInfo.encoding)) + " <"
         + lang("StatBarSymbol_CR_Type_" + std::to_string(fLyricsInfo.crType)) + ">";
-    if (text != nullptr)
-        line += std::string("   ") + text;
+    if (!fPlaybackText.empty())
+        line += "   " + fPlaybackText;
+    if (fHasStatusText)
+        line += "   " + fStatusText;
     fStatusBar->SetText(line.c_str());
     if (Window() != nullptr)
         Window()->UpdateIfNeeded();
@@ -313,6 +327,8 @@ void TVorlaneEView::RefreshOrbeatInfoRqtd()
 {
     fFrontEnd.RefreshInfo();
     UpdateSongTagsState();
+    ShowPlayback();
+    NoteControls();
 }
 
 std::string TVorlaneEView::TaggableSong() const
@@ -357,6 +373,52 @@ void TVorlaneEView::MItemSaveToSongClicked()
     std::string text = lang("Err_Cannot_Save_To_Song") + song + "\n\n" + kit::status_text(status);
     tovali::show_msg(lang("Alert_Caption").c_str(), text.c_str(),
         button("Button_Understand", "U").c_str(), B_WARNING_ALERT);
+}
+
+void TVorlaneEView::PlaybackRqtd(BMessage* message)
+{
+    int32 value = 0;
+    switch (message->what) {
+    case kMsgPlayPause:
+        fPlayback.PlayPause();
+        break;
+    case kMsgStopPlaying:
+        fPlayback.Stop();
+        break;
+    case kMsgSeekBy:
+        if (message->FindInt32("Delta", &value) == B_OK)
+            fPlayback.SeekBy(value);
+        break;
+    case kMsgReplayLine:
+        fPlayback.ReplayFrom(int32(fCurEditIntf->CurLine()));
+        break;
+    case kMsgChangeRate:
+        if (message->FindInt32("Step", &value) == B_OK)
+            fPlayback.ChangeRate(value);
+        break;
+    }
+    // What the player now does shows at once, not at the next refresh.
+    fFrontEnd.UpdateInfo();
+    NoteControls();
+}
+
+void TVorlaneEView::ShowPlayback()
+{
+    fTagInputView->SetSungLine(fPlayback.SungLine());
+    std::string text = fPlayback.PlaybackText().Compose(*gLLT);
+    if (text == fPlaybackText)
+        return;
+    fPlaybackText = text;
+    SetStatBarStr(fHasStatusText ? fStatusText.c_str() : nullptr);
+}
+
+void TVorlaneEView::NoteControls()
+{
+    bool taken = fPlayback.ControlsTaken();
+    if (taken == fControlsTaken || Window() == nullptr)
+        return;
+    fControlsTaken = taken;
+    Window()->PostMessage(kMsgControlsChanged);
 }
 
 void TVorlaneEView::SetStatBarStrRqtd(BMessage* message)

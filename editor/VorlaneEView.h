@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "editor/EditViewInterface.h"
+#include "editor/PlaybackControl.h"
 #include "editor/LyricsDocument.h"
 #include "framework/ui/TVLView.h"
 #include "lyrics/LyricsInfo.h"
@@ -37,6 +38,14 @@ enum : uint32 {
     // To the window: "Enabled" (bool), whether the song can take the document
     // into its tags.
     kMsgSongTagsState = 'Sste',
+    // The player's controls, from the Playback menu.
+    kMsgPlayPause = 'pbpp',
+    kMsgStopPlaying = 'pbst',
+    kMsgSeekBy = 'pbsk',      // "Delta": milliseconds from the song time heard
+    kMsgReplayLine = 'pbrl',  // from before the current line's tag
+    kMsgChangeRate = 'pbrt',  // "Step": -1 slower, 1 faster, 0 the normal speed
+    // To the window: whether the player takes the controls may have changed.
+    kMsgControlsChanged = 'pbcs',
 };
 
 // The editor window's controller: it owns the open document, shows it in the
@@ -86,6 +95,9 @@ public:
     // The open document, which both edit views show.
     TLyricsDocument& Document() { return fDocument; }
 
+    // False once the player has answered that it knows no controls.
+    bool PlayerTakesControls() const { return fPlayback.ControlsTaken(); }
+
     // The edit view now shown, through its interface.
     TEditViewInterface* CurrentEditView() const { return fCurEditIntf; }
 
@@ -132,6 +144,12 @@ private:
     void PrefAppearanceChanged();
     void LanguageChanged();
     void FineTimeTagRqtd(BMessage* message);
+    // The Playback menu's commands.
+    void PlaybackRqtd(BMessage* message);
+    // The status bar's playback part and the sung line, at each refresh.
+    void ShowPlayback();
+    // Tells the window when the player has turned out to take no controls.
+    void NoteControls();
 
     // First, so that it outlives the edit views that show it.
     TLyricsDocument fDocument;
@@ -148,4 +166,11 @@ private:
     // song and the document's file of the time.
     std::string fSongTagsKey;
     bool fSongTagsKnown = false;
+    TPlaybackControl fPlayback;
+    // What the status bar shows after its marks: the playback part while a
+    // song plays, then the last text it was given (none when null).
+    std::string fPlaybackText;
+    std::string fStatusText;
+    bool fHasStatusText = false;
+    bool fControlsTaken = true;
 };

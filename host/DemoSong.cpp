@@ -3,6 +3,8 @@
 #include <cmath>
 #include <fstream>
 
+#include "host/WavFile.h"
+
 
 namespace demo_song {
 
@@ -16,18 +18,6 @@ const char* const kLines[] = {"Press Space as this line's tone sounds", "and the
 constexpr int32 kFirstToneMs = 6000;
 constexpr int32 kToneSpacingMs = 3500;
 
-void put16(std::ofstream& out, uint16 value)
-{
-    char bytes[2] = {char(value & 0xff), char(value >> 8)};
-    out.write(bytes, 2);
-}
-
-void put32(std::ofstream& out, uint32 value)
-{
-    put16(out, uint16(value & 0xffff));
-    put16(out, uint16(value >> 16));
-}
-
 bool in_tone(int32 sample, const std::vector<int32>& tones)
 {
     int32 ms = int32(int64(sample) * 1000 / kSampleRate);
@@ -40,27 +30,14 @@ bool in_tone(int32 sample, const std::vector<int32>& tones)
 
 bool write_sound(const std::string& path)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    int32 samples = int32(int64(kLengthMs) * kSampleRate / 1000);
-    uint32 dataSize = uint32(samples) * 2;
-    out.write("RIFF", 4);
-    put32(out, 36 + dataSize);
-    out.write("WAVEfmt ", 8);
-    put32(out, 16);
-    put16(out, 1);
-    put16(out, 1);
-    put32(out, kSampleRate);
-    put32(out, kSampleRate * 2);
-    put16(out, 2);
-    put16(out, 16);
-    out.write("data", 4);
-    put32(out, dataSize);
+    int32 count = int32(int64(kLengthMs) * kSampleRate / 1000);
+    std::vector<float> samples(size_t(count), 0.0f);
     std::vector<int32> tones = tone_times();
-    for (int32 i = 0; i < samples; i++) {
-        double value = in_tone(i, tones) ? 0.4 * std::sin(2 * M_PI * 880.0 * i / kSampleRate) : 0;
-        put16(out, uint16(int16(value * 32767)));
+    for (int32 i = 0; i < count; i++) {
+        if (in_tone(i, tones))
+            samples[size_t(i)] = float(0.4 * std::sin(2 * M_PI * 880.0 * i / kSampleRate));
     }
-    return bool(out);
+    return wav_file::write(path, kSampleRate, samples);
 }
 
 bool write_lyrics(const std::string& path)
@@ -79,6 +56,11 @@ std::vector<int32> tone_times()
     for (int32 i = 0; i < int32(std::size(kLines)); i++)
         times.push_back(kFirstToneMs + i * kToneSpacingMs);
     return times;
+}
+
+std::vector<std::string> lines()
+{
+    return std::vector<std::string>(std::begin(kLines), std::end(kLines));
 }
 
 bool write(const std::string& folder)

@@ -19,6 +19,8 @@ constexpr const char* kLyricsName = "Orbeat Demo.txt";
 
 // The starts of the tones, in milliseconds.
 std::vector<int32> tone_times();
+// The lyric lines, one for each tone.
+std::vector<std::string> lines();
 
 // Writes the sound (16-bit mono WAV) and its lyrics into folder; false when a
 // file cannot be written.

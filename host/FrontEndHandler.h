@@ -4,14 +4,17 @@
 #include <app/Messenger.h>
 #include <vector>
 
-class Playback;
+class OrbeatApplication;
+class PeakBuilder;
 
 // The player's front-end handler: answers each information request with the
-// information record of the song now playing, and sends the record unasked to
-// every client that said hello whenever the player's state changes.
+// information record of the song now playing and the song's clock, sends the
+// record unasked to every client that said hello whenever the player's state
+// changes, carries out the controls its add-ons' clients send, and answers
+// each peaks request with how far the peaks of that song are built.
 class FrontEndHandler : public BHandler {
 public:
-    explicit FrontEndHandler(const Playback* playback);
+    FrontEndHandler(OrbeatApplication* player, const PeakBuilder* peaks);
 
     void MessageReceived(BMessage* message) override;
 
@@ -22,8 +25,12 @@ public:
 
 private:
     void InfoRequested(BMessage* request);
+    void PeaksRequested(BMessage* request);
     void Record(BMessage* reply) const;
+    void ControlRequested(BMessage* request);
+    bool Control(const BMessage& request);
 
-    const Playback* fPlayback;
+    OrbeatApplication* fPlayer;
+    const PeakBuilder* fPeaks;
     std::vector<BMessenger> fClients;
 };

@@ -20,7 +20,7 @@
 
 OrbeatApplication::OrbeatApplication()
     : BApplication(kOrbeatSignature),
-      fFrontEnd(std::make_unique<FrontEndHandler>(&fPlayback)),
+      fFrontEnd(std::make_unique<FrontEndHandler>(this, &fPeaks)),
       fPlaylistHandler(std::make_unique<PlaylistHandler>(&fPlaylist))
 {
     AddHandler(fFrontEnd.get());
@@ -69,7 +69,7 @@ void OrbeatApplication::ReadyToRun()
         fPlaylist.SetCurrent(0);
         if (fPlayOnStart)
             PlayEntry(0);
-        else if (!fPlayback.Open(fPlaylist.At(0)->path))
+        else if (!OpenSong(fPlaylist.At(0)->path))
             Report(fPlaylist.At(0)->path, "cannot be played");
     }
     SendStatus();
@@ -95,17 +95,10 @@ void OrbeatApplication::MessageReceived(BMessage* message)
         HelloReceived(message);
         break;
     case kCmdPlayPause:
-        if (fPlayback.CurrentState() == Playback::kPlaying)
-            fPlayback.Pause();
-        else if (!fPlayback.Path().empty())
-            fPlayback.Play();
-        else
-            PlayEntry(0);
-        SendStatus();
+        PlayPause();
         break;
     case kCmdStop:
-        fPlayback.Stop();
-        SendStatus();
+        StopPlaying();
         break;
     case kCmdNext:
         Step(1);
@@ -119,8 +112,7 @@ void OrbeatApplication::MessageReceived(BMessage* message)
         break;
     case kCmdSeek:
         if (message->FindInt32("delta", &delta) == B_OK)
-            fPlayback.Seek(std::max(0, fPlayback.Position() + delta));
-        SendStatus();
+            SeekTo(std::max(0, fPlayback.Position() + delta));
         break;
     case kCmdPluginInit:
         if (message->FindInt32("index", &index) == B_OK)
@@ -224,6 +216,7 @@ bool OrbeatApplication::QuitRequested()
     // The add-ons go first: their windows and filters sit on this application
     // and on the main window, which must outlive them.
     fPlugins.UnloadAll();
+    fPeaks.Stop();
     // A question still open ends with its add-on gone.
     fQuitQuestion.Close();
     OrbeatWindow* window = fWindow.exchange(nullptr);
@@ -252,7 +245,7 @@ bool OrbeatApplication::PlayEntry(int32 index)
     // The file may have changed since it joined the list; a pipe put in its
     // place would hold playback, and the whole player with it, in its open.
     std::string problem = song_file::problem(entry->path);
-    bool playing = problem.empty() && fPlayback.Open(entry->path) && fPlayback.Play();
+    bool playing = problem.empty() && OpenSong(entry->path) && fPlayback.Play();
     if (playing) {
         entry->played = true;
         entry->time = fPlayback.Length();
@@ -262,6 +255,48 @@ bool OrbeatApplication::PlayEntry(int32 index)
     }
     SendStatus();
     return playing;
+}
+
+bool OrbeatApplication::PlayPause()
+{
+    bool done = false;
+    if (fPlayback.CurrentState() == Playback::kPlaying)
+        done = fPlayback.Pause();
+    else if (!fPlayback.Path().empty())
+        done = fPlayback.Play();
+    else
+        return PlayEntry(0);
+    SendStatus();
+    return done;
+}
+
+void OrbeatApplication::StopPlaying()
+{
+    fPlayback.Stop();
+    SendStatus();
+}
+
+bool OrbeatApplication::SeekTo(int32 milliseconds)
+{
+    bool done = fPlayback.Seek(milliseconds);
+    SendStatus();
+    return done;
+}
+
+bool OrbeatApplication::SetRate(double rate)
+{
+    bool done = fPlayback.SetRate(rate);
+    SendStatus();
+    return done;
+}
+
+// Opens the song for playback and starts building its peaks beside it.
+bool OrbeatApplication::OpenSong(const std::string& path)
+{
+    if (!fPlayback.Open(path))
+        return false;
+    fPeaks.Start(path);
+    return true;
 }
 
 void OrbeatApplication::HelloReceived(BMessage* message)

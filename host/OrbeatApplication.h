@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "host/PeakBuilder.h"
 #include "host/Playback.h"
 #include "host/Playlist.h"
 #include "host/PluginHost.h"
@@ -42,6 +43,10 @@ public:
     void SetAddOns(const std::vector<std::string>& paths);
     // For tests: a silent player does not answer the hello.
     void SetAnswering(bool answering) { fAnswering = answering; }
+    // For tests: a player without controls answers them as unknown requests,
+    // as an older player does.
+    void SetControlsKnown(bool known) { fControlsKnown = known; }
+    bool ControlsKnown() const { return fControlsKnown; }
 
     // On the application's thread (or with it locked).
     Playlist& GetPlaylist() { return fPlaylist; }
@@ -50,6 +55,12 @@ public:
     // Readable from any thread: the window exists from the loop's start to quit.
     OrbeatWindow* MainWindow() const { return fWindow; }
     bool PlayEntry(int32 index);
+    // The player's controls, for its window and for its add-ons' clients; each
+    // shows the new state in the window.
+    bool PlayPause();
+    void StopPlaying();
+    bool SeekTo(int32 milliseconds);
+    bool SetRate(double rate);
     // Whether the add-ons are being asked before a quit the user asked for.
     bool IsAskingToQuit() const { return fQuitQuestion.IsOpen(); }
 
@@ -63,9 +74,11 @@ private:
     void Step(int32 delta);
     void SongEnded();
     void SendStatus();
+    bool OpenSong(const std::string& path);
 
     Playlist fPlaylist;
     Playback fPlayback;
+    PeakBuilder fPeaks;
     PluginHost fPlugins;
     std::unique_ptr<FrontEndHandler> fFrontEnd;
     std::unique_ptr<PlaylistHandler> fPlaylistHandler;
@@ -77,4 +90,5 @@ private:
     bool fAddOnsGiven = false;
     bool fPlayOnStart = false;
     bool fAnswering = true;
+    bool fControlsKnown = true;
 };

@@ -61,6 +61,11 @@ Playback::Playback()
         return;
     g_object_set(fPipeline, "audio-sink", audio_sink(&fSilent), "video-sink", discarding_sink(),
         nullptr);
+    // The tempo element stretches the sound in time without changing its pitch.
+    if (GstElement* tempo = gst_element_factory_make("scaletempo", "tempo")) {
+        g_object_set(fPipeline, "audio-filter", tempo, nullptr);
+        fKeepsPitch = true;
+    }
 }
 
 Playback::~Playback()
@@ -84,15 +89,16 @@ void Playback::WatchEnd(const BMessenger& target, uint32 what)
     gst_bus_set_sync_handler(bus,
         [](GstBus*, GstMessage* message, gpointer self) {
             if ((GST_MESSAGE_TYPE(message) & (GST_MESSAGE_EOS | GST_MESSAGE_ERROR)) != 0)
-                static_cast<const Playback*>(self)->EndReached();
+                static_cast<Playback*>(self)->EndReached();
             return GST_BUS_PASS;
         },
         this, nullptr);
     gst_object_unref(bus);
 }
 
-void Playback::EndReached() const
+void Playback::EndReached()
 {
+    fEndSeen = true;
     BMessage ended(fEndWhat);
     fEndTarget.SendMessage(&ended, static_cast<BHandler*>(nullptr), 0);
 }
@@ -105,8 +111,10 @@ bool Playback::Open(const std::string& path)
     if (uri.empty())
         return false;
     gst_element_set_state(fPipeline, GST_STATE_NULL);
+    fEndSeen = false;
     fState = kStopped;
     fPath = path;
+    fLength = 0;
     g_object_set(fPipeline, "uri", uri.c_str(), nullptr);
     if (!ChangeState(GST_STATE_PAUSED)) {
         gst_element_set_state(fPipeline, GST_STATE_NULL);
@@ -114,6 +122,9 @@ bool Playback::Open(const std::string& path)
         return false;
     }
     fState = kPaused;
+    fLength = QueryLength();
+    if (fRate != 1.0)
+        SeekAt(0, fRate);
     return true;
 }
 
@@ -138,21 +149,41 @@ void Playback::Stop()
     if (fPath.empty())
         return;
     ChangeState(GST_STATE_PAUSED);
-    gst_element_seek_simple(fPipeline, GST_FORMAT_TIME,
-        GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), 0);
+    // Back at the start, at the rate kept, without waiting for the pipeline:
+    // a stop at the song's end must not hold the player.
+    SeekAt(0, fRate, false);
     fState = kStopped;
 }
 
 bool Playback::Seek(int32 milliseconds)
 {
-    if (fPath.empty() || milliseconds < 0)
+    if (fPath.empty() || milliseconds < 0 || !SeekAt(milliseconds, fRate))
         return false;
-    bool sought = gst_element_seek_simple(fPipeline, GST_FORMAT_TIME,
-        GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-        gint64(milliseconds) * GST_MSECOND);
+    // A song sought while stopped waits at the new place.
+    if (fState == kStopped)
+        fState = kPaused;
+    return true;
+}
+
+bool Playback::SetRate(double rate)
+{
+    if (!(rate >= kMinRate && rate <= kMaxRate) || (rate != 1.0 && !fKeepsPitch))
+        return false;
+    if (!fPath.empty() && !SeekAt(Position(), rate))
+        return false;
+    fRate = rate;
+    return true;
+}
+
+bool Playback::SeekAt(int32 milliseconds, double rate, bool wait)
+{
+    bool sought = gst_element_seek(fPipeline, rate, GST_FORMAT_TIME,
+        GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), GST_SEEK_TYPE_SET,
+        gint64(milliseconds) * GST_MSECOND, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
     // A flushing seek completes asynchronously; wait for it so that the next
     // position query already answers from the new place.
-    gst_element_get_state(fPipeline, nullptr, nullptr, kStateTimeout);
+    if (wait)
+        gst_element_get_state(fPipeline, nullptr, nullptr, kStateTimeout);
     return sought;
 }
 
@@ -168,6 +199,14 @@ int32 Playback::Position() const
 
 int32 Playback::Length() const
 {
+    // A length unknown at the start is asked again while the rate is normal.
+    if (fLength == 0 && fRate == 1.0)
+        fLength = QueryLength();
+    return fPath.empty() ? 0 : fLength;
+}
+
+int32 Playback::QueryLength() const
+{
     gint64 length = 0;
     if (fPath.empty() || !gst_element_query_duration(fPipeline, GST_FORMAT_TIME, &length)
         || length < 0)
@@ -175,12 +214,28 @@ int32 Playback::Length() const
     return int32(length / GST_MSECOND);
 }
 
+bigtime_t Playback::OutputLatency() const
+{
+    GstElement* sink = nullptr;
+    if (fPipeline != nullptr)
+        g_object_get(fPipeline, "audio-sink", &sink, nullptr);
+    if (sink == nullptr)
+        return 0;
+    GstQuery* query = gst_query_new_latency();
+    GstClockTime latency = 0;
+    if (gst_element_query(sink, query))
+        gst_query_parse_latency(query, nullptr, &latency, nullptr);
+    gst_query_unref(query);
+    gst_object_unref(sink);
+    return GST_CLOCK_TIME_IS_VALID(latency) ? bigtime_t(latency / GST_USECOND) : 0;
+}
+
 bool Playback::PollEnded()
 {
     if (fPipeline == nullptr)
         return false;
     GstBus* bus = gst_element_get_bus(fPipeline);
-    bool ended = false;
+    bool ended = fEndSeen.exchange(false);
     while (GstMessage* message = gst_bus_pop_filtered(bus,
                GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR))) {
         ended = true;

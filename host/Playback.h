@@ -1,6 +1,7 @@
 #pragma once
 
 #include <app/Messenger.h>
+#include <atomic>
 #include <string>
 #include <support/SupportDefs.h>
 
@@ -25,6 +26,12 @@ public:
     bool Pause();
     void Stop();
     bool Seek(int32 milliseconds);
+    // Plays at rate times the song's speed with the pitch kept; the song's own
+    // time goes on being what Position reports. Without a song the rate is kept
+    // for the next one. False for a rate outside kMinRate to kMaxRate, or other
+    // than 1 when the pitch-keeping element is missing.
+    bool SetRate(double rate);
+    double Rate() const { return fRate; }
 
     // Milliseconds into the song; 0 when stopped or unknown.
     int32 Position() const;
@@ -33,6 +40,12 @@ public:
     const std::string& Path() const { return fPath; }
     // Whether the sound goes to the discarding sink.
     bool IsSilent() const { return fSilent; }
+    // The latency the audio output reports, in microseconds; 0 when it reports
+    // none.
+    bigtime_t OutputLatency() const;
+
+    static constexpr double kMinRate = 0.25;
+    static constexpr double kMaxRate = 4.0;
 
     // Handles what the pipeline reported since the last call; true when the song
     // has reached its end.
@@ -43,12 +56,24 @@ public:
 
 private:
     bool ChangeState(int gstState);
-    void EndReached() const;
+    // A flushing seek to the song time that also sets the rate, waited for
+    // unless wait is false.
+    bool SeekAt(int32 milliseconds, double rate, bool wait = true);
+    int32 QueryLength() const;
+    void EndReached();
 
     GstElement* fPipeline = nullptr;
     std::string fPath;
     State fState = kStopped;
     bool fSilent = true;
+    bool fKeepsPitch = false;
+    // The song's length, known once it was asked at the normal rate (the
+    // tempo element answers in stretched time at another one).
+    mutable int32 fLength = 0;
+    double fRate = 1.0;
     BMessenger fEndTarget;
     uint32 fEndWhat = 0;
+    // Set on the pipeline's thread as the end is reported, before the bus has
+    // queued the message, so that a notice handled at once still sees it.
+    std::atomic<bool> fEndSeen{false};
 };

@@ -11,6 +11,7 @@
 
 #include "host/CommandLine.h"
 #include "host/DemoSong.h"
+#include "host/SungDemo.h"
 #include "host/OrbeatApplication.h"
 #include "host/OrbeatCommands.h"
 #include "host/ProgramFolders.h"
@@ -76,6 +77,11 @@ std::vector<std::string> songs_to_play(const CommandLine& line)
             fprintf(stderr, "orbeat: the demo song is not installed\n");
         else
             songs.push_back(demo);
+        // The sung demo follows, for snapping stamps to where singing starts.
+        std::string sung = program_folders::find_data_file(
+            std::string("demo/") + sung_demo::kFileName);
+        if (!sung.empty())
+            songs.push_back(sung);
     }
     songs.insert(songs.end(), line.songs.begin(), line.songs.end());
     return songs;

@@ -94,6 +94,26 @@ void OrbeatFE_Receiver::HelloAnswered(BMessage* message)
     UnlockMailbox();
 }
 
+namespace {
+
+// The clock fields of an information answer; a player that sends none gives an
+// unknown clock, which reports the position as it stands.
+PlaybackClock clock_of_answer(const BMessage& message, const OrbeatInfo& info, bigtime_t when)
+{
+    PlaybackClock clock;
+    clock.state = info.state;
+    clock.position = info.position;
+    clock.sampled = when;
+    clock.known = message.FindDouble(kOrbeatRateField, &clock.rate) == B_OK && clock.rate > 0;
+    if (!clock.known)
+        clock.rate = 1.0;
+    if (message.FindInt64(kOrbeatLatencyField, &clock.latency) != B_OK || clock.latency < 0)
+        clock.latency = 0;
+    return clock;
+}
+
+} // namespace
+
 void OrbeatFE_Receiver::InfoAnswered(BMessage* message)
 {
     const void* data = nullptr;
@@ -113,6 +133,7 @@ void OrbeatFE_Receiver::InfoAnswered(BMessage* message)
     else
         fMailboxPath = fMailbox.Path();
     fMailboxTime = when;
+    fMailboxClock = clock_of_answer(*message, fMailbox, when);
     fNewInfo = true;
     PostSongKnown();
     UnlockMailbox();

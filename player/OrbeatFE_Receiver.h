@@ -7,6 +7,7 @@
 #include <support/OS.h>
 
 #include "player/OrbeatInfo.h"
+#include "player/PlaybackClock.h"
 
 // The client's mailbox: a looper that collects the player's answers. The hello
 // answer gives the messenger of the player's front-end handler; each information
@@ -36,10 +37,14 @@ public:
     const std::string& MailboxPath() const { return fMailboxPath; }
     // The system time at which the mailbox record's position held.
     bigtime_t MailboxTime() const { return fMailboxTime; }
+    const PlaybackClock& MailboxClock() const { return fMailboxClock; }
     bool HasNewInfo() const { return fNewInfo; }
     void ClearNewInfo() { fNewInfo = false; }
 
     bool IsConnected() const { return fConnected; }
+    // The messenger of the player's front-end handler; empty until the hello
+    // is answered.
+    BMessenger PlayerMessenger();
     // Posts a message what with the song's whole path under "path" to target
     // as soon as a record names a song, once; an empty target stops waiting.
     void NotifySongKnown(const BMessenger& target, uint32 what);
@@ -55,12 +60,12 @@ private:
     void HelloAnswered(BMessage* message);
     void InfoAnswered(BMessage* message);
     void PostSongKnown();
-    BMessenger PlayerMessenger();
 
     BMessenger fPlayer;
     OrbeatInfo fMailbox;
     std::string fMailboxPath;
     bigtime_t fMailboxTime = 0;
+    PlaybackClock fMailboxClock;
     BMessenger fSongNotice;
     uint32 fSongNoticeWhat = 0;
     sem_id fMailboxSem;

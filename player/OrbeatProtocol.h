@@ -20,10 +20,37 @@ constexpr uint32 kOrbeatHello = 'ORBm';
 // its state changes (play, pause, stop, seek, another song).
 constexpr uint32 kOrbeatInfoRequest = 'ORBi';
 
+// A player with controls adds the rest of the song's clock to each record:
+// "Rate", the playback rate (double), and "Latency", the latency the audio
+// output reports in microseconds (int64).
+constexpr const char* kOrbeatRateField = "Rate";
+constexpr const char* kOrbeatLatencyField = "Latency";
+
+// Controls: to the front-end handler, sent waiting for the answer, which is
+// kOrbeatControlDone with "Status" (B_OK, or why the control failed). A player
+// that does not know a control answers B_MESSAGE_NOT_UNDERSTOOD.
+constexpr uint32 kOrbeatControls = 'ORBk';   // asks whether the controls are known
+constexpr uint32 kOrbeatPlayPause = 'ORBp';  // plays, or pauses while playing
+constexpr uint32 kOrbeatStop = 'ORBs';       // stops at the song's start
+constexpr uint32 kOrbeatSeekTo = 'ORBt';     // "Time": int32 milliseconds of song time
+constexpr uint32 kOrbeatSetRate = 'ORBe';    // "Rate": double, the pitch kept
+constexpr uint32 kOrbeatControlDone = 'ORBd';
+constexpr const char* kOrbeatTimeField = "Time";
+constexpr const char* kOrbeatStatusField = "Status";
+
+// Peaks request: to the front-end handler; answered with "PeaksState" (int32:
+// 0 no song, 1 building, 2 ready, 3 failed), "PeaksProgress" (int32, percent)
+// and "PeaksPath", the cache file of the song now playing, to be read once
+// ready (see PeakFile).
+constexpr uint32 kOrbeatPeaksRequest = 'ORBw';
+
 constexpr const char* kOrbeatMessengerField = "Msgr";
 constexpr const char* kOrbeatInfoField = "Info";
 constexpr const char* kOrbeatFullPathField = "FullPath";
 constexpr const char* kOrbeatWhenField = "When";
+constexpr const char* kOrbeatPeaksStateField = "PeaksState";
+constexpr const char* kOrbeatPeaksProgressField = "PeaksProgress";
+constexpr const char* kOrbeatPeaksPathField = "PeaksPath";
 
 // Scripting properties of the playlist.
 constexpr const char* kOrbeatPlaylistProperty = "Playlist";

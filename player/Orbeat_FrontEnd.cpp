@@ -64,9 +64,15 @@ int32 Orbeat_FrontEnd::Main()
         set_thread_priority(receiverThread, fReceiverPriority);
     // Without automatic polling there is nothing to do until the end.
     while (fQuitRequest == 0) {
+        if (fControls == Controls::kUnknown && fReceiver->IsConnected()) {
+            BMessage query(kOrbeatControls);
+            Control(&query, kControlsQueryTimeout);
+        }
         if (fAutoPolling)
             SendInfoRequest();
-        if (fAutoPolling)
+        // Until the player has said whether it knows the controls, it is asked
+        // again every interval.
+        if (fAutoPolling || fControls == Controls::kUnknown)
             acquire_sem_etc(fWake, 1, B_RELATIVE_TIMEOUT, fInterval);
         else
             acquire_sem(fWake);
@@ -111,6 +117,7 @@ bool Orbeat_FrontEnd::TakeAnswer()
     memcpy(&fAnswer, &fReceiver->Mailbox(), kOrbeatInfoSize);
     fAnswerTime = fReceiver->MailboxTime();
     fCurrentPath = fReceiver->MailboxPath();
+    fClock = fReceiver->MailboxClock();
     fReceiver->ClearNewInfo();
     fReceiver->UnlockMailbox();
     return true;
@@ -123,7 +130,9 @@ void Orbeat_FrontEnd::CarryForward()
     fInfo = fAnswer;
     if (fAnswer.state != kOrbeatPlaying)
         return;
-    int64 position = int64(fAnswer.position) + (system_time() - fAnswerTime) / 1000;
+    // The song's own time goes at its rate.
+    double elapsed = double(system_time() - fAnswerTime) / 1000.0 * fClock.rate;
+    int64 position = int64(fAnswer.position) + int64(elapsed);
     if (fAnswer.length > 0)
         position = std::min<int64>(position, fAnswer.length);
     fInfo.position = int32(std::min<int64>(position, INT32_MAX));
@@ -133,6 +142,69 @@ void Orbeat_FrontEnd::AskPlayer()
 {
     fLastAsked = system_time();
     SendInfoRequest();
+}
+
+int32 Orbeat_FrontEnd::HeardAt(bigtime_t when)
+{
+    UpdateInfo();
+    if (!fClock.known) {
+        snooze(kPositionSettle);
+        UpdateInfo();
+        return fClock.HeardAt(when);
+    }
+    bigtime_t deadline = system_time() + kFreshAnswerTimeout;
+    while (fClock.sampled < when && system_time() < deadline) {
+        snooze(1000);
+        TakeAnswer();
+    }
+    CarryForward();
+    return fClock.HeardAt(when);
+}
+
+status_t Orbeat_FrontEnd::PlayPause()
+{
+    BMessage request(kOrbeatPlayPause);
+    return Control(&request);
+}
+
+status_t Orbeat_FrontEnd::Stop()
+{
+    BMessage request(kOrbeatStop);
+    return Control(&request);
+}
+
+status_t Orbeat_FrontEnd::SeekTo(int32 milliseconds)
+{
+    BMessage request(kOrbeatSeekTo);
+    request.AddInt32(kOrbeatTimeField, milliseconds);
+    return Control(&request);
+}
+
+status_t Orbeat_FrontEnd::SetRate(double rate)
+{
+    BMessage request(kOrbeatSetRate);
+    request.AddDouble(kOrbeatRateField, rate);
+    return Control(&request);
+}
+
+status_t Orbeat_FrontEnd::Control(BMessage* request, bigtime_t timeout)
+{
+    BMessenger player = fReceiver->PlayerMessenger();
+    if (!player.IsValid())
+        return B_ERROR;
+    BMessage reply;
+    status_t sent = player.SendMessage(request, &reply, timeout, timeout);
+    if (sent != B_OK)
+        return sent;
+    if (reply.what == B_MESSAGE_NOT_UNDERSTOOD) {
+        fControls = Controls::kUnsupported;
+        return B_MESSAGE_NOT_UNDERSTOOD;
+    }
+    int32 status = B_ERROR;
+    if (reply.what != kOrbeatControlDone || reply.FindInt32(kOrbeatStatusField, &status) != B_OK)
+        return B_ERROR;
+    fControls = Controls::kKnown;
+    return status;
 }
 
 int32 Orbeat_FrontEnd::CountEntries()

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "player/OrbeatInfo.h"
 #include "player/OrbeatThread.h"
+#include "player/PlaybackClock.h"
 
+class BMessage;
 class OrbeatFE_Receiver;
 struct OrbeatSongEntry;
 
@@ -32,6 +35,12 @@ public:
     // position forward; it asks the player again only until it has answered,
     // every kResyncInterval, and when the song should have ended.
     void RefreshInfo();
+    // The song time that sounded at the system time when, such as the moment a
+    // key was pressed: from an answer the player took after that moment
+    // (waiting for one at most kFreshAnswerTimeout), carried back to it. With a
+    // player that reports no clock, the position of an answer at least
+    // kPositionSettle old, as it stands.
+    int32 HeardAt(bigtime_t when);
 
     // The number of playlist entries, or -1 when the player does not answer
     // within kReplyTimeout or answers without a count.
@@ -40,7 +49,22 @@ public:
     // when the answer lacks a field, is an error or does not come in time.
     bool GetEntry(OrbeatSongEntry* entry, int32 index);
 
+    // The player's controls. Each waits for the player's answer, at most
+    // kReplyTimeout, and returns B_OK, B_MESSAGE_NOT_UNDERSTOOD from a player
+    // without them, or another error (no player, a control that failed).
+    status_t PlayPause();
+    status_t Stop();
+    status_t SeekTo(int32 milliseconds);
+    status_t SetRate(double rate);
+
+    // Whether the player knows the controls: asked by the companion thread once
+    // the player has answered the hello, and learnt again from each control.
+    enum class Controls { kUnknown, kKnown, kUnsupported };
+    Controls ControlsState() const { return fControls; }
+
     const OrbeatInfo& Info() const { return fInfo; }
+    // The song's clock of the current record.
+    const PlaybackClock& Clock() const { return fClock; }
     // The whole path of the song now playing, even when it is longer than the
     // record's path field.
     const std::string& CurrentPath() const { return fCurrentPath; }
@@ -48,13 +72,22 @@ public:
 
     // How long a playlist request waits for the player's answer.
     static constexpr bigtime_t kReplyTimeout = 3000000;
+    static constexpr bigtime_t kFreshAnswerTimeout = 200000;
+    // How long the companion thread waits for the answer about the controls,
+    // well within the time its owner waits for it to end.
+    static constexpr bigtime_t kControlsQueryTimeout = 500000;
+    static constexpr bigtime_t kPositionSettle = 20000;
     // How often the carried-forward position is set right by a fresh answer.
     static constexpr bigtime_t kResyncInterval = 1000000;
 
 private:
+    // Takes the last answer when a new one has come; false when none has.
     bool TakeAnswer();
+    // The current record from the last answer, its position carried forward
+    // at the song's rate while the song plays.
     void CarryForward();
     void AskPlayer();
+    status_t Control(BMessage* request, bigtime_t timeout = kReplyTimeout);
 
     OrbeatFE_Receiver* fReceiver;
     // Released to end the companion thread's wait between polls, which without
@@ -69,4 +102,6 @@ private:
     OrbeatInfo fAnswer;
     bigtime_t fAnswerTime = 0;
     bigtime_t fLastAsked = 0;
+    PlaybackClock fClock;
+    std::atomic<Controls> fControls{Controls::kUnknown};
 };

@@ -30,19 +30,12 @@
 #include "core/Language.h"
 #include "core/MessageCodes.h"
 #include "core/Pref.h"
+#include "plugin/EditorCommands.h"
 #include "plugin/WMFilter.h"
 #include "core/VorlaneShared.h"
-#include "plugin/MainToolBar.h"
 #include "plugin/LyricsPreviewFeed.h"
 
 namespace {
-
-// Commands of the menus that the window handles itself; the document commands
-// are the editor view's.
-enum : uint32 {
-    kMsgOpen = '_opn',
-    kMsgDelAllHistory = '_dam',
-};
 
 constexpr float kMinSize = 100;
 constexpr int32 kModeCount = 4;
@@ -78,33 +71,6 @@ std::string accelerator_format()
     return format;
 }
 
-BMessage* mode_message(int32 mode)
-{
-    auto* message = new BMessage(kMsgSetMode);
-    message->AddInt32("Mode", mode);
-    return message;
-}
-
-BMessage* convert_message(bool standardToExtended)
-{
-    auto* message = new BMessage(kMsgConvertTags);
-    message->AddBool("CvtTagS2E", standardToExtended);
-    return message;
-}
-
-BMenuItem* item_to(BMenu* menu, BMenuItem* item, BHandler* target)
-{
-    menu->AddItem(item);
-    if (target != nullptr)
-        item->SetTarget(target);
-    return item;
-}
-
-BMenu* new_menu(const std::string& label)
-{
-    return new BMenu(label.c_str(), B_ITEMS_IN_COLUMN);
-}
-
 } // namespace
 
 TVorlaneEWin::TVorlaneEWin(BRect frame, TCommMan* commMan)
@@ -137,8 +103,7 @@ TVorlaneEWin::TVorlaneEWin(BRect frame, TCommMan* commMan)
     for (int32 index = 0; index < fHistory.CountMRUFs(); index++)
         tovali::save_temporaries::remove_stale(fHistory.MRUFAt(index));
     GenerateMenuMRUF();
-    // Ctrl+Shift+Z is Redo's own shortcut; Ctrl+Y is the other one users know.
-    AddShortcut('Y', B_COMMAND_KEY, new BMessage(kMsgRedo), fEditorView);
+    add_command_shortcuts(this, Targets());
     fEditorView->Document().AddClient(this);
     fPreviewFeed = std::make_unique<TLyricsPreviewFeed>(fEditorView, fCommMan);
     fEditorView->Document().AddClient(fPreviewFeed.get());
@@ -158,10 +123,32 @@ TVorlaneEWin::~TVorlaneEWin()
 
 void TVorlaneEWin::JournalChanged()
 {
-    if (fUndoItem == nullptr)
-        return;
-    fUndoItem->SetEnabled(fEditorView->Document().CanUndo());
-    fRedoItem->SetEnabled(fEditorView->Document().CanRedo());
+    UpdateCommands();
+}
+
+void TVorlaneEWin::UpdateCommands()
+{
+    const TLyricsDocument& document = fEditorView->Document();
+    enable_menu_items(fMenus, [&](TCommandEnabled when) {
+        switch (when) {
+        case TCommandEnabled::kCanUndo:
+            return document.CanUndo();
+        case TCommandEnabled::kCanRedo:
+            return document.CanRedo();
+        case TCommandEnabled::kPlayerControls:
+            return fEditorView->PlayerTakesControls();
+        case TCommandEnabled::kSongTags:
+            return fSongTagsEnabled;
+        case TCommandEnabled::kAlways:
+            break;
+        }
+        return true;
+    });
+}
+
+TCommandTargets TVorlaneEWin::Targets()
+{
+    return TCommandTargets{fEditorView, this, fCommMan};
 }
 
 void TVorlaneEWin::MessageReceived(BMessage* message)
@@ -188,6 +175,9 @@ void TVorlaneEWin::MessageReceived(BMessage* message)
         break;
     case kMsgModeChanged:
         UpdateModeComposRqtd(message);
+        break;
+    case kMsgControlsChanged:
+        UpdateCommands();
         break;
     case kMsgStayOnTopChanged:
     case kMsgStayOnTopChanged2:
@@ -285,129 +275,12 @@ void TVorlaneEWin::SongTagsStateChanged(BMessage* message)
 {
     if (message->FindBool("Enabled", &fSongTagsEnabled) != B_OK)
         return;
-    if (fSaveToSongItem != nullptr)
-        fSaveToSongItem->SetEnabled(fSongTagsEnabled);
+    UpdateCommands();
 }
 
 void TVorlaneEWin::CreateMenu()
 {
-    std::string format = accelerator_format();
-    fMenuBar->AddItem(CreateFileMenu(format));
-    fMenuBar->AddItem(CreateEditMenu(format));
-    fMenuBar->AddItem(CreateModeMenu(format));
-    fMenuBar->AddItem(CreateToolMenu(format));
-    fMenuBar->AddItem(CreateHelpMenu(format));
-}
-
-BMenu* TVorlaneEWin::CreateFileMenu(const std::string& format)
-{
-    Labeller label(format);
-    BMenu* menu = new_menu(label("Menu_File", "F"));
-    item_to(menu, new BMenuItem(label("MItem_New", "N").c_str(), new BMessage(kMsgNewLyrics), 'N'),
-        fEditorView);
-    menu->AddSeparatorItem();
-    item_to(menu,
-        new BMenuItem(label("MItem_Open_Cur", "L").c_str(), new BMessage(kMsgOpenCurLyrics), 'L'),
-        fEditorView);
-    fHistoryMenu = new_menu(label("Menu_Open", "O"));
-    fHistoryMenu->AddSeparatorItem();
-    BMenuItem* delAll = item_to(fHistoryMenu,
-        new BMenuItem(label("MItem_Del_All_MRUF", "D").c_str(), new BMessage(kMsgDelAllHistory)),
-        this);
-    delAll->SetEnabled(false);
-    auto* open = new BMenuItem(fHistoryMenu, new BMessage(kMsgOpen));
-    open->SetShortcut('O', B_COMMAND_KEY);
-    item_to(menu, open, this);
-    menu->AddSeparatorItem();
-    item_to(menu, new BMenuItem(label("MItem_Save", "S").c_str(), new BMessage(kMsgSave), 'S'),
-        fEditorView);
-    item_to(menu, new BMenuItem(label("MItem_Save_As", "A").c_str(), new BMessage(kMsgSaveAs), '2'),
-        this);
-    fSaveToSongItem = item_to(menu,
-        new BMenuItem(label("MItem_Save_To_Song", "I").c_str(), new BMessage(kMsgSaveToSong)),
-        fEditorView);
-    fSaveToSongItem->SetEnabled(fSongTagsEnabled);
-    menu->AddSeparatorItem();
-    item_to(menu,
-        new BMenuItem(label("MItem_Close", "W").c_str(), new BMessage(B_QUIT_REQUESTED), 'W'),
-        this);
-    return menu;
-}
-
-BMenu* TVorlaneEWin::CreateEditMenu(const std::string& format)
-{
-    Labeller label(format);
-    BMenu* menu = new_menu(label("Menu_Edit", "E"));
-    fUndoItem = item_to(menu,
-        new BMenuItem(label("MItem_Undo", "U").c_str(), new BMessage(kMsgUndo), 'Z'), fEditorView);
-    fRedoItem = item_to(menu, new BMenuItem(label("MItem_Redo", "R").c_str(), new BMessage(kMsgRedo)),
-        fEditorView);
-    fRedoItem->SetShortcut('Z', B_COMMAND_KEY | B_SHIFT_KEY);
-    menu->AddSeparatorItem();
-    item_to(menu,
-        new BMenuItem(label("MItem_Fine_Time_Tag", "F").c_str(), new BMessage(kMsgFineTimeTag)),
-        fCommMan);
-    item_to(menu,
-        new BMenuItem(label("MItem_Del_All_Time_Tag", "D").c_str(),
-            new BMessage(kMsgDeleteAllTags)),
-        fEditorView);
-    menu->AddSeparatorItem();
-    item_to(menu, new BMenuItem(label("MItem_Cvt_Tag_Std_To_Ext", "E").c_str(), convert_message(true)),
-        fEditorView);
-    item_to(menu,
-        new BMenuItem(label("MItem_Cvt_Tag_Ext_To_Std", "S").c_str(), convert_message(false)),
-        fEditorView);
-    return menu;
-}
-
-BMenu* TVorlaneEWin::CreateModeMenu(const std::string& format)
-{
-    Labeller label(format);
-    BMenu* menu = new_menu(label("Menu_Mode", "M"));
-    BMenu* tagInput = new_menu(label("Menu_Tag_Input_Mode", "T"));
-    fTagInputExtItem = new BMenuItem(label("MItem_Tag_Input_Ext_Mode", "T").c_str(),
-        mode_message(kModeTagInputExt), 'T');
-    fTagInputStdItem = new BMenuItem(label("MItem_Tag_Input_Std_Mode", "D").c_str(),
-        mode_message(kModeTagInputStd), 'D');
-    tagInput->AddItem(fTagInputExtItem);
-    tagInput->AddItem(fTagInputStdItem);
-    tagInput->SetTargetForItems(fEditorView);
-    menu->AddItem(new BMenuItem(tagInput, mode_message(kModeTagInputExt)));
-    fFreeEditItem = new BMenuItem(label("MItem_Free_Edit_Mode", "E").c_str(),
-        mode_message(kModeFreeEdit), 'E');
-    menu->AddItem(fFreeEditItem);
-    fWordTimingItem = new BMenuItem(label("MItem_Word_Timing_Mode", "W").c_str(),
-        mode_message(kModeWordTiming), 'K');
-    menu->AddItem(fWordTimingItem);
-    menu->SetTargetForItems(fEditorView);
-    return menu;
-}
-
-BMenu* TVorlaneEWin::CreateToolMenu(const std::string& format)
-{
-    Labeller label(format);
-    BMenu* menu = new_menu(label("Menu_Tool", "T"));
-    item_to(menu,
-        new BMenuItem(label("MItem_Preferences", "P").c_str(), new BMessage(kMsgMenuPrefs), 'P'),
-        fCommMan);
-    item_to(menu,
-        new BMenuItem(label("MItem_TOVALI_Common_Preferences", "S").c_str(),
-            new BMessage(kMsgCommonPrefs)),
-        fCommMan);
-    return menu;
-}
-
-BMenu* TVorlaneEWin::CreateHelpMenu(const std::string& format)
-{
-    Labeller label(format);
-    BMenu* menu = new_menu(label("Menu_Help", "H"));
-    menu->AddItem(new BMenuItem(label("MItem_Help", "H").c_str(), new BMessage(kMsgHelp)));
-    menu->AddSeparatorItem();
-    menu->AddItem(new BMenuItem(label("MItem_Author_Web", "J").c_str(), new BMessage(kMsgAuthorWeb)));
-    menu->AddSeparatorItem();
-    menu->AddItem(new BMenuItem(label("MItem_About", "A").c_str(), new BMessage(B_ABOUT_REQUESTED)));
-    menu->SetTargetForItems(fCommMan);
-    return menu;
+    fMenus = build_menus(fMenuBar, accelerator_format(), Targets());
 }
 
 void TVorlaneEWin::DestroyMenu()
@@ -416,10 +289,7 @@ void TVorlaneEWin::DestroyMenu()
         fMenuBar->RemoveItem(menu);
         delete menu;
     }
-    fHistoryMenu = nullptr;
-    fTagInputExtItem = fTagInputStdItem = fFreeEditItem = fWordTimingItem = nullptr;
-    fUndoItem = fRedoItem = nullptr;
-    fSaveToSongItem = nullptr;
+    fMenus = TBuiltMenus();
 }
 
 int32 TVorlaneEWin::SetLabels()
@@ -429,7 +299,7 @@ int32 TVorlaneEWin::SetLabels()
     DestroyMenu();
     CreateMenu();
     MarkMode(mode);
-    JournalChanged();
+    UpdateCommands();
     GenerateMenuMRUF();
     SetOpenPanelLabel();
     SetSavePanelLabel();
@@ -445,7 +315,9 @@ void TVorlaneEWin::UpdateModeComposRqtd(BMessage* message)
 
 void TVorlaneEWin::MarkMode(int32 mode)
 {
-    BMenuItem* items[] = {fTagInputExtItem, fTagInputStdItem, fFreeEditItem, fWordTimingItem};
+    BMenuItem* items[] = {fMenus.Item(TCommandId::kTagInputExt),
+        fMenus.Item(TCommandId::kTagInputStd), fMenus.Item(TCommandId::kFreeEdit),
+        fMenus.Item(TCommandId::kWordTiming)};
     for (BMenuItem* item : items)
         item->SetMarked(false);
     // A mode outside the four marks and pushes nothing: the buttons beyond the
@@ -459,13 +331,13 @@ void TVorlaneEWin::MarkMode(int32 mode)
 
 void TVorlaneEWin::CreateToolBar()
 {
-    add_main_tool_buttons(fToolBar, MainToolBarTargets{fEditorView, this, fCommMan});
-    fFirstModeButton = fToolBar->FindItem(kFirstModeButton);
+    add_tool_buttons(fToolBar, Targets());
+    fFirstModeButton = fToolBar->FindItem(first_mode_button());
 }
 
 void TVorlaneEWin::SetToolTip()
 {
-    set_main_tool_tips(fToolBar);
+    set_tool_tips(fToolBar);
 }
 
 void TVorlaneEWin::Show()
@@ -581,9 +453,9 @@ void TVorlaneEWin::PrefStayOnTopChanged()
 
 void TVorlaneEWin::GenerateMenuMRUF()
 {
-    fHistory.SetTgtMenu(fHistoryMenu);
+    fHistory.SetTgtMenu(fMenus.history);
     fHistory.GenerateMenu();
-    if (BMenuItem* delAll = fHistoryMenu->FindItem(kMsgDelAllHistory))
+    if (BMenuItem* delAll = fMenus.history->FindItem(kMsgDelAllHistory))
         delAll->SetEnabled(fHistory.CountMRUFs() > 0);
     BEntry historyFile;
     if (history_entry(&historyFile))

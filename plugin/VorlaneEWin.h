@@ -8,6 +8,7 @@
 #include "editor/LyricsDocumentClient.h"
 #include "framework/MRUF.h"
 #include "framework/ui/TVLWin.h"
+#include "plugin/EditorCommands.h"
 
 class BFilePanel;
 class BMenu;
@@ -48,11 +49,10 @@ public:
 
 private:
     void CreateMenu();
-    BMenu* CreateFileMenu(const std::string& format);
-    BMenu* CreateEditMenu(const std::string& format);
-    BMenu* CreateModeMenu(const std::string& format);
-    BMenu* CreateToolMenu(const std::string& format);
-    BMenu* CreateHelpMenu(const std::string& format);
+    // Greys the items of the commands that cannot be chosen now: Undo and
+    // Redo by the document, the Playback menu by the player.
+    void UpdateCommands();
+    TCommandTargets Targets();
     void DestroyMenu();
     int32 SetLabels();
     void UpdateModeComposRqtd(BMessage* message);
@@ -101,15 +101,9 @@ private:
     void StorePanelFolder();
 
     std::unique_ptr<BFilePanel> fOpenPanel;
-    BMenu* fHistoryMenu = nullptr;
     BMenuBar* fMenuBar;
-    BMenuItem* fTagInputExtItem = nullptr;
-    BMenuItem* fTagInputStdItem = nullptr;
-    BMenuItem* fFreeEditItem = nullptr;
-    BMenuItem* fWordTimingItem = nullptr;
-    BMenuItem* fUndoItem = nullptr;
-    BMenuItem* fRedoItem = nullptr;
-    BMenuItem* fSaveToSongItem = nullptr;
+    // The items of the menu bar, rebuilt with it.
+    TBuiltMenus fMenus;
     // Whether the playing song can take the document into its tags, as the
     // editor view last said; rebuilt menus show it again.
     bool fSongTagsEnabled = false;

@@ -53,6 +53,7 @@ x_clients=(
   tests/plugin/X11Walk.cpp
   tests/plugin/TestX11LostDisplay.cpp
   bench/bench_interface_x11.cpp
+  bench/bench_stamps.cpp
 )
 
 system_folders='^(lyrics|songtags|framework|core|plugin|editor|player|host|displayer|hostapi)/'

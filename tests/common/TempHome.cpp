@@ -21,10 +21,12 @@ TempHome::TempHome()
     std::filesystem::create_directories(fRoot + "/home");
     std::filesystem::create_directories(fRoot + "/config");
     std::filesystem::create_directories(fRoot + "/runtime");
+    std::filesystem::create_directories(fRoot + "/cache");
     std::filesystem::permissions(fRoot + "/runtime", std::filesystem::perms::owner_all);
     setenv("HOME", (fRoot + "/home").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (fRoot + "/config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (fRoot + "/runtime").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (fRoot + "/cache").c_str(), 1);
     sRoot = fRoot;
 
     std::error_code error;

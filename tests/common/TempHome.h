@@ -5,7 +5,7 @@
 namespace test {
 
 // A fresh folder under the system's temporary directory that this test process
-// uses as HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR, so that tests never see the
+// uses as HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME and XDG_RUNTIME_DIR, so that tests never see the
 // user's own settings or each other's ports. Removed when the process ends.
 class TempHome {
 public:

@@ -29,6 +29,7 @@ RunningHost::RunningHost(const Options& options)
     fApp->SetPlayOnStart(options.play);
     fApp->SetAddOns(options.addOns);
     fApp->SetAnswering(options.answering);
+    fApp->SetControlsKnown(options.controls);
     fLoop = std::thread([this] {
         fApp->Run();
         fLoopEnding.set_value();

@@ -26,6 +26,8 @@ public:
         bool play = true;
         bool answering = true;
         std::chrono::seconds quitTimeout{30};
+        // False for a player that knows none of the controls, as an older one.
+        bool controls = true;
     };
 
     explicit RunningHost(const Options& options);

@@ -25,6 +25,8 @@ const std::vector<std::string> kInstalledFiles = {
     "share/orbeat/gen_VorlaneD/Language/English.llt",
     "share/orbeat/demo/Orbeat Demo.wav",
     "share/orbeat/demo/Orbeat Demo.txt",
+    "share/orbeat/demo/Orbeat Demo Sung.wav",
+    "share/orbeat/demo/Orbeat Demo Sung.txt",
     "share/applications/orbeat.desktop",
     "share/man/man1/orbeat.1",
     "share/mime/packages/orbeat-lyrics.xml",
@@ -113,7 +115,7 @@ void expect_installed_player_runs(const fs::path& prefix)
     EXPECT_EQ(run((prefix / "bin/orbeat").string(), {"--version"}, &said), 0) << said;
     test::StartedProgram player((prefix / "bin/orbeat").string(), {"--demo"});
     ASSERT_TRUE(test::player_answers()) << player.Errors();
-    EXPECT_EQ(test::player_song_count(), 1);
+    EXPECT_EQ(test::player_song_count(), 2);
     std::string root = fs::canonical(prefix).string();
     EXPECT_EQ(mapped_under(player.Pid(), root),
         (std::vector<std::string>{root + "/bin/orbeat", root + "/lib/orbeat/gen_VorlaneD/gen_VorlaneD.so",

@@ -14,6 +14,7 @@
 #include "host/OrbeatApplication.h"
 #include "host/OrbeatCommands.h"
 #include "host/RunningHost.h"
+#include "PlayerClient.h"
 #include "player/OrbeatFE_Receiver.h"
 #include "player/OrbeatLookup.h"
 #include "player/OrbeatProtocol.h"
@@ -22,26 +23,9 @@
 
 using test::eventually;
 using test::RunningHost;
+using Client = test::PlayerClient;
 
 namespace {
-
-// The client as the editor view runs it: no automatic polling, refreshed by the
-// caller.
-struct Client {
-    Client() : frontEnd(false, 100000) { frontEnd.Start(); }
-
-    // Refreshes until the record holds what condition wants.
-    template <typename Condition>
-    bool RefreshUntil(Condition condition)
-    {
-        return eventually([&] {
-            frontEnd.UpdateInfo();
-            return condition(frontEnd);
-        });
-    }
-
-    Orbeat_FrontEnd frontEnd;
-};
 
 std::string long_japanese_path()
 {

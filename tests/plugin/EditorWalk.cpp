@@ -58,6 +58,7 @@ std::string japanese_language(const std::string& english)
         {"Menu_File = File", "Menu_File = ファイル"},
         {"Menu_Edit = Edit", "Menu_Edit = 編集"},
         {"Menu_Mode = Mode", "Menu_Mode = モード"},
+        {"Menu_Playback = Playback", "Menu_Playback = 再生"},
         {"Menu_Tool = Tools", "Menu_Tool = ツール"},
         {"Menu_Help = Help", "Menu_Help = ヘルプ"},
         {"MItem_Save = Save", "MItem_Save = 上書き保存"},

@@ -183,7 +183,7 @@ TEST(EditorWalk, TimeASongSaveItAndComeBack)
         return !seen.menus.empty() && seen.menus[0] == "F) ファイル";
     })) << (seen.menus.empty() ? "" : seen.menus[0]);
     EXPECT_EQ(seen.menus,
-        (std::vector<std::string>{"F) ファイル", "E) 編集", "M) モード", "T) ツール", "H) ヘルプ"}));
+        (std::vector<std::string>{"F) ファイル", "E) 編集", "M) モード", "P) 再生", "T) ツール", "H) ヘルプ"}));
     EXPECT_NE(seen.status.find("スペースでタイムタグを打つ"), std::string::npos) << seen.status;
 
     // The tool tips speak it too: back in the editor, the pointer rests on

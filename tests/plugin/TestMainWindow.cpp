@@ -63,7 +63,7 @@ TEST(MainWindow, InitOpensTheWindowWithItsMenusInTheSavedMode)
     ASSERT_NE(window, nullptr);
     Seen seen = look_at(window);
     EXPECT_EQ(seen.menus,
-        (std::vector<std::string>{"F) File", "E) Edit", "M) Mode", "T) Tools", "H) Help"}));
+        (std::vector<std::string>{"F) File", "E) Edit", "M) Mode", "P) Playback", "T) Tools", "H) Help"}));
     EXPECT_EQ(seen.markedMode, "T) To the Hundredth [xx:xx:xx]");
     EXPECT_EQ(seen.frame, BRect(5, 24, 400, 200));
     EXPECT_NE(seen.status.find("[Ext]"), std::string::npos) << seen.status;

@@ -248,7 +248,6 @@ TEST(MainWindowToolBar, ModeButtonsSwitchTheModeAndShortcutsPushTheirButton)
         {nullptr, 't', "TBTagInputExtMode", "T) To the Hundredth [xx:xx:xx]", "[Ext]"},
         {"TBWordTimingMode", 0, "TBWordTimingMode", "W) Word by Word <xx:xx.xx>", "[Word]"},
         {nullptr, 'e', "TBFreeEditMode", "E) Edit Freely", "[Free]"},
-        {nullptr, 'k', "TBWordTimingMode", "W) Word by Word <xx:xx.xx>", "[Word]"},
         // Back to the first mode, which the tests after this one start in.
         {nullptr, 't', "TBTagInputExtMode", "T) To the Hundredth [xx:xx:xx]", "[Ext]"},
     };
@@ -448,10 +447,10 @@ TEST(MainWindowToolBar, AnotherAcceleratorFormatRelabelsTheMenusAndLeavesTheBar)
         const char* format;
         std::vector<std::string> titles;
     } cases[] = {
-        {"", {"File", "Edit", "Mode", "Tools", "Help"}},
-        {"a - ", {"F - File", "E - Edit", "M - Mode", "T - Tools", "H - Help"}},
+        {"", {"File", "Edit", "Mode", "Playback", "Tools", "Help"}},
+        {"a - ", {"F - File", "E - Edit", "M - Mode", "P - Playback", "T - Tools", "H - Help"}},
         // Back to the default, which the tests after this one expect.
-        {"a) ", {"F) File", "E) Edit", "M) Mode", "T) Tools", "H) Help"}},
+        {"a) ", {"F) File", "E) Edit", "M) Mode", "P) Playback", "T) Tools", "H) Help"}},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(other.SetString("AccKeyFormat", c.format), B_OK);

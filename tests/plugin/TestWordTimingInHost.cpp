@@ -116,7 +116,7 @@ TEST_F(WordTimingInHost, SpaceTimesEachWordOfLatinJapaneseAndMixedLinesThenSaves
     original += "end\n";
     expected += "end\n";
     std::string path = Open("words.lrc", original);
-    editor.Key('k', kCtrl);
+    editor.Key('t', kCtrl | B_SHIFT_KEY);
     ASSERT_NE(editor.StatusBar().find("[Word]"), std::string::npos) << editor.StatusBar();
     ms = 1000;
     for (const Line& line : lines) {
@@ -143,7 +143,7 @@ TEST_F(WordTimingInHost, SpaceTimesEachWordOfLatinJapaneseAndMixedLinesThenSaves
     editor.Key('n', kCtrl);
     ASSERT_TRUE(editor.TitleBecomes(EditorDriver::kNewTitle));
     std::string again = Open("words.lrc", edited);
-    editor.Key('k', kCtrl);
+    editor.Key('t', kCtrl | B_SHIFT_KEY);
     StampAt(9000);
     StampAt(9500);
     std::string restamped = Saved(again);

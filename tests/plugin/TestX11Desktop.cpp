@@ -311,8 +311,13 @@ TEST_P(X11Desktop, EveryWindowTellsTheManagerWhatItIsAndDialogsFitTheirContent)
         ::Window shown = new_client(x, before);
         ASSERT_NE(shown, 0u) << "no window opened";
         Identity seen = identity_of(x, shown);
-        // The window that asks waits for an alert's answer, holding its lock.
-        BWindow* window = dialog.alert ? kit::last_waiting_alert() : window_titled(seen.utf8Name);
+        // The window that asks waits for an alert's answer, holding its lock; the
+        // alert counts as waiting a moment after the server has mapped it.
+        BWindow* window = nullptr;
+        eventually([&] {
+            window = dialog.alert ? kit::last_waiting_alert() : window_titled(seen.utf8Name);
+            return window != nullptr;
+        });
         ASSERT_NE(window, nullptr) << seen.utf8Name;
         if (dialog.alert) {
             EXPECT_EQ(seen.utf8Name, "Vorlane Editor");

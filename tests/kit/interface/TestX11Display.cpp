@@ -132,6 +132,18 @@ protected:
         return focus > PointerRoot;
     }
 
+    // A window whose one view, filling it, has the focus.
+    static BWindow* NewWindowWithFocusedView(RecordingView** view)
+    {
+        auto* window = new BWindow(kFrame, kTitle, B_TITLED_WINDOW, 0);
+        *view = new RecordingView(window->Bounds(), "view", B_FOLLOW_ALL, B_WILL_DRAW);
+        window->AddChild(*view);
+        window->Lock();
+        (*view)->MakeFocus();
+        window->Unlock();
+        return window;
+    }
+
     void Key(KeySym sym, bool down)
     {
         XTestFakeKeyEvent(fConnection, XKeysymToKeycode(fConnection, sym), down, CurrentTime);
@@ -275,13 +287,9 @@ TEST_P(X11Presenting, AWindowsSharedPixelsGoWithTheWindow)
 
 TEST_F(X11Display, KeysAndClicksSentThroughTheServerReachTheView)
 {
-    auto* window = new BWindow(kFrame, kTitle, B_TITLED_WINDOW, 0);
-    auto* view = new RecordingView(window->Bounds(), "view", B_FOLLOW_ALL, B_WILL_DRAW);
-    window->AddChild(view);
-    window->Lock();
-    view->MakeFocus();
-    window->Unlock();
-    test::ShownWindow shown(window);
+    RecordingView* view = nullptr;
+    test::ShownWindow shown(NewWindowWithFocusedView(&view));
+    BWindow* window = shown.get();
     ASSERT_TRUE(test::eventually([&] { return OneOfOurWindowsHasTheFocus(); }));
 
     auto last_entry = [&] {
@@ -329,6 +337,65 @@ TEST_F(X11Display, KeysAndClicksSentThroughTheServerReachTheView)
     XFlush(fConnection);
     EXPECT_TRUE(test::eventually([&] { return last_entry() == "MouseMoved exited -10,20"; }))
         << last_entry();
+}
+
+// The server's time now, from the notice of a property changed on a window of
+// the second client.
+Time server_time(Display* x)
+{
+    ::Window probe = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(x, probe, PropertyChangeMask);
+    Atom atom = XInternAtom(x, "KIT_TEST_TIME", False);
+    XChangeProperty(x, probe, atom, XA_STRING, 8, PropModeReplace, nullptr, 0);
+    XEvent event;
+    XWindowEvent(x, probe, PropertyChangeMask, &event);
+    XDestroyWindow(x, probe);
+    return event.xproperty.time;
+}
+
+TEST_F(X11Display, AKeyCarriesTheServersTimeOfItsPressMappedToTheSystemClock)
+{
+    RecordingView* view = nullptr;
+    test::ShownWindow shown(NewWindowWithFocusedView(&view));
+    BWindow* window = shown.get();
+    ASSERT_TRUE(test::eventually([&] { return OneOfOurWindowsHasTheFocus(); }));
+    auto keys = [&] {
+        window->Lock();
+        auto count = std::count_if(view->log.begin(), view->log.end(),
+            [](const std::string& entry) { return entry.rfind("KeyDown", 0) == 0; });
+        window->Unlock();
+        return count;
+    };
+
+    bigtime_t before = system_time();
+    Key(XK_a, true);
+    Key(XK_a, false);
+    ASSERT_TRUE(test::eventually([&] { return keys() == 1; }));
+    window->Lock();
+    bigtime_t pressed = view->when;
+    window->Unlock();
+    EXPECT_GE(pressed, before - 2000);
+    EXPECT_LE(pressed, system_time());
+
+    // A press the server saw 400 ms before it reaches the display.
+    XEvent event{};
+    event.xkey.type = KeyPress;
+    event.xkey.display = fConnection;
+    int revert = 0;
+    XGetInputFocus(fConnection, &event.xkey.window, &revert);
+    event.xkey.root = DefaultRootWindow(fConnection);
+    event.xkey.time = server_time(fConnection) - 400;
+    event.xkey.keycode = XKeysymToKeycode(fConnection, XK_b);
+    event.xkey.same_screen = True;
+    bigtime_t sent = system_time();
+    XSendEvent(fConnection, event.xkey.window, True, KeyPressMask, &event);
+    XFlush(fConnection);
+    ASSERT_TRUE(test::eventually([&] { return keys() == 2; }));
+    window->Lock();
+    bigtime_t late = view->when;
+    window->Unlock();
+    EXPECT_LE(late, sent - 390000);
+    EXPECT_GE(late, sent - 420000);
 }
 
 TEST_F(X11Display, FloatingFeelsAreAboveAndBorderedLooksAreUndecoratedPopUps)

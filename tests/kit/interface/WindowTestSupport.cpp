@@ -24,6 +24,7 @@ void RecordingView::KeyDown(const char* bytes, int32 numBytes)
     message->FindInt32("modifiers", &modifiers);
     message->FindInt32("raw_char", &rawChar);
     message->FindInt32("key", &key);
+    message->FindInt64("when", &when);
 }
 
 void RecordingView::MouseDown(BPoint where)

@@ -35,6 +35,7 @@ public:
     int32 modifiers = -1;
     int32 rawChar = -1;
     int32 key = -1;
+    bigtime_t when = -1;
     // What MouseDown saw through GetMouse, when asked to look.
     bool getMouseOnDown = false;
     bool checkQueue = true;

@@ -698,7 +698,7 @@ void X11Display::HandleKey(X11Window& window, XEvent& event)
 
     DisplayEvent out;
     out.kind = down ? DisplayEvent::Kind::KeyDown : DisplayEvent::Kind::KeyUp;
-    out.when = system_time();
+    out.when = fKeyClock.LocalTime(uint32(event.xkey.time), system_time());
     out.modifiers = held;
     int32 functionKey = 0, plainKey = 0;
     int32 character = char_of_keysym(shifted, &functionKey);

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <interface/display/ClickCounter.h>
 #include <interface/display/DisplayBackend.h>
+#include <interface/display/ServerClock.h>
 #include <interface/display/x11/RequestQueue.h>
 
 typedef struct _XDisplay Display;
@@ -129,6 +130,8 @@ private:
     bigtime_t fGrabRetryAt = 0;
     bigtime_t fGrabGivenUpAt = 0;
     ClickCounter fClicks;
+    // On the display's thread: the moments of the keys' presses.
+    ServerClock fKeyClock;
     int32 fWorkspace = 0;
 };
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+#include <string>
+#include <support/SupportDefs.h>
+
+// What playback needs to know of a document's tags: where replaying a line
+// starts, and which line is being sung at a song time.
+
+// The time of the tag that leads line, or -1 when it has none.
+int32 line_tag_time(const std::string& line);
+
+// Where replaying the line at index starts: lead milliseconds before its tag, or
+// before the tag of the nearest line above it that has one when it has none;
+// never below 0, and 0 when no line up to it has a tag.
+int32 replay_start(const std::vector<std::string>& lines, int32 index, int32 lead);
+
+// The line being sung at the song time position: the last line, in the
+// document's order, whose tag is at or before position; -1 when there is none.
+int32 sung_line(const std::vector<std::string>& lines, int32 position);
