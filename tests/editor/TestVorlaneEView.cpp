@@ -120,11 +120,20 @@ protected:
         return result;
     }
 
+    // The status bar without the playback part it shows while the song plays,
+    // which these tests leave to the playback tests.
     std::string StatusBar()
     {
-        return Locked([&] {
+        std::string text = Locked([&] {
             return std::string(static_cast<BStringView*>(window->FindView("StatusBar"))->Text());
         });
+        const std::string playing = "   再生中";
+        size_t from = text.find(playing);
+        if (from == std::string::npos)
+            return text;
+        size_t to = text.find("   ", from + playing.size());
+        text.erase(from, to == std::string::npos ? std::string::npos : to - from);
+        return text;
     }
 
     void Load(const std::list<std::string>& content, long line, bool modified)

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -37,9 +38,15 @@ void write_file(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// The test's own home, so that no other test program meets its songs.
+std::filesystem::path test_folder()
+{
+    return std::filesystem::path(getenv("HOME"));
+}
+
 std::string encode(const std::string& leaf, const char* encoder)
 {
-    return test::encode_song((std::filesystem::temp_directory_path() / leaf).string(), encoder);
+    return test::encode_song((test_folder() / leaf).string(), encoder);
 }
 
 // Other tags a tagger left, so that keeping them shows.
@@ -245,7 +252,7 @@ TEST(SongTags, ASongThatCannotHoldTagsOrHasDamagedOnesIsLeftAsItWas)
         {mp3, damaged},
         {wav, std::string("RIFF\x10\0\0\0WAVEdata\xff\xff\xff\x7f", 20)},
         {mp3, cut},
-        {(std::filesystem::temp_directory_path() / "text.ogg").string(), "not an Ogg file"},
+        {(test_folder() / "text.ogg").string(), "not an Ogg file"},
     };
     for (const auto& c : kCases) {
         write_file(c.path, c.bytes);
