@@ -28,6 +28,8 @@
 // most 16.7 ms, one frame), and with the journal of every change, kept in
 // memory and in its recovery file, at most 1.1 times the same stamps without
 // either; the recovery file alone is measured against the journal in memory.
+// The same for Space in the word-timing mode, which changes the two rows of the
+// stamped line and the line chosen next (goal: p99 at most 4 ms beyond the wait).
 namespace {
 
 constexpr int kLines = 100000;
@@ -75,10 +77,12 @@ public:
 };
 
 // What the document keeps of each step: what the editor does, the journal in
-// memory without the recovery file, or nothing, the floor.
+// memory without the recovery file, or nothing, the floor. words times the
+// word-timing mode's Space, on a line of a few words, the next one chosen after
+// its last.
 enum class Keeping { JournalAndFile, JournalOnly, Nothing };
 
-void space_in_the_middle(benchmark::State& state, Keeping keeping)
+void space_in_the_middle(benchmark::State& state, Keeping keeping, bool words = false)
 {
     static const bool sPrepared = prepare_environment();
     (void)sPrepared;
@@ -89,6 +93,8 @@ void space_in_the_middle(benchmark::State& state, Keeping keeping)
         window->view->Document().SetListener(nullptr);
     if (keeping == Keeping::Nothing)
         window->view->Document().SetJournalLimit(0);
+    if (words)
+        window->view->SetMode(kModeWordTiming);
     TEditViewInterface* edit = window->view->CurrentEditView();
     edit->SetLines(document());
     edit->SetCurLine(kLines / 2);
@@ -137,6 +143,13 @@ void BM_SpaceInTheMiddleWithoutRecoveryFile(benchmark::State& state)
     space_in_the_middle(state, Keeping::JournalOnly);
 }
 BENCHMARK(BM_SpaceInTheMiddleWithoutRecoveryFile)->Unit(benchmark::kMillisecond)->UseManualTime()
+    ->Iterations(kPresses);
+
+void BM_WordStampInTheMiddle(benchmark::State& state)
+{
+    space_in_the_middle(state, Keeping::JournalAndFile, true);
+}
+BENCHMARK(BM_WordStampInTheMiddle)->Unit(benchmark::kMillisecond)->UseManualTime()
     ->Iterations(kPresses);
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <storage/FindDirectory.h>
 #include <storage/Path.h>
 
+#include "lyrics/TimeTag.h"
+
 namespace {
 
 std::string user_home()
@@ -24,6 +26,7 @@ bool TExitState::Archive(BMessage* archive)
     ok &= archive->AddInt32("Mode", mode) == B_OK;
     ok &= archive->AddString("_FPF", filePanelFolder.c_str()) == B_OK;
     ok &= archive->AddRect("_WFr", windowFrame) == B_OK;
+    ok &= archive->AddInt32("TSep", tagSeparator) == B_OK;
     return ok;
 }
 
@@ -33,5 +36,10 @@ bool TExitState::Unarchive(const BMessage& archive)
     bool found = FindInt32(archive, "Mode", &mode) == B_OK;
     found &= FindString(archive, "_FPF", &filePanelFolder) == B_OK;
     found &= FindRect(archive, "_WFr", &windowFrame) == B_OK;
+    // Files of earlier runs have no separator; they still count as whole.
+    int32 separator = tagSeparator;
+    if (FindInt32(archive, "TSep", &separator) == B_OK
+        && (separator == kTagSeparatorColon || separator == kTagSeparatorDot))
+        tagSeparator = separator;
     return base && found;
 }

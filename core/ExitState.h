@@ -6,7 +6,8 @@
 #include "framework/Archivable.h"
 
 // What the editor remembers of its last run: the main window's frame, the editing
-// mode and the folder a file panel showed last.
+// mode, the folder a file panel showed last, and the separator new extended tags
+// are written with (the save panel's choice).
 class TExitState : public tovali::TArchivable {
 public:
     // Mode 0 (tag input, extended tags), the user's home, frame 5, 24, 400, 200.
@@ -18,4 +19,6 @@ public:
     int32 mode = 0;
     std::string filePanelFolder;
     BRect windowFrame{5, 24, 400, 200};
+    // kTagSeparatorColon or kTagSeparatorDot, "TSep".
+    int32 tagSeparator = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "editor/LineTagEdit.h"
 #include "lyrics/TimeTag.h"
+#include "lyrics/WordTag.h"
 
 namespace {
 
@@ -52,16 +53,27 @@ int32 parse_shift_amount(const char* text)
     return int32(std::clamp(value, (long long)INT32_MIN, (long long)INT32_MAX));
 }
 
-TTagEditResult shift_all_tags(TLines* lines, int32 amount)
+TTagEditResult shift_all_tags(TLines* lines, int32 amount, char separator)
 {
     bool negative = amount < 0;
     int64 magnitude = negative ? -int64(amount) : int64(amount);
     bool bounded = false;
     TTagEditResult result{.applied = true};
     result.changed = change_tagged_lines(lines, [&](std::string* line, int32 time, bool extended) {
-        if (put_head_tag(line, time + rounded_step(magnitude, negative, extended), extended))
+        if (put_head_tag(line, time + rounded_step(magnitude, negative, extended), extended,
+                separator))
             bounded = true;
     });
+    const int64 wordStep = rounded_step(magnitude, negative, true);
+    for (std::string& line : *lines) {
+        if (line.find('<') == std::string::npos)
+            continue;
+        std::string before = line;
+        if (shift_word_tags(&line, wordStep))
+            bounded = true;
+        if (line != before)
+            result.changed = true;
+    }
     result.status.Key("StatBarStr_Fined_Time_Tag").Literal(negative ? "-" : "")
         .Number(magnitude).Literal(" [ms]");
     if (bounded)
@@ -69,11 +81,11 @@ TTagEditResult shift_all_tags(TLines* lines, int32 amount)
     return result;
 }
 
-TTagEditResult convert_all_tags(TLines* lines, bool toExtended)
+TTagEditResult convert_all_tags(TLines* lines, bool toExtended, char separator)
 {
     TTagEditResult result{.applied = true};
     result.changed = change_tagged_lines(lines, [&](std::string* line, int32 time, bool) {
-        put_head_tag(line, toExtended ? int64(time) : int64(time) + 500, toExtended);
+        put_head_tag(line, toExtended ? int64(time) : int64(time) + 500, toExtended, separator);
     });
     result.status.Key("StatBarStr_Cvted_Tag_1").Key(toExtended ? kStdName : kExtName)
         .Key("StatBarStr_Cvted_Tag_2").Key(toExtended ? kExtName : kStdName)
@@ -87,6 +99,8 @@ TTagEditResult delete_all_tags(TLines* lines)
     for (std::string& line : *lines) {
         size_t size = line.size();
         remove_time_tag(&line);
+        if (line.find('<') != std::string::npos)
+            remove_word_tags(&line);
         if (line.size() != size)
             result.changed = true;
     }

@@ -19,15 +19,16 @@ int32 parse_shift_amount(const char* text);
 
 // Moves every tag by amount milliseconds rounded, halves away from zero, to its
 // own form's resolution (10 ms extended, 1000 ms standard), keeping each tag's
-// form. A tag that would move below [00:00] or beyond [99:59:99] stops there, and
-// the status then says so after the amount as typed.
-TTagEditResult shift_all_tags(TLines* lines, int32 amount);
+// form; word tags move with them, at the extended resolution. A tag that would
+// move below [00:00] or beyond [99:59:99] stops there, and the status then says
+// so after the amount as typed. Extended line tags are written with separator.
+TTagEditResult shift_all_tags(TLines* lines, int32 amount, char separator = ':');
 
-// Rewrites every tag in the extended or the standard form; towards the standard
-// form times round to the nearest second, halves up.
-TTagEditResult convert_all_tags(TLines* lines, bool toExtended);
+// Rewrites every line tag in the extended or the standard form; towards the
+// standard form times round to the nearest second, halves up. Word tags stay.
+TTagEditResult convert_all_tags(TLines* lines, bool toExtended, char separator = ':');
 
-// Strips every bracketed head.
+// Strips every bracketed head, and every word tag.
 TTagEditResult delete_all_tags(TLines* lines);
 
 // The question asked before a conversion: "All "standard" to "extended"?" in the

@@ -9,6 +9,8 @@ enum {
     kModeTagInputExt = 0,
     kModeTagInputStd = 1,
     kModeFreeEdit = 2,
+    // Tag input word by word: the list of lines, each word stamped on its own.
+    kModeWordTiming = 3,
 };
 
 // What the editor view asks of whichever edit view is active. Both views show

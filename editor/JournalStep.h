@@ -20,9 +20,12 @@ enum class TStepKind : uint8 {
     Paste,
     Drop,
     ReplaceAll,
+    WordStamp,
+    WordNudge,
+    RemoveWordTags,
 };
 
-constexpr uint8 kStepKindCount = uint8(TStepKind::ReplaceAll) + 1;
+constexpr uint8 kStepKindCount = uint8(TStepKind::RemoveWordTags) + 1;
 
 using TLineVector = std::vector<std::string>;
 

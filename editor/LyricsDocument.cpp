@@ -50,6 +50,7 @@ void TLyricsDocument::Load(TLineVector&& lines)
 {
     int32 removed = CountLines();
     fLines = without_line_feeds(std::move(lines));
+    fTouched.assign(fLines.size(), false);
     fJournal.Clear();
     fModified = false;
     if (fListener != nullptr)
@@ -68,7 +69,14 @@ void TLyricsDocument::Change(TStepKind kind, int32 line, int32 first, int32 coun
     fModified = true;
     if (step.ChangesNothing())
         return;
+    // A line given back as it was stays untouched.
+    std::vector<bool> touched(lines.size(), true);
+    if (lines.size() == removed.size()) {
+        for (size_t i = 0; i < lines.size(); i++)
+            touched[i] = fTouched[size_t(first) + i] || lines[i] != removed[i];
+    }
     Record(step);
+    std::copy(touched.begin(), touched.end(), fTouched.begin() + first);
 }
 
 void TLyricsDocument::ReplaceAll(const std::list<std::string>& lines)
@@ -95,6 +103,7 @@ void TLyricsDocument::Record(const TJournalStep& step)
         fListener->StepEvent(TJournalListener::Event::Applied, step);
     fJournal.Record(step, fLines);
     step.Apply(&fLines);
+    Touch(step.First(), step.RemovedCount(), step.InsertedCount());
     TellReplaced(step.First(), step.RemovedCount(), step.InsertedCount());
     TellJournal();
 }
@@ -107,6 +116,7 @@ bool TLyricsDocument::Undo(TJournalStep* step)
     if (!step->Revert(&fLines))
         return false;
     fJournal.StepBack();
+    Touch(step->First(), step->InsertedCount(), step->RemovedCount());
     fModified = true;
     if (fListener != nullptr)
         fListener->StepEvent(TJournalListener::Event::Undone, *step);
@@ -123,6 +133,7 @@ bool TLyricsDocument::Redo(TJournalStep* step)
     if (!step->Apply(&fLines))
         return false;
     fJournal.StepForward();
+    Touch(step->First(), step->RemovedCount(), step->InsertedCount());
     fModified = true;
     if (fListener != nullptr)
         fListener->StepEvent(TJournalListener::Event::Redone, *step);
@@ -131,10 +142,22 @@ bool TLyricsDocument::Redo(TJournalStep* step)
     return true;
 }
 
+void TLyricsDocument::Touch(int32 first, int32 removed, int32 inserted)
+{
+    auto at = fTouched.begin() + first;
+    if (removed == inserted) {
+        std::fill(at, at + inserted, true);
+        return;
+    }
+    at = fTouched.erase(at, at + removed);
+    fTouched.insert(at, size_t(inserted), true);
+}
+
 void TLyricsDocument::SetModified(bool modified)
 {
     fModified = modified;
     if (!modified) {
+        fTouched.assign(fLines.size(), false);
         fJournal.MarkSaved();
         TellJournal();
     }

@@ -52,16 +52,23 @@ public:
     void RemoveClient(TLyricsDocumentClient* client);
     void SetListener(TJournalListener* listener) { fListener = listener; }
 
+    // Whether the line was changed since the document last matched its file
+    // (opened or saved); a line undone or redone counts as changed.
+    bool IsTouched(int32 index) const { return fTouched[size_t(index)]; }
+
     const TJournal& Journal() const { return fJournal; }
     // The memory the journal may hold, in bytes; 0 keeps no step.
     void SetJournalLimit(size_t bytes) { fJournal.SetLimit(bytes); }
 
 private:
     void Record(const TJournalStep& step);
+    // Lines [first, first + removed) now stand as inserted lines, all touched.
+    void Touch(int32 first, int32 removed, int32 inserted);
     void TellReplaced(int32 first, int32 removed, int32 inserted);
     void TellJournal();
 
     TLineVector fLines;
+    std::vector<bool> fTouched;
     TJournal fJournal;
     bool fModified = false;
     std::vector<TLyricsDocumentClient*> fClients;

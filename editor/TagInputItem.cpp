@@ -6,6 +6,7 @@
 #include "editor/TagInputView.h"
 #include "core/Pref.h"
 #include "core/VorlaneShared.h"
+#include "lyrics/WordTag.h"
 
 font_height TTagInputItem::smFontH = {};
 
@@ -40,6 +41,26 @@ void TTagInputItem::DrawItem(BView* owner, BRect frame, bool)
     const std::string& text = document.LineAt(fLine);
     owner->DrawString(text.c_str(), int32(text.size()),
         BPoint(frame.left, frame.top + smFontH.ascent));
+    if (selected && static_cast<TTagInputView*>(owner)->IsWordTiming())
+        DrawWords(owner, frame, text);
+}
+
+void TTagInputItem::DrawWords(BView* owner, BRect frame, const std::string& text)
+{
+    // Timed words are underlined; the word Space times next is framed.
+    bool nextFound = false;
+    for (const TLineWord& word : line_words(text)) {
+        float left = frame.left + owner->StringWidth(text.c_str(), int32(word.from));
+        float right = frame.left + owner->StringWidth(text.c_str(), int32(word.to)) - 1;
+        if (word.timed) {
+            owner->SetHighColor(gPref->activeFrameColor);
+            owner->StrokeLine(BPoint(left, frame.bottom - 1), BPoint(right, frame.bottom - 1));
+        } else if (!nextFound) {
+            nextFound = true;
+            owner->SetHighColor(gPref->activeTextColor);
+            owner->StrokeRect(BRect(left - 1, frame.top + 1, right + 1, frame.bottom - 1));
+        }
+    }
 }
 
 void TTagInputItem::Update(BView* owner, const BFont* font)

@@ -2,6 +2,7 @@
 
 #include <interface/Font.h>
 #include <interface/ListItem.h>
+#include <string>
 
 // One line of the document as a row of the tag-input view, its time tag shown
 // as it stands. The row keeps only the line's index: the text is the
@@ -20,6 +21,9 @@ public:
     void SetLine(int32 line) { fLine = line; }
 
 private:
+    // Marks the words of the selected row in the word-timing mode.
+    static void DrawWords(BView* owner, BRect frame, const std::string& text);
+
     // Shared by all rows: they all draw in their view's one font.
     static font_height smFontH;
 

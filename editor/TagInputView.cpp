@@ -10,13 +10,16 @@
 #include "editor/LineTagEdit.h"
 #include "editor/LyricsDocument.h"
 #include "editor/TagInputItem.h"
+#include "editor/WordTimingEdit.h"
 #include "framework/LLT.h"
 #include "lyrics/LyricsText.h"
 #include "player/Orbeat_FrontEnd.h"
+#include "core/ExitState.h"
 #include "core/Language.h"
 #include "core/MessageCodes.h"
 #include "core/Pref.h"
 #include "core/VorlaneShared.h"
+#include "lyrics/TimeTag.h"
 
 namespace {
 
@@ -34,6 +37,12 @@ std::string clipboard_text()
         text.assign(static_cast<const char*>(data), size_t(size));
     be_clipboard->Unlock();
     return text;
+}
+
+// The separator the user chose for new extended tags.
+char chosen_separator()
+{
+    return tag_separator_char(gExitState != nullptr ? gExitState->tagSeparator : 0);
 }
 
 } // namespace
@@ -56,7 +65,11 @@ TTagInputView::~TTagInputView()
 
 status_t TTagInputView::SetMode(long mode)
 {
+    bool wordsShown = IsWordTiming();
     fMode = mode;
+    // The selected row shows its words in the word-timing mode only.
+    if (wordsShown != IsWordTiming() && Window() != nullptr && CurrentSelection() >= 0)
+        InvalidateItem(CurrentSelection());
     return B_OK;
 }
 
@@ -121,13 +134,16 @@ status_t TTagInputView::SetAppearance()
 
 std::string TTagInputView::StatBarSymbol() const
 {
+    if (fMode == kModeWordTiming)
+        return gLLT->Text("StatBarSymbol_Word_Timing");
     return gLLT->Text(fMode == kModeTagInputExt ? "StatBarSymbol_Tag_Input_Ext"
                                                 : "StatBarSymbol_Tag_Input_Std");
 }
 
 std::string TTagInputView::DefaultStatBarStr() const
 {
-    return gLLT->Text("Default_StatBarStr_Tag_Input");
+    return gLLT->Text(fMode == kModeWordTiming ? "Default_StatBarStr_Word_Timing"
+                                               : "Default_StatBarStr_Tag_Input");
 }
 
 status_t TTagInputView::Clear()
@@ -192,6 +208,8 @@ void TTagInputView::LinesReplaced(int32 first, int32 removed, int32 inserted)
 
 void TTagInputView::KeyDown(const char* bytes, int32 numBytes)
 {
+    if (fMode == kModeWordTiming && WordKeyDown(bytes[0]))
+        return;
     switch (bytes[0]) {
     case ' ':
         InputTagRqtd(PressTime());
@@ -232,7 +250,7 @@ void TTagInputView::InputTagRqtd(bigtime_t pressed)
         return;
     std::string text = fDocument->LineAt(index);
     TTagEditResult result = stamp_line_tag(&text, index, fPlayer->HeardAt(pressed), gPref->timeOffset,
-        fMode == kModeTagInputExt);
+        fMode == kModeTagInputExt, chosen_separator());
     fDocument->Change(TStepKind::Stamp, index, index, 1, {std::move(text)});
     if (index + 1 < CountItems()) {
         Select(index + 1);
@@ -258,7 +276,7 @@ void TTagInputView::IncDecTagRqtd(char direction)
     if (index < 0)
         return;
     std::string text = fDocument->LineAt(index);
-    TTagEditResult result = nudge_line_tag(&text, direction);
+    TTagEditResult result = nudge_line_tag(&text, direction, chosen_separator());
     if (!result.applied)
         return;
     // Nudges of one line, one after another, are one step to undo.
@@ -277,6 +295,69 @@ void TTagInputView::PasteLinesRqtd()
     fDocument->Change(TStepKind::Paste, first, first, 0, std::move(lines));
     SetCurLine(first + count - 1);
     PostStatBarStr(TLangText().Key("StatBarStr_Pasted_Lines").Number(count));
+}
+
+bool TTagInputView::WordKeyDown(char key)
+{
+    switch (key) {
+    case ' ':
+        StampWordRqtd();
+        return true;
+    case '+':
+    case '-':
+        NudgeWordRqtd(key);
+        return true;
+    case B_DELETE:
+        RemoveWordTagsRqtd();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TTagInputView::StampWordRqtd()
+{
+    int32 index = CurrentSelection();
+    if (index < 0)
+        return;
+    std::string text = fDocument->LineAt(index);
+    TWordStampResult result = stamp_next_word(&text, index, fPlayer->HeardAt(PressTime()),
+        gPref->timeOffset, chosen_separator());
+    if (result.edit.applied)
+        fDocument->Change(TStepKind::WordStamp, index, index, 1, {std::move(text)});
+    // On a line with no word left to time, Space only moves the selection on.
+    if (result.lineDone && index + 1 < CountItems()) {
+        Select(index + 1);
+        ScrollToSelection();
+    }
+    if (result.edit.applied)
+        PostStatBarStr(result.edit.status);
+}
+
+void TTagInputView::NudgeWordRqtd(char direction)
+{
+    int32 index = CurrentSelection();
+    if (index < 0)
+        return;
+    std::string text = fDocument->LineAt(index);
+    TTagEditResult result = nudge_last_word(&text, direction);
+    if (!result.applied)
+        return;
+    // Nudges of one line's word, one after another, are one step to undo.
+    fDocument->Change(TStepKind::WordNudge, index, index, 1, {std::move(text)},
+        uint32(index) + 1);
+    PostStatBarStr(result.status);
+}
+
+void TTagInputView::RemoveWordTagsRqtd()
+{
+    int32 index = CurrentSelection();
+    if (index < 0)
+        return;
+    std::string text = fDocument->LineAt(index);
+    TTagEditResult result = remove_line_word_tags(&text, index);
+    fDocument->Change(TStepKind::RemoveWordTags, index, index, 1, {std::move(text)});
+    PostStatBarStr(result.status);
 }
 
 bigtime_t TTagInputView::PressTime() const

@@ -12,9 +12,11 @@ class TLyricsDocument;
 
 // The tag-input modes' view: the document as a list of rows, one per line, on
 // which Space stamps the playback position, Delete removes a tag and "+"/"-"
-// nudge it, and a paste adds the clipboard's lines. The text of a line is not
-// edited here. The rows exist while the view is in a window; each change of the
-// document reaches them as it is made.
+// nudge it, and a paste adds the clipboard's lines. In the word-timing mode the
+// same keys time the selected line's words one by one, and the selected row
+// shows its words. The text of a line is not edited here. The rows exist while
+// the view is in a window; each change of the document reaches them as it is
+// made.
 class TTagInputView : public TEditViewInterface, public BListView, public TLyricsDocumentClient {
 public:
     // The player client is the editor view's, not owned; so is the document,
@@ -57,8 +59,15 @@ public:
     // Puts the clipboard's text lines below the selected line (after the last
     // with none selected) as one step, and selects the last of them.
     void PasteLinesRqtd();
+    void StampWordRqtd();
+    void NudgeWordRqtd(char direction);
+    void RemoveWordTagsRqtd();
+
+    bool IsWordTiming() const { return fMode == kModeWordTiming; }
 
 private:
+    // The word-timing mode's keys; false for a key it leaves to the list.
+    bool WordKeyDown(char key);
     void AddRows(int32 first, int32 count);
     // The moment the key being handled went down, as the display saw it.
     bigtime_t PressTime() const;

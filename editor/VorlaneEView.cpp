@@ -23,6 +23,7 @@
 #include "editor/DocumentTagEdit.h"
 #include "editor/FreeEditView.h"
 #include "editor/RecoveryFolder.h"
+#include "editor/LineTagEdit.h"
 #include "editor/PlaybackControl.h"
 #include "editor/TagInputView.h"
 #include "framework/InterAppPrefs.h"
@@ -34,6 +35,7 @@
 #include "lyrics/LyricsName.h"
 #include "lyrics/LyricsReader.h"
 #include "lyrics/LyricsWriter.h"
+#include "lyrics/TimeTag.h"
 #include "player/OrbeatLookup.h"
 #include "player/OrbeatSongEntry.h"
 #include "core/CommonPrefs.h"
@@ -287,9 +289,9 @@ void TVorlaneEView::SetWinTitle()
 
 status_t TVorlaneEView::SetMode(long mode)
 {
-    // A stored mode outside the three (a damaged state file) shows extended
+    // A stored mode outside the four (a damaged state file) shows extended
     // tag input, the first mode.
-    if (mode != kModeTagInputStd && mode != kModeFreeEdit)
+    if (mode != kModeTagInputStd && mode != kModeFreeEdit && mode != kModeWordTiming)
         mode = kModeTagInputExt;
     if (mode == kModeFreeEdit) {
         fCurEditView = fFreeEditView.get();
@@ -493,7 +495,8 @@ void TVorlaneEView::ShowStep(const char* done, const TJournalStep& step)
     static const char* const kNames[kStepKindCount] = {"StepName_Stamp", "StepName_Nudge",
         "StepName_Remove_Tag", "StepName_Shift", "StepName_Convert", "StepName_Delete_All",
         "StepName_Typing", "StepName_Deleting", "StepName_Cut", "StepName_Paste", "StepName_Drop",
-        "StepName_Replace_All"};
+        "StepName_Replace_All", "StepName_Word_Stamp", "StepName_Word_Nudge",
+        "StepName_Remove_Word_Tags"};
     int32 line = std::clamp(step.Line(), 0, std::max(fDocument.CountLines() - 1, 0));
     fCurEditIntf->SetCurLine(line);
     TLangText text;
@@ -508,8 +511,9 @@ void TVorlaneEView::FineTimeTagRqtd(BMessage* message)
     if (message->FindString("_SmplIptData", &typed) != B_OK)
         return;
     int32 amount = parse_shift_amount(typed);
+    char separator = tag_separator_char(gExitState->tagSeparator);
     ChangeAllLines(TStepKind::Shift,
-        [amount](TLines* lines) { return shift_all_tags(lines, amount); });
+        [amount, separator](TLines* lines) { return shift_all_tags(lines, amount, separator); });
 }
 
 void TVorlaneEView::MItemCvtTag(BMessage* message)
@@ -519,8 +523,10 @@ void TVorlaneEView::MItemCvtTag(BMessage* message)
         return;
     if (!AskYesNo(convert_question(toExtended).Compose(*gLLT)))
         return;
-    ChangeAllLines(TStepKind::Convert,
-        [toExtended](TLines* lines) { return convert_all_tags(lines, toExtended); });
+    char separator = tag_separator_char(gExitState->tagSeparator);
+    ChangeAllLines(TStepKind::Convert, [toExtended, separator](TLines* lines) {
+        return convert_all_tags(lines, toExtended, separator);
+    });
 }
 
 void TVorlaneEView::MItemDelAllTimeTagClicked()
@@ -593,6 +599,10 @@ void TVorlaneEView::SaveRequested(BMessage* message)
     info.crType = message->FindInt32("CRType", &info.crType) == B_OK ? info.crType : kCRTypeLF;
     info.encoding = message->FindInt32("Encoding", &info.encoding) == B_OK ? info.encoding
                                                                            : kEncodingUTF8;
+    int32 separator = gExitState->tagSeparator;
+    if (message->FindInt32("TagSeparator", &separator) == B_OK
+        && (separator == kTagSeparatorColon || separator == kTagSeparatorDot))
+        gExitState->tagSeparator = separator;
     if (SaveLyrics(info) != B_OK)
         return;
     fLyricsInfo = info;
@@ -606,6 +616,17 @@ status_t TVorlaneEView::SaveLyrics(const TLyricsInfo& info, const BMessage* requ
 {
     std::list<std::string> lines;
     fDocument.GetLines(&lines);
+    // The lines the user changed take the chosen separator; the others keep
+    // their bytes.
+    char separator = tag_separator_char(gExitState->tagSeparator);
+    int32 first = -1, last = -1, index = 0;
+    for (std::string& line : lines) {
+        if (fDocument.IsTouched(index) && set_head_separator(&line, separator)) {
+            first = first < 0 ? index : first;
+            last = index;
+        }
+        index++;
+    }
     size_t substitutes = 0;
     const std::string bytes = encode_lyrics(lines, info.crType, info.encoding, &substitutes);
     if (substitutes > 0 && !AskSaveSubstitutes(substitutes))
@@ -614,6 +635,11 @@ status_t TVorlaneEView::SaveLyrics(const TLyricsInfo& info, const BMessage* requ
     if (status != B_OK) {
         ReportSaveFailure(info, status, request);
         return status;
+    }
+    if (first >= 0) {
+        auto from = std::next(lines.begin(), first);
+        TLineVector written(from, std::next(from, last - first + 1));
+        fDocument.Change(TStepKind::Convert, first, first, last - first + 1, std::move(written));
     }
     fCurEditIntf->SetModified(false);
     RestartRecovery(info);

@@ -90,6 +90,8 @@ public:
     // The file of the song now playing, as the player client heard it last;
     // empty until the player has told it.
     std::string PlayingSongPath() const { return fFrontEnd.CurrentPath(); }
+    // The playback position the player client heard last, in milliseconds.
+    int32 PlayerPosition() const { return fFrontEnd.Info().position; }
     // The player client, which can tell another looper when the song is known.
     Orbeat_FrontEnd& PlayerClient() { return fFrontEnd; }
 

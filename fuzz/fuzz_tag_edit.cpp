@@ -5,10 +5,12 @@
 #include "editor/DocumentTagEdit.h"
 #include "editor/LineTagEdit.h"
 #include "lyrics/TimeTag.h"
+#include "lyrics/WordTag.h"
 
 // The first four bytes are a shift amount, the rest a document of lines. Every
 // operation must leave untagged lines byte for byte, keep what followed each tag,
-// and write only tags that read back to a time a tag can show.
+// and write only tags that read back to a time a tag can show; a shift moves
+// word tags too, and nothing else.
 namespace {
 
 void check(bool holds)
@@ -25,7 +27,15 @@ std::string rest_of(const std::string& line)
     return rest;
 }
 
-void check_rewritten(const TLines& before, const TLines& after, int form)
+// The line without its word tags, when they may have moved.
+std::string words_kept(std::string line, bool wordsMove)
+{
+    if (wordsMove)
+        remove_word_tags(&line);
+    return line;
+}
+
+void check_rewritten(const TLines& before, const TLines& after, int form, bool wordsMove = false)
 {
     check(before.size() == after.size());
     auto was = before.begin();
@@ -33,13 +43,14 @@ void check_rewritten(const TLines& before, const TLines& after, int form)
         int32 oldTime = 0, time = -1;
         bool oldExtended = false, extended = false;
         if (!time_tag_to_time(*was, &oldTime, &oldExtended)) {
-            check(line == *was);
+            check(words_kept(line, wordsMove) == words_kept(*was, wordsMove));
         } else {
             check(time_tag_to_time(line, &time, &extended));
             check(time >= 0 && time <= kMaxTagTime);
             check(extended == (form < 0 ? oldExtended : form == 1));
             size_t tagSize = extended ? 10 : 7;
-            check(line.compare(tagSize, std::string::npos, rest_of(*was)) == 0);
+            check(words_kept(line.substr(tagSize), wordsMove)
+                == words_kept(rest_of(*was), wordsMove));
         }
         ++was;
     }
@@ -61,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     lines.push_back(text.substr(start));
 
     TLines shifted = lines;
-    shift_all_tags(&shifted, amount);
-    check_rewritten(lines, shifted, -1);
+    shift_all_tags(&shifted, amount, (amount & 2) != 0 ? '.' : ':');
+    check_rewritten(lines, shifted, -1, true);
     for (bool toExtended : {true, false}) {
         TLines converted = lines;
         convert_all_tags(&converted, toExtended);

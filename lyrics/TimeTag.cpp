@@ -46,6 +46,11 @@ bool time_tag_to_time(const std::string& text, int32* time, bool* extended)
 
 bool time_to_time_tag(int32 time, std::string* tag, bool extended)
 {
+    return time_to_time_tag(time, tag, extended, ':');
+}
+
+bool time_to_time_tag(int32 time, std::string* tag, bool extended, char separator)
+{
     time = std::clamp(time, int32(0), kMaxTagTime);
     int32 minutes = time / 60000;
     int32 rest = time - minutes * 60000;
@@ -56,7 +61,7 @@ bool time_to_time_tag(int32 time, std::string* tag, bool extended)
     text += ':';
     append_field(&text, seconds);
     if (extended) {
-        text += ':';
+        text += separator;
         append_field(&text, hundredths);
     }
     text += ']';
@@ -69,4 +74,9 @@ void remove_time_tag(std::string* line)
     size_t close = line->find(']');
     if (line->find('[') == 0 && close != std::string::npos)
         line->erase(0, close + 1);
+}
+
+char tag_separator_char(int32 separator)
+{
+    return separator == kTagSeparatorDot ? '.' : ':';
 }

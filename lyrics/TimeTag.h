@@ -18,6 +18,17 @@ bool time_tag_to_time(const std::string& text, int32* time, bool* extended);
 
 // Replaces tag with the text of time, bounded to 0..kMaxTagTime; always true.
 bool time_to_time_tag(int32 time, std::string* tag, bool extended);
+// The same with separator (':' or '.') before the hundredths of an extended
+// tag: [mm:ss.cc] is the form most players read.
+bool time_to_time_tag(int32 time, std::string* tag, bool extended, char separator);
+
+// The separators a new extended tag may have, by their number in the
+// preference and the save panel's menu.
+enum : int32 {
+    kTagSeparatorColon = 0,
+    kTagSeparatorDot = 1,
+};
+char tag_separator_char(int32 separator);
 
 // Erases a bracketed head (byte 0 up to the first ']') from line, if it has one.
 void remove_time_tag(std::string* line);

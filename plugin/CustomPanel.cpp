@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int32 kChoices = 3;
+constexpr int32 kSeparatorChoices = 2;
 
 } // namespace
 
@@ -31,18 +32,22 @@ void TVorlaneESavePanel::CreateMenu()
         background != nullptr ? background->FindView("MenuBar") : nullptr);
     if (menuBar == nullptr)
         return;
-    fEncodingMenu = NewChoiceMenu("Encoding", "MItem_Encoding_");
+    fEncodingMenu = NewChoiceMenu("Encoding", "MItem_Encoding_", kChoices);
     menuBar->AddItem(fEncodingMenu);
-    fCRTypeMenu = NewChoiceMenu("Return Code", "MItem_CR_Type_");
+    fCRTypeMenu = NewChoiceMenu("Return Code", "MItem_CR_Type_", kChoices);
     menuBar->AddItem(fCRTypeMenu);
+    fSeparatorMenu = NewChoiceMenu(gLLT->Text("Menu_Tag_Separator"), "MItem_Tag_Separator_",
+        kSeparatorChoices);
+    menuBar->AddItem(fSeparatorMenu);
     Mark(fEncodingMenu, 0);
     Mark(fCRTypeMenu, 0);
+    Mark(fSeparatorMenu, 0);
 }
 
-BMenu* TVorlaneESavePanel::NewChoiceMenu(const char* name, const char* keyPrefix)
+BMenu* TVorlaneESavePanel::NewChoiceMenu(const char* name, const char* keyPrefix, int32 choices)
 {
     auto* menu = new BMenu(name);
-    for (int32 i = 0; i < kChoices; i++) {
+    for (int32 i = 0; i < choices; i++) {
         std::string key = keyPrefix + std::to_string(i);
         menu->AddItem(new BMenuItem(gLLT->Text(key.c_str()), nullptr));
     }
@@ -64,6 +69,13 @@ void TVorlaneESavePanel::SetCRType(int32 index)
         Mark(fCRTypeMenu, index);
 }
 
+void TVorlaneESavePanel::SetTagSeparator(int32 index)
+{
+    BAutolock lock(Window());
+    if (lock.IsLocked())
+        Mark(fSeparatorMenu, index);
+}
+
 void TVorlaneESavePanel::Mark(BMenu* menu, int32 index)
 {
     if (menu == nullptr)
@@ -80,8 +92,11 @@ void TVorlaneESavePanel::SendMessage(const BMessenger* messenger, BMessage* mess
     if (message != nullptr) {
         message->RemoveName("Encoding");
         message->RemoveName("CRType");
+        message->RemoveName("TagSeparator");
         message->AddInt32("Encoding", fEncodingMenu != nullptr ? fEncodingMenu->FindMarkedIndex() : -1);
         message->AddInt32("CRType", fCRTypeMenu != nullptr ? fCRTypeMenu->FindMarkedIndex() : -1);
+        message->AddInt32("TagSeparator",
+            fSeparatorMenu != nullptr ? fSeparatorMenu->FindMarkedIndex() : -1);
     }
     BFilePanel::SendMessage(messenger, message);
 }

@@ -44,6 +44,7 @@ enum class TCommandId : int32 {
     kTagInputExt,
     kTagInputStd,
     kFreeEdit,
+    kWordTiming,
     kPlayPause,
     kStop,
     kBack2,

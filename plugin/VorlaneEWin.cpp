@@ -38,7 +38,7 @@
 namespace {
 
 constexpr float kMinSize = 100;
-constexpr int32 kModeCount = 3;
+constexpr int32 kModeCount = 4;
 constexpr float kMaxSize = 10000;
 constexpr int32 kHistoryCount = 10;
 constexpr const char* kHistoryFile = "VorlaneE_MRU.arc";
@@ -316,10 +316,11 @@ void TVorlaneEWin::UpdateModeComposRqtd(BMessage* message)
 void TVorlaneEWin::MarkMode(int32 mode)
 {
     BMenuItem* items[] = {fMenus.Item(TCommandId::kTagInputExt),
-        fMenus.Item(TCommandId::kTagInputStd), fMenus.Item(TCommandId::kFreeEdit)};
+        fMenus.Item(TCommandId::kTagInputStd), fMenus.Item(TCommandId::kFreeEdit),
+        fMenus.Item(TCommandId::kWordTiming)};
     for (BMenuItem* item : items)
         item->SetMarked(false);
-    // A mode outside the three marks and pushes nothing: the buttons beyond the
+    // A mode outside the four marks and pushes nothing: the buttons beyond the
     // mode group are not modes.
     if (mode < 0 || mode >= kModeCount)
         return;

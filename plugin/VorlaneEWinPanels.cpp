@@ -78,6 +78,7 @@ void TVorlaneEWin::MItemSaveAsClicked(BMessage* message)
     TLyricsInfo document = fEditorView->CurrentLyricsInfo();
     fSavePanel->SetEncoding(document.encoding);
     fSavePanel->SetCRType(document.crType);
+    fSavePanel->SetTagSeparator(gExitState->tagSeparator);
     SetSavePanelFileName();
     fSavePanel->Show();
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the main window's nine 16 x 16 tool-bar pictures as RGBA PNG files,
+"""Draws the main window's ten 16 x 16 tool-bar pictures as RGBA PNG files,
 and each again at 32 x 32 ("NAME@2x.png") for screens of twice the density.
 
 Run it from anywhere to redraw them beside this script:
@@ -182,6 +182,17 @@ def tag_input_standard():
     return tag_label() + bar(4, 7, green) + bar(9, 12, green)
 
 
+def word_timing():
+    """Words of a line, each with the small tick of its own time above it."""
+    purple = (130, 60, 200, 255)
+    words = [(1.5, 5.5), (7, 10), (11.5, 14.5)]
+    layers = []
+    for x0, x1 in words:
+        layers += [(rect(x0, 9, x1, 12), INK), (rect(x0 + 0.8, 9.8, x1 - 0.8, 11.2), PAPER),
+                   (polygon([(x0, 3), (x0 + 2.6, 3), (x0, 7)]), purple)]
+    return layers
+
+
 def free_edit_pencil():
     body = [(3.2, 10.8), (11, 3), (13, 5), (5.2, 12.8)]
     eraser = [(11, 3), (12.4, 1.6), (14.4, 3.6), (13, 5)]
@@ -220,6 +231,7 @@ PICTURES = [
     ("TBTagInputExtMode", tag_input_extended),
     ("TBTagInputStdMode", tag_input_standard),
     ("TBFreeEditMode", free_edit_pencil),
+    ("TBWordTimingMode", word_timing),
     ("TBHelp", help_mark),
     ("TBAbout", about_mark),
 ]

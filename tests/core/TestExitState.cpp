@@ -5,22 +5,41 @@
 
 namespace {
 
-TEST(ExitState, ArchivesItsThreeKeysInOrder)
+TEST(ExitState, ArchivesItsFourKeysInOrder)
 {
     TExitState state;
     state.mode = 1;
+    state.tagSeparator = 1;
     BMessage archive;
     ASSERT_TRUE(state.Archive(&archive));
-    const std::pair<const char*, type_code> keys[] = {
-        {"Mode", B_INT32_TYPE}, {"_FPF", B_STRING_TYPE}, {"_WFr", B_RECT_TYPE}};
-    for (int32 i = 0; i < 3; i++) {
+    const std::pair<const char*, type_code> keys[] = {{"Mode", B_INT32_TYPE},
+        {"_FPF", B_STRING_TYPE}, {"_WFr", B_RECT_TYPE}, {"TSep", B_INT32_TYPE}};
+    for (int32 i = 0; i < 4; i++) {
         char* name = nullptr;
         type_code type = 0;
         ASSERT_EQ(archive.GetInfo(B_ANY_TYPE, i, &name, &type), B_OK);
         EXPECT_STREQ(name, keys[i].first);
         EXPECT_EQ(type, keys[i].second);
     }
-    EXPECT_EQ(archive.CountNames(B_ANY_TYPE), 3);
+    EXPECT_EQ(archive.CountNames(B_ANY_TYPE), 4);
+    TExitState read;
+    EXPECT_TRUE(read.Unarchive(archive));
+    EXPECT_EQ(read.tagSeparator, 1);
+}
+
+TEST(ExitState, AFileOfAnEarlierRunOrAStrangeSeparatorKeepsTheColon)
+{
+    for (int32 stored : {-1, 2, 58}) {
+        TExitState earlier;
+        BMessage archive;
+        ASSERT_TRUE(earlier.Archive(&archive));
+        archive.RemoveName("TSep");
+        TExitState state;
+        EXPECT_TRUE(state.Unarchive(archive)) << "the separator is no key every file has";
+        archive.AddInt32("TSep", stored);
+        EXPECT_TRUE(state.Unarchive(archive));
+        EXPECT_EQ(state.tagSeparator, 0) << stored;
+    }
 }
 
 TEST(ExitState, AbsentOrMistypedKeysLeaveTheirFields)

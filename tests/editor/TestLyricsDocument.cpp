@@ -230,3 +230,27 @@ TEST(LyricsDocument, AnyRandomRunOfChangesUndoesToTheStartAndRedoesToTheEnd)
 }
 
 } // namespace
+
+// Which lines differ from the file is what a save rewrites; a line's mark
+// follows it when lines come and go before it.
+TEST(LyricsDocument, KnowsWhichLinesWereChangedSinceItMatchedItsFile)
+{
+    TLyricsDocument doc;
+    doc.Load(vec({"a", "b", "c", "d"}));
+    auto touched = [&] {
+        std::string marks;
+        for (int32 i = 0; i < doc.CountLines(); i++)
+            marks += doc.IsTouched(i) ? 'T' : '-';
+        return marks;
+    };
+    EXPECT_EQ(touched(), "----");
+    doc.Change(TStepKind::ReplaceAll, 0, 0, 4, vec({"a", "B", "c", "d"}));
+    EXPECT_EQ(touched(), "-T--") << "lines given back as they were stay untouched";
+    doc.Change(TStepKind::Typing, 0, 0, 1, vec({"x", "a"}));
+    EXPECT_EQ(touched(), "TTT--");
+    TJournalStep step;
+    ASSERT_TRUE(doc.Undo(&step));
+    EXPECT_EQ(touched(), "TT--") << "an undone line counts as changed";
+    doc.SetModified(false);
+    EXPECT_EQ(touched(), "----") << "saved, the document matches its file again";
+}

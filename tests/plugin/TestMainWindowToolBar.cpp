@@ -208,8 +208,8 @@ TEST(MainWindowToolBar, ButtonsStandInOrderBelowTheMenusEachWithItsOwnPicture)
         names.push_back(button.name);
     EXPECT_EQ(names,
         (std::vector<std::string>{"TBOpenCurLyrics", "TBOpen", "", "TBSave", "", "TBFineTimeTag",
-            "", "TBTagInputExtMode", "TBTagInputStdMode", "TBFreeEditMode", "", "TBHelp",
-            "TBAbout"}));
+            "", "TBTagInputExtMode", "TBTagInputStdMode", "TBFreeEditMode", "TBWordTimingMode", "",
+            "TBHelp", "TBAbout"}));
     EXPECT_TRUE(seen.toolBarShown);
     EXPECT_EQ(seen.editorTop, seen.toolBarBottom + 1);
     EXPECT_GT(seen.toolBarBottom, seen.menuBarBottom);
@@ -224,7 +224,7 @@ TEST(MainWindowToolBar, ButtonsStandInOrderBelowTheMenusEachWithItsOwnPicture)
         EXPECT_GT(coloured_pixels(picture), 40) << button.name << " shows no picture";
         pictures.insert(picture);
     }
-    EXPECT_EQ(pictures.size(), 9u) << "every button has a picture of its own";
+    EXPECT_EQ(pictures.size(), 10u) << "every button has a picture of its own";
 }
 
 TEST(MainWindowToolBar, ModeButtonsSwitchTheModeAndShortcutsPushTheirButton)
@@ -245,6 +245,10 @@ TEST(MainWindowToolBar, ModeButtonsSwitchTheModeAndShortcutsPushTheirButton)
         // Clicking the pushed button again changes nothing.
         {"TBTagInputExtMode", 0, "TBTagInputExtMode", "T) To the Hundredth [xx:xx:xx]", "[Ext]"},
         {nullptr, 'e', "TBFreeEditMode", "E) Edit Freely", "[Free]"},
+        {nullptr, 't', "TBTagInputExtMode", "T) To the Hundredth [xx:xx:xx]", "[Ext]"},
+        {"TBWordTimingMode", 0, "TBWordTimingMode", "W) Word by Word <xx:xx.xx>", "[Word]"},
+        {nullptr, 'e', "TBFreeEditMode", "E) Edit Freely", "[Free]"},
+        // Back to the first mode, which the tests after this one start in.
         {nullptr, 't', "TBTagInputExtMode", "T) To the Hundredth [xx:xx:xx]", "[Ext]"},
     };
     for (const Step& step : steps) {
@@ -413,8 +417,8 @@ TEST(MainWindowToolBar, ButtonsWhosePicturesCannotBeReadStillWork)
         bytes.replace(at, signature.size(), std::string(signature.size(), '\0'));
         blanked++;
     }
-    // Nine pictures, each at the usual size and at twice it.
-    ASSERT_EQ(blanked, 18);
+    // Ten pictures, each at the usual size and at twice it.
+    ASSERT_EQ(blanked, 20);
     std::ofstream(addOn, std::ios::binary | std::ios::trunc) << bytes;
 
     RunningHost host({{}, {addOn}, false});
@@ -454,6 +458,6 @@ TEST(MainWindowToolBar, AnotherAcceleratorFormatRelabelsTheMenusAndLeavesTheBar)
         EXPECT_TRUE(eventually([&] { return test::walk::look_at(window).menus == c.titles; })) << "\"" << c.format << "\"";
     }
     Seen seen = look_at(window);
-    EXPECT_EQ(seen.buttons.size(), 13u);
+    EXPECT_EQ(seen.buttons.size(), 14u);
     EXPECT_EQ(pushed(seen), "TBTagInputExtMode") << "the bar keeps its pushed button";
 }

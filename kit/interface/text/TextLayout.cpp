@@ -4,6 +4,7 @@
 #include <cmath>
 #include <interface/display/KeyCodes.h>
 #include <interface/text/TextBuffer.h>
+#include <textencoding/LineBreak.h>
 
 namespace kit {
 
@@ -21,37 +22,6 @@ const char kReplacementUtf8[] = "\xef\xbf\xbd";
 uint32 shown_code_point(uint32 c)
 {
     return (c < 0x20 && c != '\t') || c == 0x7f ? kReplacement : c;
-}
-
-bool is_wide(uint32 c)
-{
-    return c >= 0x2e80;
-}
-
-// Characters a row may not begin with, and ones it may not end with.
-bool stays_with_previous(uint32 c)
-{
-    static const std::u32string kClosing
-        = U",.;:!?)]}、。，．・：；？！ー」』）］｝〕〉》】ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ";
-    return kClosing.find(char32_t(c)) != std::u32string::npos;
-}
-
-bool stays_with_next(uint32 c)
-{
-    static const std::u32string kOpening = U"([{「『（［｛〔〈《【";
-    return kOpening.find(char32_t(c)) != std::u32string::npos;
-}
-
-bool is_space(uint32 c)
-{
-    return c == ' ' || c == '\t' || c == 0x3000;
-}
-
-bool may_break_between(uint32 before, uint32 after)
-{
-    if (is_space(after) || stays_with_previous(after) || stays_with_next(before))
-        return false;
-    return is_space(before) || is_wide(before) || is_wide(after);
 }
 
 } // namespace
@@ -201,7 +171,7 @@ void TextLayout::WrapFrom(int32 paragraph, int32 rowStart, int32 settled,
             advance = AdvanceAt(offset, x, &length);
         if (x + advance <= fWidth || offset == rowStart)
             x += advance;
-        else if (int32 ignored = 0; is_space(fBuffer.CodePointAt(offset, &ignored)))
+        else if (int32 ignored = 0; is_break_space(fBuffer.CodePointAt(offset, &ignored)))
             x += advance;
         else {
             int32 at = BreakBefore(rowStart, offset);
