@@ -13,6 +13,7 @@
 #include <interface/Window.h>
 
 #include "common/Eventually.h"
+#include "common/TempHome.h"
 
 namespace test {
 
@@ -65,6 +66,21 @@ bool EditorDriver::TitleBecomes(const std::string& title) const
     bool became = eventually([&] { return Title() == title; });
     EXPECT_EQ(kit::harness::wait_for_idle(), B_OK);
     return became;
+}
+
+std::string EditorDriver::OpenInTagInput(const std::string& name, const std::string& bytes) const
+{
+    std::string path = write_file(temp_root() + "/home/" + name, bytes);
+    Drop(path);
+    EXPECT_TRUE(TitleBecomes(name + " - Vorlane Editor"));
+    Key('t', B_COMMAND_KEY);
+    return path;
+}
+
+std::string EditorDriver::Saved(const std::string& path) const
+{
+    Key('s', B_COMMAND_KEY);
+    return read_file(path);
 }
 
 BWindow* EditorDriver::ShownPanel(const char* title)

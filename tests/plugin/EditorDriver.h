@@ -29,6 +29,11 @@ struct EditorDriver {
     void Key(int32 character, uint32 modifiers = 0) const;
     // Waits until the window's title is this; false when it does not become it.
     bool TitleBecomes(const std::string& title) const;
+    // Writes a file of these bytes into the test's home, drops it on the editor
+    // and shows it in tag input with extended tags; its path.
+    std::string OpenInTagInput(const std::string& name, const std::string& bytes) const;
+    // What the document holds, as Ctrl+S writes it into path.
+    std::string Saved(const std::string& path) const;
 
     // The panel window with this title once it is shown; null when it does not
     // show.

@@ -16,9 +16,7 @@
 
 using kit::harness::wait_for_idle;
 using test::EditorDriver;
-using test::read_file;
 using test::RunningHost;
-using test::write_file;
 
 namespace {
 
@@ -41,23 +39,6 @@ void offer_clipboard(const std::string& type, const std::string& bytes)
 class PasteInHost : public ::testing::Test {
 protected:
     PasteInHost() : host({{}, {test::editor_addon()}, false}) {}
-
-    // Opens a file of these bytes and shows it in tag input with extended tags.
-    std::string Open(const std::string& name, const std::string& bytes)
-    {
-        std::string path = write_file(test::temp_root() + "/home/" + name, bytes);
-        editor.Drop(path);
-        EXPECT_TRUE(editor.TitleBecomes(name + " - Vorlane Editor"));
-        editor.Key('t', kCtrl);
-        return path;
-    }
-
-    // What the document holds, as Save writes it.
-    std::string Saved(const std::string& path)
-    {
-        editor.Key('s', kCtrl);
-        return read_file(path);
-    }
 
     bool UndoEnabled()
     {
@@ -93,7 +74,7 @@ protected:
 TEST_F(PasteInHost, LinesCopiedInFreeEditGoBelowTheSelectedLineAsOneStep)
 {
     const std::string original = "[00:01:00]a\nb\nc\n";
-    std::string file = Open("copy.lrc", original);
+    std::string file = editor.OpenInTagInput("copy.lrc", original);
     editor.Key('e', kCtrl);
     editor.Key('a', kCtrl);
     editor.Key('c', kCtrl);
@@ -111,22 +92,22 @@ TEST_F(PasteInHost, LinesCopiedInFreeEditGoBelowTheSelectedLineAsOneStep)
     editor.Key(' ');
     const std::string pasted = "[00:01:00]a\nb\n[00:01:00]a\nb\nc\nc\n";
     const std::string stamped = "[00:01:00]a\nb\n[00:01:00]a\nb\n[00:00:00]c\nc\n";
-    EXPECT_EQ(Saved(file), stamped);
+    EXPECT_EQ(editor.Saved(file), stamped);
 
     editor.Key('z', kCtrl);
-    EXPECT_EQ(Saved(file), pasted);
+    EXPECT_EQ(editor.Saved(file), pasted);
     editor.Key('z', kCtrl);
     status = editor.StatusBar();
     EXPECT_NE(status.find("Undone: paste"), std::string::npos) << status;
-    EXPECT_EQ(Saved(file), original) << "one Undo takes out every pasted line";
+    EXPECT_EQ(editor.Saved(file), original) << "one Undo takes out every pasted line";
     EXPECT_FALSE(UndoEnabled());
     editor.Key('z', kCtrl | B_SHIFT_KEY);
-    EXPECT_EQ(Saved(file), pasted);
+    EXPECT_EQ(editor.Saved(file), pasted);
 }
 
 TEST_F(PasteInHost, TextFromAnotherProgramEndsItsLinesInAnyWay)
 {
-    std::string file = Open("other.lrc", "x\n");
+    std::string file = editor.OpenInTagInput("other.lrc", "x\n");
     // An empty text leaves no line, and none is selected: the paste goes at the end.
     editor.Key('e', kCtrl);
     editor.Key('a', kCtrl);
@@ -138,7 +119,7 @@ TEST_F(PasteInHost, TextFromAnotherProgramEndsItsLinesInAnyWay)
     std::string status = editor.StatusBar();
     EXPECT_NE(status.find("Lines pasted: 5"), std::string::npos) << status;
     editor.Key(' ');
-    EXPECT_EQ(Saved(file), "one\ntwo\nthree\n\n[00:00:00]四\n");
+    EXPECT_EQ(editor.Saved(file), "one\ntwo\nthree\n\n[00:00:00]四\n");
 }
 
 TEST_F(PasteInHost, AClipboardWithoutTextChangesNothing)
@@ -151,7 +132,7 @@ TEST_F(PasteInHost, AClipboardWithoutTextChangesNothing)
     int round = 0;
     for (const auto& [type, bytes] : clipboards) {
         SCOPED_TRACE(type);
-        Open("nothing" + std::to_string(round++) + ".lrc", "a\nb\n");
+        editor.OpenInTagInput("nothing" + std::to_string(round++) + ".lrc", "a\nb\n");
         offer_clipboard(type, bytes);
         std::string before = editor.StatusBar();
         editor.Key('v', kCtrl);
@@ -163,13 +144,13 @@ TEST_F(PasteInHost, AClipboardWithoutTextChangesNothing)
 
 TEST_F(PasteInHost, FreeEditPastesIntoTheTextAtTheCaret)
 {
-    std::string file = Open("free.lrc", "ab\n");
+    std::string file = editor.OpenInTagInput("free.lrc", "ab\n");
     offer_clipboard("text/plain", "1\n2");
     editor.Key('e', kCtrl);
     editor.Key(B_RIGHT_ARROW);
     editor.Key('v', kCtrl);
     editor.Choose("E) Edit/P) Paste");
-    EXPECT_EQ(Saved(file), "a1\n21\n2b\n");
+    EXPECT_EQ(editor.Saved(file), "a1\n21\n2b\n");
 }
 
 } // namespace

@@ -30,23 +30,6 @@ class UndoInHost : public ::testing::Test {
 protected:
     UndoInHost() : host({{}, {test::editor_addon()}, false}) {}
 
-    // Opens a file of these bytes and shows it in tag input with extended tags.
-    std::string Open(const std::string& name, const std::string& bytes)
-    {
-        std::string path = write_file(test::temp_root() + "/home/" + name, bytes);
-        editor.Drop(path);
-        EXPECT_TRUE(editor.TitleBecomes(name + " - Vorlane Editor"));
-        editor.Key('t', kCtrl);
-        return path;
-    }
-
-    // What the document holds, as Save writes it.
-    std::string Saved(const std::string& path)
-    {
-        editor.Key('s', kCtrl);
-        return read_file(path);
-    }
-
     // Whether the Edit menu's item with this label can be chosen.
     bool Enabled(const char* label)
     {
@@ -134,10 +117,10 @@ TEST_F(UndoInHost, EachKindOfChangeIsUndoneAndRedoneAndSaysWhatAndWhere)
     int round = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string file = Open("undo" + std::to_string(round) + ".lrc", original);
+        std::string file = editor.OpenInTagInput("undo" + std::to_string(round) + ".lrc", original);
         EXPECT_FALSE(Enabled("U) Undo"));
         c.change(editor);
-        std::string after = Saved(file);
+        std::string after = editor.Saved(file);
         if (c.after != nullptr)
             EXPECT_EQ(after, c.after);
         EXPECT_NE(after, original);
@@ -150,7 +133,7 @@ TEST_F(UndoInHost, EachKindOfChangeIsUndoneAndRedoneAndSaysWhatAndWhere)
         if (c.line > 0) {
             EXPECT_NE(status.find("Line: " + std::to_string(c.line)), std::string::npos) << status;
         }
-        EXPECT_EQ(Saved(file), original) << "one Ctrl+Z takes the whole change back";
+        EXPECT_EQ(editor.Saved(file), original) << "one Ctrl+Z takes the whole change back";
         EXPECT_FALSE(Enabled("U) Undo"));
         EXPECT_TRUE(Enabled("R) Redo"));
 
@@ -158,14 +141,14 @@ TEST_F(UndoInHost, EachKindOfChangeIsUndoneAndRedoneAndSaysWhatAndWhere)
         editor.Key(round % 2 == 0 ? 'z' : 'y', round % 2 == 0 ? kCtrlShift : kCtrl);
         status = editor.StatusBar();
         EXPECT_NE(status.find(std::string("Redone: ") + c.step), std::string::npos) << status;
-        EXPECT_EQ(Saved(file), after);
+        EXPECT_EQ(editor.Saved(file), after);
         round++;
     }
 }
 
 TEST_F(UndoInHost, UndoReachesBackAcrossModeSwitches)
 {
-    std::string file = Open("modes.lrc", "a\nb\n");
+    std::string file = editor.OpenInTagInput("modes.lrc", "a\nb\n");
     editor.Key(' ');
     editor.Key(' ');
     editor.Key('e', kCtrl);
@@ -173,29 +156,29 @@ TEST_F(UndoInHost, UndoReachesBackAcrossModeSwitches)
     type_text(editor.window, "x");
     ASSERT_EQ(wait_for_idle(), B_OK);
     editor.Key('d', kCtrl);
-    EXPECT_EQ(Saved(file), "[00:00:00]a\nx[00:00:00]b\n");
+    EXPECT_EQ(editor.Saved(file), "[00:00:00]a\nx[00:00:00]b\n");
 
     editor.Choose("E) Edit/U) Undo");
-    EXPECT_EQ(Saved(file), "[00:00:00]a\n[00:00:00]b\n");
+    EXPECT_EQ(editor.Saved(file), "[00:00:00]a\n[00:00:00]b\n");
     editor.Key('z', kCtrl);
     editor.Key('z', kCtrl);
-    EXPECT_EQ(Saved(file), "a\nb\n");
+    EXPECT_EQ(editor.Saved(file), "a\nb\n");
     EXPECT_FALSE(Enabled("U) Undo"));
     // Nothing left to undo: Ctrl+Z changes nothing.
     editor.Key('z', kCtrl);
-    EXPECT_EQ(Saved(file), "a\nb\n");
+    EXPECT_EQ(editor.Saved(file), "a\nb\n");
 
     // Redo goes forward again through the same switches, in free edit too.
     editor.Key('e', kCtrl);
     editor.Key('y', kCtrl);
     editor.Key('y', kCtrl);
     editor.Key('y', kCtrl);
-    EXPECT_EQ(Saved(file), "[00:00:00]a\nx[00:00:00]b\n");
+    EXPECT_EQ(editor.Saved(file), "[00:00:00]a\nx[00:00:00]b\n");
 }
 
 TEST_F(UndoInHost, UndoBackToTheSavedTextStillCountsAsAnEdit)
 {
-    std::string file = Open("saved.lrc", "[00:10:00]a\n");
+    std::string file = editor.OpenInTagInput("saved.lrc", "[00:10:00]a\n");
     editor.Key(' ');
     editor.Key('z', kCtrl);
     EXPECT_EQ(read_file(file), "[00:10:00]a\n");
@@ -214,7 +197,7 @@ TEST_F(UndoInHost, UndoBackToTheSavedTextStillCountsAsAnEdit)
 
 TEST_F(UndoInHost, ACaretMovedElsewhereEndsARunOfTyping)
 {
-    std::string file = Open("runs.lrc", "one\ntwo\n");
+    std::string file = editor.OpenInTagInput("runs.lrc", "one\ntwo\n");
     editor.Key('e', kCtrl);
     type_text(editor.window, "ab");
     ASSERT_EQ(wait_for_idle(), B_OK);
@@ -222,9 +205,9 @@ TEST_F(UndoInHost, ACaretMovedElsewhereEndsARunOfTyping)
     editor.Key(B_HOME);
     type_text(editor.window, "cd");
     ASSERT_EQ(wait_for_idle(), B_OK);
-    EXPECT_EQ(Saved(file), "abone\ncdtwo\n");
+    EXPECT_EQ(editor.Saved(file), "abone\ncdtwo\n");
     editor.Key('z', kCtrl);
-    EXPECT_EQ(Saved(file), "abone\ntwo\n") << "only the typing after the jump goes";
+    EXPECT_EQ(editor.Saved(file), "abone\ntwo\n") << "only the typing after the jump goes";
     editor.Key('z', kCtrl);
-    EXPECT_EQ(Saved(file), "one\ntwo\n");
+    EXPECT_EQ(editor.Saved(file), "one\ntwo\n");
 }
