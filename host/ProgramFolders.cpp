@@ -36,7 +36,7 @@ std::vector<std::string> data_folders()
     std::vector<std::string> system = split_folder_list(
         list != nullptr && list[0] != '\0' ? list : "/usr/local/share/:/usr/share/");
     for (const std::string& folder : system) {
-        // The specification of the variable admits absolute folders only.
+        // The desktop base-folder rules take absolute folders only; a relative one is ignored.
         if (folder[0] == '/')
             folders.push_back((fs::path(folder) / "orbeat").lexically_normal().string());
     }
