@@ -7,7 +7,7 @@
 #include <interface/Window.h>
 #include <support/OS.h>
 
-#include "PrivateHome.h"
+#include "EditorGlobals.h"
 #include "SjisFiles.h"
 #include "editor/VorlaneEView.h"
 #include "framework/InterAppPrefs.h"
@@ -27,12 +27,7 @@ namespace {
 
 bool prepare_environment()
 {
-    bench::use_private_home("bench_document_memory");
-    gPref = new TPref();
-    gLLT = new TLLT();
-    gLLT->Load(BUILT_IN_LANGUAGE);
-    gExitState = new TExitState();
-    gIAP = new_common_prefs();
+    bench::use_editor_globals("bench_document_memory", BUILT_IN_LANGUAGE);
     return true;
 }
 

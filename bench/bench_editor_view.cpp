@@ -10,7 +10,7 @@
 
 #include "Comparison.h"
 #include "Percentiles.h"
-#include "PrivateHome.h"
+#include "EditorGlobals.h"
 #include "editor/VorlaneEView.h"
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
@@ -36,16 +36,9 @@ constexpr int kLines = 100000;
 constexpr int kPresses = 60;
 constexpr double kPositionSettle = 0.020;
 
-// A private home, so that the view's player client never meets a player of
-// the user's, and the globals the view reads.
 bool prepare_environment()
 {
-    bench::use_private_home("bench_editor_view");
-    gPref = new TPref();
-    gLLT = new TLLT();
-    gLLT->Load(BUILT_IN_LANGUAGE);
-    gExitState = new TExitState();
-    gIAP = new_common_prefs();
+    bench::use_editor_globals("bench_editor_view", BUILT_IN_LANGUAGE);
     return true;
 }
 

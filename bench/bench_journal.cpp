@@ -10,7 +10,7 @@
 
 #include "Comparison.h"
 #include "Percentiles.h"
-#include "PrivateHome.h"
+#include "EditorGlobals.h"
 #include "editor/DocumentTagEdit.h"
 #include "editor/VorlaneEView.h"
 #include "framework/InterAppPrefs.h"
@@ -33,12 +33,7 @@ constexpr int kStamps = 10000;
 
 bool prepare_environment()
 {
-    bench::use_private_home("bench_journal");
-    gPref = new TPref();
-    gLLT = new TLLT();
-    gLLT->Load(BUILT_IN_LANGUAGE);
-    gExitState = new TExitState();
-    gIAP = new_common_prefs();
+    bench::use_editor_globals("bench_journal", BUILT_IN_LANGUAGE);
     return true;
 }
 

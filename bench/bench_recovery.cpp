@@ -6,7 +6,7 @@
 #include <support/OS.h>
 
 #include "Percentiles.h"
-#include "PrivateHome.h"
+#include "EditorGlobals.h"
 #include "editor/RecoveryFolder.h"
 #include "editor/RecoveryJournal.h"
 #include "editor/VorlaneEView.h"
@@ -32,12 +32,7 @@ std::string sFolder;
 
 bool prepare_environment()
 {
-    sFolder = bench::use_private_home("bench_recovery") + "/recovery";
-    gPref = new TPref();
-    gLLT = new TLLT();
-    gLLT->Load(BUILT_IN_LANGUAGE);
-    gExitState = new TExitState();
-    gIAP = new_common_prefs();
+    sFolder = bench::use_editor_globals("bench_recovery", BUILT_IN_LANGUAGE) + "/recovery";
     return true;
 }
 
