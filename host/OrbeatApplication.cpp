@@ -25,7 +25,7 @@ OrbeatApplication::OrbeatApplication()
 {
     AddHandler(fFrontEnd.get());
     AddHandler(fPlaylistHandler.get());
-    fPlayback.WatchEnd(BMessenger(this), kCmdSongEnded);
+    fPlayback.Watch(BMessenger(this), kCmdSongEnded, kCmdSongReady);
 }
 
 OrbeatApplication::~OrbeatApplication()
@@ -63,7 +63,8 @@ void OrbeatApplication::ReadyToRun()
     fWindow = new OrbeatWindow();
     fWindow.load()->Show();
     // The add-ons first: their windows build on their own threads while the
-    // pipeline opens the song here.
+    // pipeline prerolls the song on its own; this thread is free meanwhile to
+    // answer the add-ons' clients.
     LoadAddOns();
     if (fPlaylist.Count() > 0) {
         fPlaylist.SetCurrent(0);
@@ -131,7 +132,10 @@ void OrbeatApplication::MessageReceived(BMessage* message)
             SendStatus();
         break;
     case kCmdSongEnded:
-        SongEnded();
+        SongEnded(message);
+        break;
+    case kCmdSongReady:
+        SongReady();
         break;
     case kCmdQuit:
         UserQuitRequested();
@@ -317,10 +321,28 @@ void OrbeatApplication::Step(int32 delta)
     PlayEntry(((fPlaylist.Current() + delta) % count + count) % count);
 }
 
-void OrbeatApplication::SongEnded()
+void OrbeatApplication::SongEnded(BMessage* message)
 {
+    // A song that fails before it is ready was never played.
+    bool failed = false;
+    message->FindBool(Playback::kFailedField, &failed);
+    Playlist::Entry* entry = fPlaylist.At(fPlaylist.Current());
+    if (failed && entry != nullptr && entry->path == fPlayback.Path()) {
+        entry->played = false;
+        Report(entry->path, "cannot be played");
+    }
     if (fPlayback.PollEnded() && fPlaylist.Current() + 1 < fPlaylist.Count())
         Step(1);
+    SendStatus();
+}
+
+// The song's length is known from here on, and the clients learn it with the
+// position that now runs.
+void OrbeatApplication::SongReady()
+{
+    Playlist::Entry* entry = fPlaylist.At(fPlaylist.Current());
+    if (entry != nullptr && entry->played && entry->path == fPlayback.Path())
+        entry->time = fPlayback.Length();
     SendStatus();
 }
 

@@ -72,7 +72,8 @@ private:
     void Report(const std::string& path, const std::string& problem);
     void LoadAddOns();
     void Step(int32 delta);
-    void SongEnded();
+    void SongEnded(BMessage* message);
+    void SongReady();
     void SendStatus();
     bool OpenSong(const std::string& path);
 
