@@ -123,10 +123,11 @@ int32 shown_line(BWindow* window)
     return line;
 }
 
+// Through the player's own control, which tells its clients of the seek.
 void seek(bench::Host& host, int32 position)
 {
     host.App()->Lock();
-    host.App()->GetPlayback().Seek(position);
+    host.App()->SeekTo(position);
     host.App()->Unlock();
 }
 
