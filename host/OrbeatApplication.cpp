@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <interface/Alert.h>
+#include <interface/Font.h>
 #include <storage/Entry.h>
 #include <storage/Path.h>
 #include <utility>
@@ -18,8 +19,22 @@
 #include "host/SongFile.h"
 #include "player/OrbeatProtocol.h"
 
+namespace {
+
+// The first text measured in a process loads the system's font configuration,
+// which takes about as long as making the pipeline; measuring one on a thread
+// of its own has both done by the time the window lays out its labels.
+void load_fonts()
+{
+    BFont font(be_plain_font);
+    font.StringWidth("Orbeat");
+}
+
+} // namespace
+
 OrbeatApplication::OrbeatApplication()
     : BApplication(kOrbeatSignature),
+      fFontLoader(load_fonts),
       fFrontEnd(std::make_unique<FrontEndHandler>(this, &fPeaks)),
       fPlaylistHandler(std::make_unique<PlaylistHandler>(&fPlaylist))
 {
@@ -30,6 +45,7 @@ OrbeatApplication::OrbeatApplication()
 
 OrbeatApplication::~OrbeatApplication()
 {
+    fFontLoader.join();
     fPlugins.UnloadAll();
     RemoveHandler(fFrontEnd.get());
     RemoveHandler(fPlaylistHandler.get());
@@ -70,7 +86,7 @@ void OrbeatApplication::ReadyToRun()
         fPlaylist.SetCurrent(0);
         if (fPlayOnStart)
             PlayEntry(0);
-        else if (!OpenSong(fPlaylist.At(0)->path))
+        else if (!fPlayback.Open(fPlaylist.At(0)->path))
             Report(fPlaylist.At(0)->path, "cannot be played");
     }
     SendStatus();
@@ -249,7 +265,7 @@ bool OrbeatApplication::PlayEntry(int32 index)
     // The file may have changed since it joined the list; a pipe put in its
     // place would hold playback, and the whole player with it, in its open.
     std::string problem = song_file::problem(entry->path);
-    bool playing = problem.empty() && OpenSong(entry->path) && fPlayback.Play();
+    bool playing = problem.empty() && fPlayback.Open(entry->path) && fPlayback.Play();
     if (playing) {
         entry->played = true;
         entry->time = fPlayback.Length();
@@ -294,15 +310,6 @@ bool OrbeatApplication::SetRate(double rate)
     return done;
 }
 
-// Opens the song for playback and starts building its peaks beside it.
-bool OrbeatApplication::OpenSong(const std::string& path)
-{
-    if (!fPlayback.Open(path))
-        return false;
-    fPeaks.Start(path);
-    return true;
-}
-
 void OrbeatApplication::HelloReceived(BMessage* message)
 {
     if (!fAnswering)
@@ -337,12 +344,14 @@ void OrbeatApplication::SongEnded(BMessage* message)
 }
 
 // The song's length is known from here on, and the clients learn it with the
-// position that now runs.
+// position that now runs. Its peaks are decoded from here on, so that their
+// decode does not compete with the song's own start.
 void OrbeatApplication::SongReady()
 {
     Playlist::Entry* entry = fPlaylist.At(fPlaylist.Current());
     if (entry != nullptr && entry->played && entry->path == fPlayback.Path())
         entry->time = fPlayback.Length();
+    fPeaks.Start(fPlayback.Path());
     SendStatus();
 }
 

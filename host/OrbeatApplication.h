@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "host/PeakBuilder.h"
 #include "host/Playback.h"
@@ -75,8 +76,9 @@ private:
     void SongEnded(BMessage* message);
     void SongReady();
     void SendStatus();
-    bool OpenSong(const std::string& path);
 
+    // Started first, so that the fonts load while the pipeline is made.
+    std::thread fFontLoader;
     Playlist fPlaylist;
     Playback fPlayback;
     PeakBuilder fPeaks;
