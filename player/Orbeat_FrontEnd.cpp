@@ -203,8 +203,11 @@ status_t Orbeat_FrontEnd::StartClicks(std::vector<int32>* times)
 
 status_t Orbeat_FrontEnd::EndClicks()
 {
+    BMessenger player = fReceiver->PlayerMessenger();
+    if (!player.IsValid())
+        return B_ERROR;
     BMessage request(kOrbeatClicksEnd);
-    return Control(&request);
+    return player.SendMessage(&request, static_cast<BHandler*>(nullptr), 0);
 }
 
 status_t Orbeat_FrontEnd::Control(BMessage* request, bigtime_t timeout, BMessage* answer)

@@ -58,8 +58,11 @@ public:
     status_t SeekTo(int32 milliseconds);
     status_t SetRate(double rate);
     // The tap test's clicks in place of the song, their song times in times;
-    // then the song back where it was. As the other controls.
+    // as the other controls.
     status_t StartClicks(std::vector<int32>* times);
+    // Asks for the song back where it was, without waiting for the answer: a
+    // test window closed as the player unloads the add-on must not wait for a
+    // player that is waiting for the add-on.
     status_t EndClicks();
 
     // Whether the player knows the controls: asked by the companion thread once
