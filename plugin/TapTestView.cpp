@@ -25,7 +25,7 @@ constexpr uint32 kMsgKeep = 'tpkp';
 constexpr uint32 kMsgCancel = 'tpcn';
 constexpr uint32 kMsgConnectTick = 'tpwt';
 
-constexpr float kWidth = 360;
+constexpr float kWidth = 440;
 constexpr float kHeight = 120;
 constexpr float kMargin = 10;
 constexpr float kButtonGap = 10;
