@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -48,11 +49,20 @@ RunningHost::Options with_editor(bool controls = true)
     return options;
 }
 
+// Of an even count of values.
 int32 median(std::vector<int32> values)
 {
     std::sort(values.begin(), values.end());
     size_t half = values.size() / 2;
     return (values[half - 1] + values[half]) / 2;
+}
+
+int32 spread(const std::vector<int32>& values)
+{
+    std::vector<int32> distances;
+    for (int32 value : values)
+        distances.push_back(std::abs(value - median(values)));
+    return median(distances);
 }
 
 class TapTestInHost : public ::testing::Test {
@@ -160,7 +170,8 @@ TEST_F(TapTestInHost, KeepsTheMedianTapOffsetForTheOutputAndEveryStampMovesByIt)
             2)
             << result;
         EXPECT_NEAR(shownMedian, median(counted), 5) << result;
-        EXPECT_NEAR(shownSpread, 10, 5) << result;
+        // The taps' own strays, as the player's clock had them at each key.
+        EXPECT_NEAR(shownSpread, spread(counted), 5) << result;
         press_key(window, 'k');
         ASSERT_TRUE(eventually([&] { return EditorDriver::Hidden(window); }));
         kept = shownMedian;
