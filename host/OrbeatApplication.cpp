@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <interface/Alert.h>
 #include <interface/Font.h>
 #include <storage/Entry.h>
@@ -18,6 +19,7 @@
 #include "host/PlaylistHandler.h"
 #include "host/SongFile.h"
 #include "player/OrbeatProtocol.h"
+#include "player/PeakFile.h"
 
 namespace {
 
@@ -261,6 +263,7 @@ bool OrbeatApplication::PlayEntry(int32 index)
     Playlist::Entry* entry = fPlaylist.At(index);
     if (entry == nullptr)
         return false;
+    fClicks.Abandon();
     fPlaylist.SetCurrent(index);
     // The file may have changed since it joined the list; a pipe put in its
     // place would hold playback, and the whole player with it, in its open.
@@ -310,6 +313,20 @@ bool OrbeatApplication::SetRate(double rate)
     return done;
 }
 
+bool OrbeatApplication::StartClicks(std::vector<int32>* times)
+{
+    bool started = fClicks.Start(
+        fPlayback, std::filesystem::path(PeakFile::CacheFolder()).parent_path(), times);
+    SendStatus();
+    return started;
+}
+
+void OrbeatApplication::EndClicks()
+{
+    fClicks.End(fPlayback);
+    SendStatus();
+}
+
 void OrbeatApplication::HelloReceived(BMessage* message)
 {
     if (!fAnswering)
@@ -330,6 +347,12 @@ void OrbeatApplication::Step(int32 delta)
 
 void OrbeatApplication::SongEnded(BMessage* message)
 {
+    // The end of the clicks is no end of the user's song.
+    if (fClicks.Active()) {
+        fPlayback.PollEnded();
+        SendStatus();
+        return;
+    }
     // A song that fails before it is ready was never played.
     bool failed = false;
     message->FindBool(Playback::kFailedField, &failed);
@@ -351,7 +374,8 @@ void OrbeatApplication::SongReady()
     Playlist::Entry* entry = fPlaylist.At(fPlaylist.Current());
     if (entry != nullptr && entry->played && entry->path == fPlayback.Path())
         entry->time = fPlayback.Length();
-    fPeaks.Start(fPlayback.Path());
+    if (!fClicks.Active())
+        fPeaks.Start(fPlayback.Path());
     SendStatus();
 }
 
