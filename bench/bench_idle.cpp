@@ -140,6 +140,13 @@ void BM_IdleWhilePlaying(benchmark::State& state)
         state.SkipWithError("no Xvfb");
         return;
     }
+    // Without the add-ons the player would be measured alone.
+    for (const char* addOn : {"/gen_VorlaneE.so", "/gen_VorlaneD.so"}) {
+        if (!fs::exists(std::string(ORBEAT_ADDONS) + addOn)) {
+            state.SkipWithError("the add-ons are not built");
+            return;
+        }
+    }
     unsetenv("KIT_DISPLAY");
     setenv("ORBEAT_AUDIO", "none", 1);
     setenv("ORBEAT_ADDON_PATH", ORBEAT_ADDONS, 1);
