@@ -12,13 +12,14 @@ namespace {
 
 constexpr int32 kPlaying = 1;
 
-// The song time as the status bar shows it: minutes, seconds and hundredths.
+constexpr int32 kShownStep = 1000;
+
+// The song time as the status bar shows it while playing: minutes and seconds.
 std::string song_time_text(int32 milliseconds)
 {
-    int32 hundredths = std::max(0, milliseconds) / 10;
+    int32 seconds = std::max(0, milliseconds) / kShownStep;
     char text[32];
-    snprintf(text, sizeof(text), "%02d:%02d.%02d", int(hundredths / 6000),
-        int(hundredths / 100 % 60), int(hundredths % 100));
+    snprintf(text, sizeof(text), "%02d:%02d", int(seconds / 60), int(seconds % 60));
     return text;
 }
 
@@ -91,6 +92,13 @@ TLangText TPlaybackControl::PlaybackText() const
 int32 TPlaybackControl::SungLine() const
 {
     return Playing() ? sung_line(fDocument->Lines(), HeardNow()) : -1;
+}
+
+int32 TPlaybackControl::NextChange(int32 heard) const
+{
+    int32 second = (std::max(0, heard) / kShownStep + 1) * kShownStep;
+    int32 tag = next_tag_time(fDocument->Lines(), heard);
+    return tag >= 0 ? std::min(second, tag) : second;
 }
 
 bool TPlaybackControl::Playing() const

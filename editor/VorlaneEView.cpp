@@ -36,6 +36,7 @@
 #include "lyrics/LyricsReader.h"
 #include "lyrics/LyricsWriter.h"
 #include "lyrics/TimeTag.h"
+#include "player/OrbeatFE_Receiver.h"
 #include "player/OrbeatLookup.h"
 #include "player/OrbeatSongEntry.h"
 #include "core/CommonPrefs.h"
@@ -128,6 +129,8 @@ TVorlaneEView::TVorlaneEView(BRect frame)
       fPlayback(&fFrontEnd, &fDocument)
 {
     fDocument.SetListener(&fRecovery);
+    fDocument.AddClient(this);
+    fRefreshSchedule.AddSource(&fPlayback);
     BRect editFrame = edit_view_frame(Bounds());
     fTagInputView = std::make_unique<TTagInputView>(editFrame, &fFrontEnd, &fDocument);
     fFreeEditView = std::make_unique<TFreeEditView>(editFrame, &fDocument);
@@ -149,6 +152,7 @@ TVorlaneEView::~TVorlaneEView()
     // The shown edit view leaves the scroll view, which would delete it as a
     // child; this view owns both.
     fScrollView->SetTarget(nullptr);
+    fDocument.RemoveClient(this);
 }
 
 void TVorlaneEView::AttachedToWindow()
@@ -163,6 +167,8 @@ void TVorlaneEView::AttachedToWindow()
     BMessage refresh(kMsgRefreshPlayerInfo);
     fRefreshTimer = std::make_unique<BMessageRunner>(BMessenger(this), &refresh,
         gPref->timerInterval);
+    // The player's notices of a change of its state refresh at once.
+    fFrontEnd.Receiver()->NotifyNewInfo(BMessenger(this), kMsgRefreshPlayerInfo);
 }
 
 void TVorlaneEView::AllAttached()
@@ -176,6 +182,7 @@ void TVorlaneEView::AllAttached()
 
 void TVorlaneEView::DetachedFromWindow()
 {
+    fFrontEnd.Receiver()->NotifyNewInfo(BMessenger(), 0);
     fRefreshTimer.reset();
     TTVLView::DetachedFromWindow();
 }
@@ -344,6 +351,19 @@ void TVorlaneEView::RefreshOrbeatInfoRqtd()
     UpdateSongTagsState();
     ShowPlayback();
     NoteControls();
+    ScheduleRefresh();
+}
+
+void TVorlaneEView::ScheduleRefresh()
+{
+    if (fRefreshTimer != nullptr)
+        fRefreshTimer->SetInterval(fRefreshSchedule.Delay(fFrontEnd, system_time(), gPref->timerInterval));
+}
+
+void TVorlaneEView::LinesReplaced(int32 /*first*/, int32 /*removed*/, int32 /*inserted*/)
+{
+    if (fRefreshTimer != nullptr && fFrontEnd.Clock().state == kOrbeatPlaying)
+        fRefreshTimer->SetInterval(gPref->timerInterval);
 }
 
 std::string TVorlaneEView::TaggableSong() const

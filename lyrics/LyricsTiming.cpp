@@ -31,3 +31,14 @@ int32 sung_line(const std::vector<std::string>& lines, int32 position)
     }
     return -1;
 }
+
+int32 next_tag_time(const std::vector<std::string>& lines, int32 position)
+{
+    int32 next = -1;
+    for (const std::string& line : lines) {
+        int32 time = line_tag_time(line);
+        if (time > position && (next < 0 || time < next))
+            next = time;
+    }
+    return next;
+}

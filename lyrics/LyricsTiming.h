@@ -18,3 +18,7 @@ int32 replay_start(const std::vector<std::string>& lines, int32 index, int32 lea
 // The line being sung at the song time position: the last line, in the
 // document's order, whose tag is at or before position; -1 when there is none.
 int32 sung_line(const std::vector<std::string>& lines, int32 position);
+
+// The earliest tag time after position, where the sung line may next change;
+// -1 when no tag comes after it.
+int32 next_tag_time(const std::vector<std::string>& lines, int32 position);

@@ -93,13 +93,14 @@ protected:
             if (host.App()->GetPlayback().CurrentState() != Playback::kPlaying)
                 host.App()->PlayPause();
         });
-        // The editor shows the speed, and a position from after the seek.
+        // The editor shows the speed, and a position from after the seek in
+        // whole seconds.
         char speed[16];
         snprintf(speed, sizeof speed, "×%.1f", rate);
         ASSERT_TRUE(eventually([&] {
             std::string status = editor.StatusBar();
             int32 shown = ShownPosition(status);
-            return status.find(speed) != std::string::npos && shown >= position
+            return status.find(speed) != std::string::npos && shown > position - 1000
                 && shown < position + 1000;
         })) << editor.StatusBar();
     }
@@ -108,12 +109,11 @@ protected:
     static int32 ShownPosition(const std::string& status)
     {
         size_t at = status.find("Playing ");
-        int minutes = 0, seconds = 0, hundredths = 0;
+        int minutes = 0, seconds = 0;
         if (at == std::string::npos
-            || sscanf(status.c_str() + at, "Playing %d:%d.%d", &minutes, &seconds, &hundredths)
-                != 3)
+            || sscanf(status.c_str() + at, "Playing %d:%d", &minutes, &seconds) != 2)
             return -1;
-        return minutes * 60000 + seconds * 1000 + hundredths * 10;
+        return minutes * 60000 + seconds * 1000;
     }
 
     BMenuItem* MenuItem(const char* menu, const char* item)
@@ -233,7 +233,7 @@ TEST_F(PlaybackInEditor, TheSpeedGoesInTenthsFromHalfToOneAndAHalf)
     // own time in the position it shows.
     PlayFrom(1000, 0.5);
     char length[32];
-    snprintf(length, sizeof length, "/ %02d:%02d.00", int(demo_song::kLengthMs / 60000),
+    snprintf(length, sizeof length, "/ %02d:%02d ", int(demo_song::kLengthMs / 60000),
         int(demo_song::kLengthMs / 1000 % 60));
     EXPECT_NE(editor.StatusBar().find(length), std::string::npos) << editor.StatusBar();
 }
