@@ -15,6 +15,7 @@
 #include "common/Eventually.h"
 #include "common/TempHome.h"
 #include "editor/TagInputView.h"
+#include "player/Orbeat_FrontEnd.h"
 #include "host/DemoSong.h"
 #include "host/OrbeatApplication.h"
 #include "host/RunningHost.h"
@@ -348,4 +349,75 @@ TEST_F(PlaybackWithAnOlderPlayer, ThePlaybackItemsAreGreyedAndTheirKeysDoNothing
     Player before = Now();
     editor.Key('g', B_COMMAND_KEY);
     EXPECT_EQ(Now().state, before.state);
+}
+
+// The sung-line mark and the position in the status bar change as the song
+// reaches them, not at some later refresh, after a seek, a speed change and a
+// pause: the player's position when each change is first seen. At half speed
+// and above, a busy machine's delay in looking stays small in song time.
+TEST_F(PlaybackInEditor, TheMarkAndThePositionChangeWhenTheSongReachesThem)
+{
+    Open();
+    TTagInputView* view = TagInputView();
+    ASSERT_NE(view, nullptr);
+    auto sung = [&] {
+        editor.window->Lock();
+        int32 line = view->SungLine();
+        editor.window->Unlock();
+        return line;
+    };
+    enum class Then { kPlayOn, kFaster, kPauseAndPlay };
+    struct Case {
+        const char* what;
+        int32 from;
+        Then then;
+        int32 marked;   // the line then marked; -1 for the position shown
+        int32 reached;  // the song time at which it changes
+        double rate;    // the speed when it changes
+    } const cases[] = {
+        {"a tag after a seek", 5900, Then::kPlayOn, 2, 6500, 0.5},
+        {"a whole second after a seek", 5600, Then::kPlayOn, -1, 6000, 0.5},
+        {"a tag after a speed change", 5800, Then::kFaster, 2, 6500, 1.5},
+        {"a tag after a pause", 8000, Then::kPauseAndPlay, 3, 9000, 0.5},
+        {"a whole second after a pause", 7100, Then::kPauseAndPlay, -1, 8000, 0.5},
+    };
+    constexpr bigtime_t kLookDelay = 400000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayFrom(c.from, 0.5);
+        if (c.then == Then::kFaster)
+            host.OnAppThread([&] { host.App()->SetRate(c.rate); });
+        if (c.then == Then::kPauseAndPlay) {
+            editor.Key(kPlayPause.key, B_COMMAND_KEY);
+            ASSERT_EQ(Now().state, Playback::kPaused);
+            ASSERT_TRUE(eventually([&] { return ShownPosition(editor.StatusBar()) < 0; }));
+            editor.Key(kPlayPause.key, B_COMMAND_KEY);
+        }
+        std::string status = editor.StatusBar();
+        ASSERT_TRUE(eventually(
+            [&] {
+                return c.marked >= 0 ? sung() == c.marked
+                                     : ShownPosition(editor.StatusBar()) >= c.reached;
+            },
+            std::chrono::seconds(10)));
+        Player seen = Now();
+        EXPECT_GE(seen.position, c.reached - 20) << status;
+        EXPECT_LE(seen.position, c.reached + int32(double(kLookDelay) / 1000 * c.rate)) << status;
+    }
+}
+
+// A paused song draws nothing in the editor's window, however long it stays.
+TEST_F(PlaybackInEditor, NothingIsDrawnWhilePaused)
+{
+    Open();
+    PlayFrom(3000);
+    editor.Key(kPlayPause.key, B_COMMAND_KEY);
+    ASSERT_EQ(Now().state, Playback::kPaused);
+    ASSERT_TRUE(eventually([&] { return ShownPosition(editor.StatusBar()) < 0; }));
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    int64 presented = kit::harness::present_count(editor.window);
+    // Longer than the player client's resynchronisation, which must show nothing.
+    snooze(Orbeat_FrontEnd::kResyncInterval * 3 / 2);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(kit::harness::present_count(editor.window), presented);
 }
