@@ -32,7 +32,7 @@ public:
     // False once the player has answered that it knows no controls.
     bool ControlsTaken() const;
     // While a song plays, its position and its length in whole seconds and the
-    // speed; else empty.
+    // speed; while it is paused, the same with hundredths; else empty.
     TLangText PlaybackText() const;
     // The line sung now, or -1 while no song plays or no tag has passed.
     int32 SungLine() const;

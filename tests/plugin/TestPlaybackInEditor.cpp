@@ -406,18 +406,32 @@ TEST_F(PlaybackInEditor, TheMarkAndThePositionChangeWhenTheSongReachesThem)
     }
 }
 
-// A paused song draws nothing in the editor's window, however long it stays.
-TEST_F(PlaybackInEditor, NothingIsDrawnWhilePaused)
+// A paused song shows where it stands to the hundredth and draws nothing more
+// in the editor's window, however long it stays; stopped, it shows nothing.
+TEST_F(PlaybackInEditor, APausedSongShowsItsPositionAndDrawsNothingMore)
 {
     Open();
     PlayFrom(3000);
     editor.Key(kPlayPause.key, B_COMMAND_KEY);
-    ASSERT_EQ(Now().state, Playback::kPaused);
-    ASSERT_TRUE(eventually([&] { return ShownPosition(editor.StatusBar()) < 0; }));
+    Player paused = Now();
+    ASSERT_EQ(paused.state, Playback::kPaused);
+    char shown[64];
+    snprintf(shown, sizeof shown, "Paused %02d:%02d.%02d / %02d:%02d.%02d", int(paused.position / 60000),
+        int(paused.position / 1000 % 60), int(paused.position % 1000 / 10),
+        int(demo_song::kLengthMs / 60000), int(demo_song::kLengthMs / 1000 % 60),
+        int(demo_song::kLengthMs % 1000 / 10));
+    ASSERT_TRUE(eventually([&] { return editor.StatusBar().find(shown) != std::string::npos; }))
+        << editor.StatusBar() << " is not " << shown;
     ASSERT_EQ(wait_for_idle(), B_OK);
     int64 presented = kit::harness::present_count(editor.window);
     // Longer than the player client's resynchronisation, which must show nothing.
     snooze(Orbeat_FrontEnd::kResyncInterval * 3 / 2);
     ASSERT_EQ(wait_for_idle(), B_OK);
     EXPECT_EQ(kit::harness::present_count(editor.window), presented);
+
+    editor.Key(kStop.key, B_COMMAND_KEY);
+    EXPECT_TRUE(eventually([&] {
+        std::string status = editor.StatusBar();
+        return status.find("Paused") == std::string::npos && ShownPosition(status) < 0;
+    })) << editor.StatusBar();
 }
