@@ -5,6 +5,7 @@
 #include <interface/display/KeyCodes.h>
 #include <interface/text/TextBuffer.h>
 #include <textencoding/LineBreak.h>
+#include <textencoding/Utf8Sequence.h>
 
 namespace kit {
 
@@ -121,8 +122,41 @@ void TextLayout::SumRows(int32 from)
 void TextLayout::WrapParagraph(int32 paragraph)
 {
     fBreaks[size_t(paragraph)].clear();
-    const int32 start = fBuffer.ParagraphStart(paragraph);
-    WrapFrom(paragraph, start, fBuffer.ParagraphEnd(paragraph) + 1, {});
+    const int32 start = fBuffer.ParagraphStart(paragraph), end = fBuffer.ParagraphEnd(paragraph);
+    // Most paragraphs of a long text fit whole: they are measured without
+    // looking for where they might break.
+    if (FitsOneRow(start, end))
+        return;
+    WrapFrom(paragraph, start, end + 1, {});
+}
+
+bool TextLayout::FitsOneRow(int32 start, int32 end) const
+{
+    const char* text = fBuffer.Contiguous(start, end);
+    if (text == nullptr)
+        return false;
+    const uint8* at = reinterpret_cast<const uint8*>(text);
+    const uint8* const stop = at + (end - start);
+    float x = 0;
+    while (at < stop) {
+        const uint8 byte = *at;
+        if (byte >= 0x20 && byte < 0x7f) {
+            float advance = fBmpAdvance[byte];
+            x += advance >= 0 ? advance : Advance(byte);
+            at++;
+        } else if (byte >= 0x80) {
+            int length = utf8_sequence_length(at, size_t(stop - at));
+            if (length <= 0)
+                return false;
+            x += Advance(utf8_decode(at, length));
+            at += length;
+        } else {
+            return false;
+        }
+        if (x > fWidth)
+            return false;
+    }
+    return true;
 }
 
 void TextLayout::ParagraphEdited(int32 paragraph, int32 from, int32 to, int32 delta)

@@ -87,6 +87,10 @@ private:
     float Advance(uint32 codePoint) const;
     float AdvanceAt(int32 offset, float x, int32* length) const;
     void WrapParagraph(int32 paragraph);
+    // Whether the text from start to end fits the width on one row, measured
+    // straight over its bytes; false also where that cannot be told so (the
+    // bytes lie apart, or hold a tab, a control character or no UTF-8).
+    bool FitsOneRow(int32 start, int32 end) const;
     // Wraps the paragraph's rows from the row that starts at rowStart (an offset
     // in the text) on. Once a row would start at or after settled where a row
     // started before, the rows from there on are the old ones, which
