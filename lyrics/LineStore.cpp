@@ -161,7 +161,8 @@ void TLineStore::Set(size_t index, std::string_view line)
     bool wasLong = (span & kLengthMask) == kLongLength;
     if (!wasLong && line.size() <= length) {
         // It fits where it stood; the bytes it no longer needs are waste.
-        std::memmove(fBytes.get() + start, line.data(), line.size());
+        if (!line.empty())
+            std::memmove(fBytes.get() + start, line.data(), line.size());
         fLive -= length - line.size();
         span = Pack(start, line.size());
         return;
