@@ -148,7 +148,9 @@ bool TextLayout::FitsOneRow(int32 start, int32 end) const
             int length = utf8_sequence_length(at, size_t(stop - at));
             if (length <= 0)
                 return false;
-            x += Advance(utf8_decode(at, length));
+            const uint32 c = utf8_decode(at, length);
+            const float known = c < 0x10000 ? fBmpAdvance[c] : -1;
+            x += known >= 0 ? known : Advance(c);
             at += length;
         } else {
             return false;
