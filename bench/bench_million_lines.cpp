@@ -1,13 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-#include <fcntl.h>
-#include <iconv.h>
-#include <list>
-#include <memory>
+#include <algorithm>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 #include <app/AppDefs.h>
 #include <app/Message.h>
 #include <harness/Harness.h>
@@ -33,36 +28,6 @@ bool prepare_environment()
 {
     bench::use_editor_globals("bench_million_lines", BUILT_IN_LANGUAGE);
     return true;
-}
-
-// Reading the file, one iconv pass into a buffer that is not filled first,
-// and splitting at LF without the CR before it: the least any load must do.
-size_t load_floor(const std::string& path)
-{
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat info;
-    fstat(fd, &info);
-    const size_t size = size_t(info.st_size);
-    std::unique_ptr<char[]> raw(new char[size]);
-    ssize_t got = read(fd, raw.get(), size);
-    close(fd);
-    std::unique_ptr<char[]> utf8(new char[size * 3]);
-    iconv_t cd = iconv_open("UTF-8", "CP932");
-    char* source = raw.get();
-    size_t sourceLeft = got > 0 ? size_t(got) : 0;
-    char* target = utf8.get();
-    size_t targetLeft = size * 3;
-    iconv(cd, &source, &sourceLeft, &target, &targetLeft);
-    iconv_close(cd);
-    std::list<std::string> lines;
-    const char* end = target;
-    for (const char* start = utf8.get(); start < end;) {
-        const char* lf = static_cast<const char*>(std::memchr(start, '\n', size_t(end - start)));
-        const char* stop = lf != nullptr ? lf : end;
-        lines.emplace_back(start, stop > start && stop[-1] == '\r' ? stop - 1 : stop);
-        start = stop + 1;
-    }
-    return lines.size();
 }
 
 // Posts message to the view and waits for the frame that follows it: the
@@ -95,7 +60,7 @@ void BM_MillionLinesOpenAndSwitch(benchmark::State& state)
         kit::harness::wait_for_idle();
         for (int round = 0; round < kRounds; round++) {
             bigtime_t start = system_time();
-            benchmark::DoNotOptimize(load_floor(file.Path()));
+            benchmark::DoNotOptimize(bench::load_floor(file).size());
             double bare = double(system_time() - start) / 1e6;
             floor.Add(bare);
             BMessage open(B_REFS_RECEIVED);
