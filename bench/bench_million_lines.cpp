@@ -11,6 +11,7 @@
 
 #include "EditorGlobals.h"
 #include "Percentiles.h"
+#include "Presented.h"
 #include "SjisFiles.h"
 #include "editor/VorlaneEView.h"
 
@@ -33,15 +34,14 @@ bool prepare_environment()
 // Posts message to the view and waits for the frame that follows it: the
 // window's lock is free again once the message is handled, and the frame
 // may have been presented while it was.
-double seconds_to_presented(BWindow* window, BView* view, BMessage* message)
+double seconds_to_handled_and_presented(BWindow* window, BView* view, BMessage* message)
 {
     const int64 before = kit::harness::present_count(window);
     const bigtime_t start = system_time();
     window->PostMessage(message, view);
     window->Lock();
     window->Unlock();
-    while (kit::harness::present_count(window) == before)
-        snooze(50);
+    bench::wait_for_present(window, before, 50);
     return double(system_time() - start) / 1e6;
 }
 
@@ -65,14 +65,14 @@ void BM_MillionLinesOpenAndSwitch(benchmark::State& state)
             floor.Add(bare);
             BMessage open(B_REFS_RECEIVED);
             open.AddRef("refs", &file.Ref());
-            double opened = seconds_to_presented(window, view, &open);
+            double opened = seconds_to_handled_and_presented(window, view, &open);
             opening.Add(opened);
             ratios.push_back(opened / bare);
             kit::harness::wait_for_idle();
             for (int32 mode : {kModeFreeEdit, kModeTagInputExt}) {
                 BMessage switched(kMsgSetMode);
                 switched.AddInt32("Mode", mode);
-                double seconds = seconds_to_presented(window, view, &switched);
+                double seconds = seconds_to_handled_and_presented(window, view, &switched);
                 (mode == kModeFreeEdit ? toFreeEdit : toTagInput).Add(seconds);
                 kit::harness::wait_for_idle();
             }

@@ -11,6 +11,7 @@
 #include "editor/LineTagEdit.h"
 #include "editor/LyricsDocument.h"
 #include "editor/TagInputItem.h"
+#include "editor/UserDelay.h"
 #include "editor/WordTimingEdit.h"
 #include "framework/LLT.h"
 #include "lyrics/LyricsText.h"
@@ -283,7 +284,8 @@ void TTagInputView::InputTagRqtd(bigtime_t pressed)
     if (index < 0)
         return;
     std::string text(fDocument->LineAt(index));
-    TTagEditResult result = stamp_line_tag(&text, index, fPlayer->HeardAt(pressed), gPref->timeOffset,
+    int32 heard = fPlayer->HeardAt(heard_moment(*fPlayer, pressed));
+    TTagEditResult result = stamp_line_tag(&text, index, heard, gPref->timeOffset,
         fMode == kModeTagInputExt, chosen_separator());
     fDocument->Change(TStepKind::Stamp, index, index, 1, {std::move(text)});
     if (index + 1 < CountItems()) {
@@ -355,8 +357,9 @@ void TTagInputView::StampWordRqtd()
     if (index < 0)
         return;
     std::string text(fDocument->LineAt(index));
-    TWordStampResult result = stamp_next_word(&text, index, fPlayer->HeardAt(PressTime()),
-        gPref->timeOffset, chosen_separator());
+    int32 heard = fPlayer->HeardAt(heard_moment(*fPlayer, PressTime()));
+    TWordStampResult result
+        = stamp_next_word(&text, index, heard, gPref->timeOffset, chosen_separator());
     if (result.edit.applied)
         fDocument->Change(TStepKind::WordStamp, index, index, 1, {std::move(text)});
     // On a line with no word left to time, Space only moves the selection on.

@@ -57,6 +57,7 @@ enum class TCommandId : int32 {
     kNormalSpeed,
     kPreferences,
     kCommonPrefs,
+    kTapTest,
     kHelp,
     kAuthorWeb,
     kAbout,
