@@ -1,7 +1,6 @@
 #include "editor/TagInputView.h"
 
 #include <app/AppDefs.h>
-#include <malloc.h>
 #include <app/Clipboard.h>
 #include <app/Message.h>
 #include <interface/Window.h>
@@ -27,7 +26,6 @@ namespace {
 
 constexpr int32 kRowsInvalidatedOneByOne = 64;
 constexpr int32 kRowsMadeInBlock = 64;
-constexpr size_t kRowsReleasedToSystem = 65536;
 
 // The text the clipboard holds, from this program or another; empty without one.
 std::string clipboard_text()
@@ -165,12 +163,7 @@ void TTagInputView::ClearLines()
     MakeEmpty();
     for (BListItem* row : rows)
         DeleteRow(static_cast<TTagInputItem*>(row));
-    bool many = rows.size() >= kRowsReleasedToSystem;
     fRowBlocks.clear();
-    // The pages of a long document's rows go back to the system at once, so
-    // that what shows the document next does not come on top of them.
-    if (many)
-        malloc_trim(0);
 }
 
 void TTagInputView::DeleteRow(TTagInputItem* row)

@@ -1,6 +1,7 @@
 #include "lyrics/LyricsDecoder.h"
 
 #include <algorithm>
+#include <malloc.h>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
@@ -24,6 +25,8 @@ constexpr size_t kHeadroom = 16;
 // stop early and go on from there.
 constexpr size_t kGrowth = 3;
 constexpr size_t kSlack = 16;
+// A file this large leaves enough freed blocks to be worth giving back.
+constexpr size_t kReleasedToSystem = size_t(16) << 20;
 // Blocks stay small enough for the conversion's 32-bit lengths.
 constexpr size_t kLargestBlock = size_t(1) << 28;
 
@@ -92,6 +95,10 @@ void LyricsDecoder::Decode(int32 readEncoding, TLineStore* lines, int32* crType,
     bool* unexplained)
 {
     DecodeInto(readEncoding, lines, crType, encoding, unexplained);
+    // The blocks of a large file, let go one by one as their lines came, go
+    // back to the system, not only to the heap.
+    if (fSize >= kReleasedToSystem)
+        malloc_trim(0);
 }
 
 template <typename Lines>
