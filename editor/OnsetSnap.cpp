@@ -37,7 +37,7 @@ TOnsetSnap snap_stamp(const std::vector<int32>* onsets, int32 time)
 
 void add_snap_text(TLangText* text, const TOnsetSnap& snap)
 {
-    if (!snap.snapped)
+    if (snap.moved == 0)
         return;
     text->Key("StatBarStr_Snapped_1")
         .Literal(snap.moved > 0 ? "+" + std::to_string(snap.moved) : std::to_string(snap.moved))

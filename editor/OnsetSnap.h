@@ -23,5 +23,5 @@ TOnsetSnap snap_to_onset(const std::vector<int32>& onsets, int32 time, int32 win
 TOnsetSnap snap_stamp(const std::vector<int32>* onsets, int32 time);
 
 // Appends to a stamp's status text by how much snapping moved it; nothing
-// when it did not.
+// when it did not move it.
 void add_snap_text(TLangText* text, const TOnsetSnap& snap);

@@ -26,6 +26,9 @@ public:
     // The player's answer (or that it does not know the request); true when
     // new peaks were read.
     bool AnswerReceived(const BMessage& answer);
+    // Takes the peaks of a cache file, as once the player says they are
+    // ready; false, and the peaks as they were, when it is no valid one.
+    bool ReadPeaks(const std::string& path);
 
     bool HasPeaks() const { return fHasPeaks; }
     const SongPeaks& Peaks() const { return fPeaks; }
@@ -47,7 +50,6 @@ private:
 
     bool Asks() const;
     void Ask(BHandler* replyTo);
-    bool ReadPeaks(const std::string& path);
 
     Orbeat_FrontEnd* fPlayer;
     std::string fSong;

@@ -93,7 +93,7 @@ void TWaveformStrip::FrameResized(float width, float height)
 
 void TWaveformStrip::LinesReplaced(int32 first, int32 removed, int32 inserted)
 {
-    if (!Shown() || fTimesStale) {
+    if (!Shown() || fTimesStale || size_t(first + removed) > fLineTimes.size()) {
         // Read anew once it shows; a hidden strip keeps nothing of the lines.
         fTimesStale = true;
         fLineTimes = {};
