@@ -40,7 +40,7 @@ public:
 
     void LinesReplaced(int32 first, int32 removed, int32 inserted) override;
 
-    static constexpr float kHeight = 56;
+    static constexpr float kHeight = 48;
     // A press this near a line's mark takes the mark.
     static constexpr float kGrabDistance = 4;
     // Moved less than this, a press on a mark is a click.
