@@ -22,6 +22,7 @@
 #include "host/OrbeatApplication.h"
 #include "host/RunningHost.h"
 #include "host/SungDemo.h"
+#include "host/WavFile.h"
 #include "lyrics/TimeTag.h"
 #include "core/ExitState.h"
 
@@ -329,6 +330,48 @@ TEST_F(WaveformStrip, TheViewItemHidesAndShowsTheStripAndTheChoiceIsKept)
     EXPECT_TRUE(StripHidden());
     editor->Key('t', B_COMMAND_KEY);
     EXPECT_FALSE(StripHidden());
+}
+
+namespace {
+
+// A long quiet song, whose peaks take the player a while.
+std::string long_song()
+{
+    constexpr int32 kRate = 8000;
+    std::vector<float> samples(size_t(kRate) * 30 * 60);
+    for (size_t i = 0; i < samples.size(); i++)
+        samples[i] = float(0.05 * std::sin(double(i) * 0.3));
+    std::string path = test::temp_root() + "/long/long.wav";
+    std::filesystem::create_directories(test::temp_root() + "/long");
+    EXPECT_TRUE(wav_file::write(path, kRate, samples));
+    return path;
+}
+
+class WaveformOfALongSong : public WaveformStrip {
+protected:
+    WaveformOfALongSong() : WaveformStrip(long_song()) {}
+};
+
+} // namespace
+
+TEST_F(WaveformOfALongSong, TheStatusBarSaysHowFarThePeaksAreUntilTheyShow)
+{
+    std::string status;
+    int32 percent = -1;
+    EXPECT_TRUE(eventually([&] {
+        status = editor->StatusBar();
+        size_t at = status.find("Building the waveform ");
+        if (at != std::string::npos)
+            percent = std::atoi(status.c_str() + at + std::strlen("Building the waveform "));
+        return at != std::string::npos;
+    })) << status;
+    EXPECT_GE(percent, 0);
+    EXPECT_LE(percent, 100);
+    EXPECT_NE(status.find(" %"), std::string::npos) << status;
+    EXPECT_FALSE(PeaksRead());
+    ASSERT_TRUE(eventually([&] { return PeaksRead(); }, std::chrono::seconds(120)));
+    EXPECT_TRUE(eventually([&] { return editor->StatusBar().find("Building") == std::string::npos; }))
+        << editor->StatusBar();
 }
 
 namespace {
