@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "EditorDriver.h"
+#include "EditorWindowSupport.h"
 #include "common/Eventually.h"
 #include "common/TempHome.h"
 #include "editor/WaveformStrip.h"
@@ -37,25 +38,6 @@ namespace {
 constexpr const char* kShowStrip = "M) Mode/S) Show the Waveform Strip";
 constexpr const char* kSnapping = "T) Tools/O) Onset Snapping: Stamps Move to Where Sounds Start";
 
-// The editor has run before, so it does not open the playing song's lyrics by
-// itself in place of those the test opens.
-void as_after_a_first_run()
-{
-    std::string folder = test::temp_root() + "/config/TOVALI/VorlaneE";
-    std::filesystem::create_directories(folder);
-    TExitState state;
-    EXPECT_TRUE(state.Save(BEntry((folder + "/VorlaneE_ExitStates.arc").c_str())));
-}
-
-std::string sung_demo_copy()
-{
-    std::string song = test::temp_root() + "/sung/" + sung_demo::kFileName;
-    std::filesystem::create_directories(test::temp_root() + "/sung");
-    std::filesystem::copy_file(TEST_SUNG_DEMO, song,
-        std::filesystem::copy_options::overwrite_existing);
-    return song;
-}
-
 bool same(rgb_color a, rgb_color b)
 {
     return a.red == b.red && a.green == b.green && a.blue == b.blue;
@@ -67,7 +49,7 @@ class WaveformStrip : public ::testing::Test {
 protected:
     explicit WaveformStrip(std::string song = RunningHost::DemoSong()) : fSong(std::move(song))
     {
-        as_after_a_first_run();
+        test::as_after_a_first_run();
         Start();
     }
 
@@ -378,7 +360,7 @@ namespace {
 
 class SnappingOnTheSungDemo : public WaveformStrip {
 protected:
-    SnappingOnTheSungDemo() : WaveformStrip(sung_demo_copy()) {}
+    SnappingOnTheSungDemo() : WaveformStrip(RunningHost::SungDemo()) {}
 
     // Stamps the line at index with the song paused at time; the tag written,
     // and what the status bar said of it.
