@@ -316,7 +316,8 @@ TEST_F(WaveformStrip, TheViewItemHidesAndShowsTheStripAndTheChoiceIsKept)
 
 namespace {
 
-// A long quiet song, whose peaks take the player a while.
+// A long quiet song, whose peaks take the player a while (it is left before
+// they are ready).
 std::string long_song()
 {
     constexpr int32 kRate = 8000;
@@ -336,7 +337,7 @@ protected:
 
 } // namespace
 
-TEST_F(WaveformOfALongSong, TheStatusBarSaysHowFarThePeaksAreUntilTheyShow)
+TEST_F(WaveformOfALongSong, TheStatusBarSaysHowFarThePlayerIsWithTheWaveform)
 {
     std::string status;
     int32 percent = -1;
@@ -351,9 +352,6 @@ TEST_F(WaveformOfALongSong, TheStatusBarSaysHowFarThePeaksAreUntilTheyShow)
     EXPECT_LE(percent, 100);
     EXPECT_NE(status.find(" %"), std::string::npos) << status;
     EXPECT_FALSE(PeaksRead());
-    ASSERT_TRUE(eventually([&] { return PeaksRead(); }, std::chrono::seconds(120)));
-    EXPECT_TRUE(eventually([&] { return editor->StatusBar().find("Building") == std::string::npos; }))
-        << editor->StatusBar();
 }
 
 namespace {
@@ -392,6 +390,9 @@ TEST_F(SnappingOnTheSungDemo, StampsMoveToWhereEachLineIsSungOnlyWithSnappingOn)
         lyrics += line + "\n";
     std::string path = editor->OpenInTagInput("sung.lrc", lyrics);
     ASSERT_TRUE(eventually([&] { return PeaksRead(); }, std::chrono::seconds(60)));
+    // Once the waveform shows, the status bar no longer tells of its making.
+    EXPECT_TRUE(eventually([&] { return editor->StatusBar().find("Building") == std::string::npos; }))
+        << editor->StatusBar();
     EXPECT_FALSE(MenuMarked(kSnapping));
     const std::vector<int32> starts = sung_demo::line_times();
     // Early or late by less than the window of 120 ms, and nearer the line's
