@@ -129,7 +129,9 @@ void TWaveformStrip::PlayHeadAt(int32 head)
     fHead = head;
     if (!Shown())
         return;
-    if (fTimeline.Follow(head)) {
+    // While the user holds a press the stretch stays where it is, so that a
+    // dragged mark stays under the pointer.
+    if (!fPressed && fTimeline.Follow(head)) {
         Invalidate();
         return;
     }

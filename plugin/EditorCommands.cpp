@@ -260,6 +260,8 @@ public:
 private:
     std::string Label(const char* key, const char* accelerator) const
     {
+        if (accelerator[0] == '\0')
+            return gLLT->Text(key);
         return tovali::merge_accelerator_key(fFormat, accelerator, gLLT->Text(key));
     }
 

@@ -156,19 +156,23 @@ protected:
         return position;
     }
 
-    bool MenuMarked(const char* path) const
+    // Whether the item at the path of labels ("Menu/Submenu/Item") is marked.
+    bool MenuMarked(const std::string& path) const
     {
-        std::string menu(path, std::strchr(path, '/'));
-        std::string item(std::strchr(path, '/') + 1);
         bool marked = false;
-        if (editor->window->Lock()) {
-            BMenuItem* title = editor->window->KeyMenuBar()->FindItem(menu.c_str());
-            BMenuItem* found = title != nullptr && title->Submenu() != nullptr
-                ? title->Submenu()->FindItem(item.c_str())
-                : nullptr;
-            marked = found != nullptr && found->IsMarked();
-            editor->window->Unlock();
+        if (!editor->window->Lock())
+            return false;
+        BMenu* menu = editor->window->KeyMenuBar();
+        BMenuItem* item = nullptr;
+        for (size_t from = 0; menu != nullptr && from <= path.size();) {
+            size_t to = std::min(path.find('/', from), path.size());
+            item = menu->FindItem(path.substr(from, to - from).c_str());
+            menu = item != nullptr ? item->Submenu() : nullptr;
+            from = to + 1;
+            if (from > path.size())
+                marked = item != nullptr && item->IsMarked();
         }
+        editor->window->Unlock();
         return marked;
     }
 
@@ -394,6 +398,7 @@ TEST_F(SnappingOnTheSungDemo, StampsMoveToWhereEachLineIsSungOnlyWithSnappingOn)
     EXPECT_TRUE(eventually([&] { return editor->StatusBar().find("Building") == std::string::npos; }))
         << editor->StatusBar();
     EXPECT_FALSE(MenuMarked(kSnapping));
+    EXPECT_TRUE(MenuMarked("T) Tools/W) Width of Snapping/±120 ms"));
     const std::vector<int32> starts = sung_demo::line_times();
     // Early or late by less than the window of 120 ms, and nearer the line's
     // start than to the next syllable's; and too early for the window, where
@@ -429,4 +434,12 @@ TEST_F(SnappingOnTheSungDemo, StampsMoveToWhereEachLineIsSungOnlyWithSnappingOn)
             EXPECT_NEAR(stamped, start + c.off + moved, 10) << status;
         }
     }
+
+    // A narrower window leaves a stamp that far from the start where it is.
+    const char* narrow = "T) Tools/W) Width of Snapping/±30 ms";
+    editor->Choose(narrow);
+    EXPECT_TRUE(MenuMarked(narrow));
+    EXPECT_FALSE(MenuMarked("T) Tools/W) Width of Snapping/±120 ms"));
+    std::string status;
+    EXPECT_EQ(StampAt(path, 0, starts[0] - 90, &status), (starts[0] - 90) / 10 * 10) << status;
 }
