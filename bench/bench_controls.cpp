@@ -16,17 +16,12 @@
 #include <support/OS.h>
 
 #include "Percentiles.h"
+#include "Presented.h"
 
 namespace {
 
 // Benchmarks look at the headless display: set before anything opens one.
 const bool sHeadless = setenv("KIT_DISPLAY", "headless", 1) == 0;
-
-void wait_for_present(BWindow* window, int64 before)
-{
-    while (kit::harness::present_count(window) == before)
-        snooze(20);
-}
 
 // Opens a menu of 30 items by a click on its title, until the menu's window
 // has presented its first frame, then closes it again with Escape.
@@ -54,7 +49,7 @@ void BM_OpenThirtyItemMenu(benchmark::State& state)
         BWindow* open = nullptr;
         while ((open = kit::harness::open_menu_window(window)) == nullptr)
             snooze(20);
-        wait_for_present(open, 0);
+        bench::wait_for_present(open, 0);
         latencies.Add(double(system_time() - start) / 1e6);
         state.PauseTiming();
         kit::harness::press_key(window, B_ESCAPE);
@@ -94,7 +89,7 @@ void BM_RedrawFortyControls(benchmark::State& state)
         window->Lock();
         window->ChildAt(0)->Parent()->Invalidate();
         window->Unlock();
-        wait_for_present(window, before);
+        bench::wait_for_present(window, before);
         latencies.Add(double(system_time() - start) / 1e6);
     }
     latencies.Report(state);

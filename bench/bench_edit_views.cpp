@@ -9,6 +9,7 @@
 #include <support/OS.h>
 
 #include "Percentiles.h"
+#include "Presented.h"
 #include "editor/FreeEditView.h"
 #include "editor/TagInputView.h"
 #include "framework/LLT.h"
@@ -63,18 +64,7 @@ struct ViewWindow {
         window->Lock();
         window->Quit();
     }
-    // Runs the action under the window's lock and waits for the frame it leads to.
-    double TimeToPresented(auto action)
-    {
-        int64 before = kit::harness::present_count(window);
-        bigtime_t start = system_time();
-        window->Lock();
-        action();
-        window->Unlock();
-        while (kit::harness::present_count(window) == before)
-            snooze(20);
-        return double(system_time() - start) / 1e6;
-    }
+    double TimeToPresented(auto action) { return bench::seconds_to_presented(window, action); }
     void Empty()
     {
         window->Lock();

@@ -10,6 +10,7 @@
 
 #include "Comparison.h"
 #include "Percentiles.h"
+#include "Presented.h"
 #include "EditorGlobals.h"
 #include "editor/VorlaneEView.h"
 #include "framework/InterAppPrefs.h"
@@ -98,8 +99,7 @@ void space_in_the_middle(benchmark::State& state, Keeping keeping, bool words = 
         int64 before = kit::harness::present_count(window);
         bigtime_t start = system_time();
         kit::harness::press_key(window, B_SPACE);
-        while (kit::harness::present_count(window) == before)
-            snooze(20);
+        bench::wait_for_present(window, before);
         double seconds = double(system_time() - start) / 1e6;
         state.SetIterationTime(seconds);
         beyondWait.Add(seconds - kPositionSettle);

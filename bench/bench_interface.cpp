@@ -12,6 +12,7 @@
 
 #include "LyricsView.h"
 #include "Percentiles.h"
+#include "Presented.h"
 
 namespace {
 
@@ -47,12 +48,6 @@ BWindow* open_window(LyricsView** view,
     return window;
 }
 
-void wait_for_present(BWindow* window, int64 before)
-{
-    while (kit::harness::present_count(window) == before)
-        snooze(20);
-}
-
 void BM_FullRedrawOfWindow(benchmark::State& state)
 {
     LyricsView* view = nullptr;
@@ -62,7 +57,7 @@ void BM_FullRedrawOfWindow(benchmark::State& state)
         window->Lock();
         view->Invalidate();
         window->Unlock();
-        wait_for_present(window, before);
+        bench::wait_for_present(window, before);
     }
     window->Lock();
     window->Quit();
@@ -79,7 +74,7 @@ void BM_KeyPressToPresented(benchmark::State& state, LyricsView::Invalidation in
         int64 before = kit::harness::present_count(window);
         bigtime_t start = system_time();
         kit::harness::key_down(window, ' ');
-        wait_for_present(window, before);
+        bench::wait_for_present(window, before);
         latencies.Add(double(system_time() - start) / 1e6);
     }
     latencies.Report(state);

@@ -10,6 +10,7 @@
 
 #include "Comparison.h"
 #include "Percentiles.h"
+#include "Presented.h"
 #include "EditorGlobals.h"
 #include "editor/DocumentTagEdit.h"
 #include "editor/VorlaneEView.h"
@@ -70,17 +71,7 @@ struct EditorWindow {
         window->Lock();
         window->Quit();
     }
-    double TimeToPresented(auto action)
-    {
-        int64 before = kit::harness::present_count(window);
-        bigtime_t start = system_time();
-        window->Lock();
-        action();
-        window->Unlock();
-        while (kit::harness::present_count(window) == before)
-            snooze(20);
-        return double(system_time() - start) / 1e6;
-    }
+    double TimeToPresented(auto action) { return bench::seconds_to_presented(window, action); }
     BWindow* window;
     TVorlaneEView* view;
 };

@@ -12,6 +12,7 @@
 #include <support/OS.h>
 
 #include "Percentiles.h"
+#include "Presented.h"
 
 // One lyrics line of 100 MB, in a text view that wraps as the free-edit view
 // does and as a row of a list as the tag-input view shows it: the time from
@@ -36,12 +37,6 @@ const std::string& long_line()
         return line;
     }();
     return sLine;
-}
-
-void wait_for_present(BWindow* window, int64 before)
-{
-    while (kit::harness::present_count(window) == before)
-        snooze(50);
 }
 
 BWindow* new_window(const char* title)
@@ -84,7 +79,7 @@ void BM_LongLineTextViewOpenTypeClose(benchmark::State& state)
         view->MakeFocus();
         view->SetText(long_line().data(), int32(long_line().size()));
         window->Unlock();
-        wait_for_present(window, before);
+        bench::wait_for_present(window, before, 50);
         opening.Add(double(system_time() - start) / 1e6);
 
         window->Lock();
@@ -96,7 +91,7 @@ void BM_LongLineTextViewOpenTypeClose(benchmark::State& state)
             before = kit::harness::present_count(window);
             start = system_time();
             kit::harness::key_down(window, i % 5 == 4 ? int32(B_BACKSPACE) : int32('a'));
-            wait_for_present(window, before);
+            bench::wait_for_present(window, before, 50);
             keys.Add(double(system_time() - start) / 1e6);
             kit::harness::key_up(window, 'a');
         }
@@ -127,14 +122,14 @@ void BM_LongLineListOpenKeysClose(benchmark::State& state)
         list->AddItem(new BStringItem("[00:03:00] after"));
         list->Select(0);
         window->Unlock();
-        wait_for_present(window, before);
+        bench::wait_for_present(window, before, 50);
         opening.Add(double(system_time() - start) / 1e6);
         for (int i = 0; i < 50; i++) {
             const int32 key = i % 4 < 2 ? B_DOWN_ARROW : B_UP_ARROW;
             before = kit::harness::present_count(window);
             start = system_time();
             kit::harness::key_down(window, key);
-            wait_for_present(window, before);
+            bench::wait_for_present(window, before, 50);
             keys.Add(double(system_time() - start) / 1e6);
             kit::harness::key_up(window, key);
         }

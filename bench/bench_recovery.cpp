@@ -6,6 +6,7 @@
 #include <support/OS.h>
 
 #include "Percentiles.h"
+#include "Presented.h"
 #include "EditorGlobals.h"
 #include "editor/RecoveryFolder.h"
 #include "editor/RecoveryJournal.h"
@@ -113,8 +114,7 @@ void BM_RestoreOf100000LinesWith10000Steps(benchmark::State& state)
         resumed.Resume(content.Origin(), content.Base(), content.Records(done));
         left[0].Remove();
         window->Unlock();
-        while (kit::harness::present_count(window) == before)
-            snooze(20);
+        bench::wait_for_present(window, before);
         double seconds = double(system_time() - start) / 1e6;
         state.SetIterationTime(seconds);
         latencies.Add(seconds);

@@ -20,6 +20,7 @@ enum : uint32 {
     kMsgMenuPrefs = '_prf',
     kMsgFineTimeTag = 'fttg',
     kMsgFineTimeTagInput = 'fttr',
+    kMsgTapTest = 'tapt',
     kMsgCommonPrefs = '_scp',
     kMsgHelp = '_hlp',
     kMsgAuthorWeb = '_jaw',

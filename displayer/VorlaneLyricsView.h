@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Pref.h"
-#include "songtags/TimedWords.h"
+#include "lyrics/WordTag.h"
 
 // The lyrics of the song now playing: the line whose time tag the position has
 // passed is highlighted and kept in the middle; lines without a tag are dimmed.

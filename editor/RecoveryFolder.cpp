@@ -53,6 +53,61 @@ bool ends_with(std::string_view name, std::string_view suffix)
     return name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix;
 }
 
+// The name Create gives a recovery file while it is written: a dot, then the
+// process, the time and a count, each in digits, parted by '-'.
+bool is_temporary_name(std::string_view name)
+{
+    if (name.size() < 6 || name[0] != '.')
+        return false;
+    int parts = 1;
+    bool digit = false;
+    for (char c : name.substr(1)) {
+        if (c == '-' && digit) {
+            parts++;
+            digit = false;
+        } else if (c >= '0' && c <= '9') {
+            digit = true;
+        } else {
+            return false;
+        }
+    }
+    return parts == 3 && digit;
+}
+
+// The file name in folder, open and held, when it is a regular file of this
+// user that no running editor holds; -1 otherwise. It is looked at before it
+// is opened, so that nothing but such a file is ever opened.
+int hold_own_file(int folder, const char* name, struct stat* info)
+{
+    struct stat seen;
+    if (fstatat(folder, name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode)
+        || seen.st_uid != getuid())
+        return -1;
+    int file = openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (file < 0)
+        return -1;
+    if (fstat(file, info) != 0 || info->st_dev != seen.st_dev || info->st_ino != seen.st_ino
+        || flock(file, LOCK_EX | LOCK_NB) != 0) {
+        close(file);
+        return -1;
+    }
+    return file;
+}
+
+// Whether name in folder is still the file that file has open.
+bool still_named(int folder, const char* name, const struct stat& info)
+{
+    struct stat now;
+    return fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == info.st_dev
+        && now.st_ino == info.st_ino;
+}
+
+bool unlinked(int file)
+{
+    struct stat info;
+    return fstat(file, &info) == 0 && info.st_nlink == 0;
+}
+
 } // namespace
 
 TLeftRecovery::TLeftRecovery(int file, std::string path, time_t lastChange)
@@ -143,8 +198,15 @@ bool TRecoveryFolder::Create(std::string_view bytes, int* file, std::string* pat
             continue;
         if (made < 0)
             return false;
+        int held = flock(made, LOCK_EX | LOCK_NB);
+        // A start that removes what ended editors left may hold the new file,
+        // or have removed it, before this one holds it: then another name.
+        if ((held != 0 && errno == EWOULDBLOCK) || (held == 0 && unlinked(made))) {
+            close(made);
+            continue;
+        }
         std::string final = fPath + "/" + name + std::string(kSuffix);
-        if (flock(made, LOCK_EX | LOCK_NB) != 0 || !WriteAll(made, bytes)
+        if (held != 0 || !WriteAll(made, bytes)
             || rename(writing.c_str(), final.c_str()) != 0) {
             int error = errno;
             unlink(writing.c_str());
@@ -170,21 +232,34 @@ std::vector<TLeftRecovery> TRecoveryFolder::Left() const
         std::string_view name = entry->d_name;
         if (name[0] == '.' || !ends_with(name, kSuffix))
             continue;
-        std::string path = fPath + "/" + std::string(name);
-        int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         struct stat info;
-        if (file < 0)
-            continue;
-        if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid()
-            || flock(file, LOCK_EX | LOCK_NB) != 0) {
-            close(file);
-            continue;
-        }
-        left.emplace_back(file, std::move(path), info.st_mtime);
+        int file = hold_own_file(dirfd(folder), entry->d_name, &info);
+        if (file >= 0)
+            left.emplace_back(file, fPath + "/" + std::string(name), info.st_mtime);
     }
     closedir(folder);
     std::sort(left.begin(), left.end(), [](const TLeftRecovery& a, const TLeftRecovery& b) {
         return a.LastChange() > b.LastChange();
     });
     return left;
+}
+
+void TRecoveryFolder::RemoveLeftTemporaries() const
+{
+    DIR* folder = opendir(fPath.c_str());
+    if (folder == nullptr)
+        return;
+    while (dirent* entry = readdir(folder)) {
+        if (!is_temporary_name(entry->d_name))
+            continue;
+        struct stat info;
+        int file = hold_own_file(dirfd(folder), entry->d_name, &info);
+        if (file < 0)
+            continue;
+        // Another start may have removed it before this one held it.
+        if (still_named(dirfd(folder), entry->d_name, info))
+            unlinkat(dirfd(folder), entry->d_name, 0);
+        close(file);
+    }
+    closedir(folder);
 }

@@ -46,6 +46,9 @@ public:
 
     // The files no running editor holds, the one changed last first.
     std::vector<TLeftRecovery> Left() const;
+    // Removes the hidden files that editors ended while making a recovery file
+    // left behind: those of this user that no running editor holds.
+    void RemoveLeftTemporaries() const;
 
 private:
     bool MakeFolder() const;

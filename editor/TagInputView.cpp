@@ -12,6 +12,7 @@
 #include "editor/LyricsDocument.h"
 #include "editor/OnsetSnap.h"
 #include "editor/TagInputItem.h"
+#include "editor/UserDelay.h"
 #include "editor/WordTimingEdit.h"
 #include "framework/LLT.h"
 #include "lyrics/LyricsText.h"
@@ -251,7 +252,8 @@ void TTagInputView::InputTagRqtd(bigtime_t pressed)
     if (index < 0)
         return;
     std::string text = fDocument->LineAt(index);
-    TOnsetSnap snap = snap_stamp(fOnsets, std::max(0, fPlayer->HeardAt(pressed) + gPref->timeOffset));
+    int32 heard = fPlayer->HeardAt(heard_moment(*fPlayer, pressed));
+    TOnsetSnap snap = snap_stamp(fOnsets, std::max(0, heard + gPref->timeOffset));
     TTagEditResult result = stamp_line_tag(&text, index, snap.time, 0, fMode == kModeTagInputExt,
         chosen_separator());
     add_snap_text(&result.status, snap);
@@ -325,8 +327,8 @@ void TTagInputView::StampWordRqtd()
     if (index < 0)
         return;
     std::string text = fDocument->LineAt(index);
-    TOnsetSnap snap = snap_stamp(fOnsets,
-        std::max(0, fPlayer->HeardAt(PressTime()) + gPref->timeOffset));
+    int32 heard = fPlayer->HeardAt(heard_moment(*fPlayer, PressTime()));
+    TOnsetSnap snap = snap_stamp(fOnsets, std::max(0, heard + gPref->timeOffset));
     TWordStampResult result = stamp_next_word(&text, index, snap.time, 0, chosen_separator());
     add_snap_text(&result.edit.status, snap);
     if (result.edit.applied)

@@ -909,9 +909,11 @@ void TVorlaneEView::RestartRecovery(const TLyricsInfo& info)
 
 void TVorlaneEView::OfferRecovery()
 {
+    TRecoveryFolder folder(TRecoveryFolder::DefaultPath());
+    folder.RemoveLeftTemporaries();
     if (fDocument.IsModified())
         return;
-    for (TLeftRecovery& left : TRecoveryFolder(TRecoveryFolder::DefaultPath()).Left()) {
+    for (TLeftRecovery& left : folder.Left()) {
         TRecoveryFile content;
         // A file without a whole header or step holds nothing to restore.
         if (!left.Read(&content) || content.Events().empty()) {

@@ -10,7 +10,8 @@
 // must lie in order inside the line, each timed one behind its tag; a stamp
 // adds one word tag (and a line tag when there was none) and nothing else; a
 // shift by whole hundredths there and back, reaching no bound, gives every tag
-// its time back; taking the word tags out takes exactly their bytes.
+// its time back; taking the word tags out takes exactly their bytes, and the
+// timed words of a line without a head put together are the line without them.
 namespace {
 
 void check(bool holds)
@@ -81,5 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string removed = line;
     check(remove_word_tags(&removed) == !tags.empty());
     check(removed.size() == line.size() - tagBytes);
+
+    if (line_head_length(line) == 0) {
+        std::string joined;
+        for (const TTimedWord& word : read_timed_words(line))
+            joined += word.text;
+        check(joined == removed);
+        check(has_word_tags(line) == !tags.empty());
+    }
     return 0;
 }

@@ -25,6 +25,8 @@ bool is_control(uint32 what)
     case kOrbeatStop:
     case kOrbeatSeekTo:
     case kOrbeatSetRate:
+    case kOrbeatClicksStart:
+    case kOrbeatClicksEnd:
         return true;
     default:
         return false;
@@ -93,15 +95,26 @@ void FrontEndHandler::Record(BMessage* reply) const
     reply->AddString(kOrbeatFullPathField, playback.Path().c_str());
     reply->AddInt64(kOrbeatWhenField, when);
     if (fPlayer->ControlsKnown()) {
+        // The pipeline's position is already the one heard: no latency to
+        // take off it.
         reply->AddDouble(kOrbeatRateField, playback.Rate());
-        reply->AddInt64(kOrbeatLatencyField, playback.OutputLatency());
+        reply->AddString(kOrbeatOutputField, playback.OutputName().c_str());
     }
 }
 
 void FrontEndHandler::ControlRequested(BMessage* request)
 {
     BMessage reply(kOrbeatControlDone);
-    reply.AddInt32(kOrbeatStatusField, Control(*request) ? B_OK : B_ERROR);
+    bool done = false;
+    if (request->what == kOrbeatClicksStart) {
+        std::vector<int32> times;
+        done = fPlayer->StartClicks(&times);
+        for (int32 time : times)
+            reply.AddInt32(kOrbeatClickTimesField, time);
+    } else {
+        done = Control(*request);
+    }
+    reply.AddInt32(kOrbeatStatusField, done ? B_OK : B_ERROR);
     request->SendReply(&reply, static_cast<BHandler*>(nullptr), kReplyDeliveryTimeout);
 }
 
@@ -119,6 +132,9 @@ bool FrontEndHandler::Control(const BMessage& request)
         return request.FindInt32(kOrbeatTimeField, &time) == B_OK && fPlayer->SeekTo(time);
     case kOrbeatSetRate:
         return request.FindDouble(kOrbeatRateField, &rate) == B_OK && fPlayer->SetRate(rate);
+    case kOrbeatClicksEnd:
+        fPlayer->EndClicks();
+        return true;
     default:
         return true;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <interface/Alert.h>
 #include <storage/Entry.h>
 #include <storage/Path.h>
@@ -17,6 +18,7 @@
 #include "host/PlaylistHandler.h"
 #include "host/SongFile.h"
 #include "player/OrbeatProtocol.h"
+#include "player/PeakFile.h"
 
 OrbeatApplication::OrbeatApplication()
     : BApplication(kOrbeatSignature),
@@ -241,6 +243,7 @@ bool OrbeatApplication::PlayEntry(int32 index)
     Playlist::Entry* entry = fPlaylist.At(index);
     if (entry == nullptr)
         return false;
+    fClicks.Abandon();
     fPlaylist.SetCurrent(index);
     // The file may have changed since it joined the list; a pipe put in its
     // place would hold playback, and the whole player with it, in its open.
@@ -290,6 +293,20 @@ bool OrbeatApplication::SetRate(double rate)
     return done;
 }
 
+bool OrbeatApplication::StartClicks(std::vector<int32>* times)
+{
+    bool started = fClicks.Start(
+        fPlayback, std::filesystem::path(PeakFile::CacheFolder()).parent_path(), times);
+    SendStatus();
+    return started;
+}
+
+void OrbeatApplication::EndClicks()
+{
+    fClicks.End(fPlayback);
+    SendStatus();
+}
+
 // Opens the song for playback and starts building its peaks beside it.
 bool OrbeatApplication::OpenSong(const std::string& path)
 {
@@ -319,6 +336,12 @@ void OrbeatApplication::Step(int32 delta)
 
 void OrbeatApplication::SongEnded()
 {
+    // The end of the clicks is no end of the user's song.
+    if (fClicks.Active()) {
+        fPlayback.PollEnded();
+        SendStatus();
+        return;
+    }
     if (fPlayback.PollEnded() && fPlaylist.Current() + 1 < fPlaylist.Count())
         Step(1);
     SendStatus();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "host/ClickSession.h"
 #include "host/PeakBuilder.h"
 #include "host/Playback.h"
 #include "host/Playlist.h"
@@ -61,6 +62,10 @@ public:
     void StopPlaying();
     bool SeekTo(int32 milliseconds);
     bool SetRate(double rate);
+    // The editor's tap test: the click track in place of the song, its clicks'
+    // song times in times; then the song put back where it was.
+    bool StartClicks(std::vector<int32>* times);
+    void EndClicks();
     // Whether the add-ons are being asked before a quit the user asked for.
     bool IsAskingToQuit() const { return fQuitQuestion.IsOpen(); }
 
@@ -79,6 +84,7 @@ private:
     Playlist fPlaylist;
     Playback fPlayback;
     PeakBuilder fPeaks;
+    ClickSession fClicks;
     PluginHost fPlugins;
     std::unique_ptr<FrontEndHandler> fFrontEnd;
     std::unique_ptr<PlaylistHandler> fPlaylistHandler;

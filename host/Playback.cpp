@@ -42,6 +42,35 @@ GstElement* audio_sink(bool* silent)
     return discarding_sink();
 }
 
+// The sink that plays: the one an automatic sink chose, once it has chosen, else
+// the sink itself. A new reference.
+GstElement* playing_sink(GstElement* sink)
+{
+    GstElement* chosen = nullptr;
+    if (GST_IS_BIN(sink)) {
+        GST_OBJECT_LOCK(sink);
+        if (GST_BIN(sink)->numchildren == 1)
+            chosen = GST_ELEMENT(gst_object_ref(GST_BIN(sink)->children->data));
+        GST_OBJECT_UNLOCK(sink);
+    }
+    return chosen != nullptr ? chosen : GST_ELEMENT(gst_object_ref(sink));
+}
+
+std::string element_name(GstElement* element)
+{
+    GstElementFactory* factory = gst_element_get_factory(element);
+    std::string name = factory != nullptr ? gst_plugin_feature_get_name(factory) : "";
+    GParamSpec* property = g_object_class_find_property(G_OBJECT_GET_CLASS(element), "device");
+    if (property == nullptr || property->value_type != G_TYPE_STRING)
+        return name;
+    gchar* device = nullptr;
+    g_object_get(element, "device", &device, nullptr);
+    if (device != nullptr && *device != '\0')
+        name += std::string(":") + device;
+    g_free(device);
+    return name;
+}
+
 std::string file_uri(const std::string& path)
 {
     gchar* uri = gst_filename_to_uri(path.c_str(), nullptr);
@@ -56,11 +85,26 @@ Playback::Playback()
 {
     if (!gst_is_initialized())
         gst_init(nullptr, nullptr);
+    Build(audio_sink(&fSilent));
+}
+
+Playback::Playback(GstElement* audioSink)
+{
+    if (!gst_is_initialized())
+        gst_init(nullptr, nullptr);
+    fSilent = false;
+    Build(audioSink);
+}
+
+void Playback::Build(GstElement* audioSink)
+{
     fPipeline = gst_element_factory_make("playbin", "orbeat");
-    if (fPipeline == nullptr)
+    if (fPipeline == nullptr) {
+        if (audioSink != nullptr)
+            gst_object_unref(gst_object_ref_sink(audioSink));
         return;
-    g_object_set(fPipeline, "audio-sink", audio_sink(&fSilent), "video-sink", discarding_sink(),
-        nullptr);
+    }
+    g_object_set(fPipeline, "audio-sink", audioSink, "video-sink", discarding_sink(), nullptr);
     // The tempo element stretches the sound in time without changing its pitch.
     if (GstElement* tempo = gst_element_factory_make("scaletempo", "tempo")) {
         g_object_set(fPipeline, "audio-filter", tempo, nullptr);
@@ -214,20 +258,18 @@ int32 Playback::QueryLength() const
     return int32(length / GST_MSECOND);
 }
 
-bigtime_t Playback::OutputLatency() const
+std::string Playback::OutputName() const
 {
     GstElement* sink = nullptr;
     if (fPipeline != nullptr)
         g_object_get(fPipeline, "audio-sink", &sink, nullptr);
     if (sink == nullptr)
-        return 0;
-    GstQuery* query = gst_query_new_latency();
-    GstClockTime latency = 0;
-    if (gst_element_query(sink, query))
-        gst_query_parse_latency(query, nullptr, &latency, nullptr);
-    gst_query_unref(query);
+        return "";
+    GstElement* device = playing_sink(sink);
+    std::string name = element_name(device);
+    gst_object_unref(device);
     gst_object_unref(sink);
-    return GST_CLOCK_TIME_IS_VALID(latency) ? bigtime_t(latency / GST_USECOND) : 0;
+    return name;
 }
 
 bool Playback::PollEnded()

@@ -8,14 +8,19 @@
 typedef struct _GstElement GstElement;
 
 // Plays one song at a time through a GStreamer playbin. The position it reports
-// is the pipeline's own position query, so it is what the user hears. Without an
-// audio output (or with ORBEAT_AUDIO=none) the sound goes to a sink that keeps
-// to the clock and discards it, so positions still advance in real time.
+// is the pipeline's own position query, so it is what the user hears: the sink
+// holds each buffer back by the output's latency and the query subtracts that
+// same latency from the clock, so nothing more is to be taken off it. Without
+// an audio output (or with ORBEAT_AUDIO=none) the sound goes to a sink that
+// keeps to the clock and discards it, so positions still advance in real time.
 class Playback {
 public:
     enum State { kStopped = 0, kPlaying = 1, kPaused = 2 };
 
     Playback();
+    // Plays through audioSink (a floating reference, taken) in place of the
+    // desktop's output.
+    explicit Playback(GstElement* audioSink);
     ~Playback();
     Playback(const Playback&) = delete;
     Playback& operator=(const Playback&) = delete;
@@ -40,9 +45,9 @@ public:
     const std::string& Path() const { return fPath; }
     // Whether the sound goes to the discarding sink.
     bool IsSilent() const { return fSilent; }
-    // The latency the audio output reports, in microseconds; 0 when it reports
-    // none.
-    bigtime_t OutputLatency() const;
+    // The output the sound goes to as the player names it: the sink's factory,
+    // and its device after a colon when it names one ("alsasink:hw:1").
+    std::string OutputName() const;
 
     static constexpr double kMinRate = 0.25;
     static constexpr double kMaxRate = 4.0;
@@ -55,6 +60,7 @@ public:
     void WatchEnd(const BMessenger& target, uint32 what);
 
 private:
+    void Build(GstElement* audioSink);
     bool ChangeState(int gstState);
     // A flushing seek to the song time that also sets the rate, waited for
     // unless wait is false.

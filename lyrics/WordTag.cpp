@@ -82,9 +82,9 @@ bool read_word_tag(std::string_view text, size_t at, TWordTag* tag)
     return true;
 }
 
-std::string word_tag_text(int32 time)
+std::string word_tag_text(int32 time, char separator)
 {
-    return tag_text(std::clamp(time, int32(0), kMaxTagTime), 2, '.');
+    return tag_text(std::clamp(time, int32(0), kMaxTagTime), 2, separator);
 }
 
 std::string word_tag_text(const TWordTag& tag, int64 time, bool* bounded)
@@ -181,4 +181,31 @@ bool remove_word_tags(std::string* line)
     for (auto tag = tags.rbegin(); tag != tags.rend(); ++tag)
         line->erase(tag->at, tag->length);
     return !tags.empty();
+}
+
+std::vector<TTimedWord> read_timed_words(const std::string& text)
+{
+    std::vector<TTimedWord> words;
+    for (size_t at = 0; at < text.size();) {
+        TWordTag tag;
+        if (text[at] == '<' && read_word_tag(text, at, &tag)) {
+            words.push_back({tag.time, ""});
+            at += tag.length;
+            continue;
+        }
+        if (words.empty())
+            words.push_back({-1, ""});
+        words.back().text += text[at++];
+    }
+    return words;
+}
+
+bool has_word_tags(const std::string& text)
+{
+    TWordTag tag;
+    for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+        if (read_word_tag(text, at, &tag))
+            return true;
+    }
+    return false;
 }

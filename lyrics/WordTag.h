@@ -26,8 +26,9 @@ constexpr int32 kMaxWordTagTime = 5999999;
 
 // Reads a word tag at text[at]; false when none stands there.
 bool read_word_tag(std::string_view text, size_t at, TWordTag* tag);
-// A new word tag's text: <mm:ss.xx> of time, bounded to what it can show.
-std::string word_tag_text(int32 time);
+// A new word tag's text: <mm:ss.xx> of time (separator before the hundredths),
+// bounded to what it can show.
+std::string word_tag_text(int32 time, char separator = '.');
 // The text of tag moved to time, in tag's own form (separator, digits),
 // bounded; bounded, when given, says whether the bound was reached.
 std::string word_tag_text(const TWordTag& tag, int64 time, bool* bounded = nullptr);
@@ -61,3 +62,20 @@ std::vector<TWordTag> word_tags(const std::string& line);
 bool shift_word_tags(std::string* line, int64 step);
 // Takes every word tag out of the line; true when there was one.
 bool remove_word_tags(std::string* line);
+
+// One word of a word-timed text as a display or a song's synchronised lyrics
+// take it: its word tag's time (milliseconds, -1 for text before the first
+// tag) and its text as the line shows it, tag removed, with the spaces that
+// follow it.
+struct TTimedWord {
+    int32 time = -1;
+    std::string text;
+};
+
+// The text cut at its word tags, read from its first byte: each tag starts a
+// word, and text before the first is a word without a time. The texts put
+// together give the text without its word tags.
+std::vector<TTimedWord> read_timed_words(const std::string& text);
+
+// True when the text holds at least one word tag.
+bool has_word_tags(const std::string& text);

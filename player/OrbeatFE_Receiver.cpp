@@ -134,6 +134,8 @@ void OrbeatFE_Receiver::InfoAnswered(BMessage* message)
         fMailboxPath = fMailbox.Path();
     fMailboxTime = when;
     fMailboxClock = clock_of_answer(*message, fMailbox, when);
+    const char* output = nullptr;
+    fMailboxOutput = message->FindString(kOrbeatOutputField, &output) == B_OK ? output : "";
     fNewInfo = true;
     PostSongKnown();
     UnlockMailbox();

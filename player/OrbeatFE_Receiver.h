@@ -38,6 +38,8 @@ public:
     // The system time at which the mailbox record's position held.
     bigtime_t MailboxTime() const { return fMailboxTime; }
     const PlaybackClock& MailboxClock() const { return fMailboxClock; }
+    // The audio output the player names; empty when it names none.
+    const std::string& MailboxOutput() const { return fMailboxOutput; }
     bool HasNewInfo() const { return fNewInfo; }
     void ClearNewInfo() { fNewInfo = false; }
 
@@ -66,6 +68,7 @@ private:
     std::string fMailboxPath;
     bigtime_t fMailboxTime = 0;
     PlaybackClock fMailboxClock;
+    std::string fMailboxOutput;
     BMessenger fSongNotice;
     uint32 fSongNoticeWhat = 0;
     sem_id fMailboxSem;

@@ -21,10 +21,13 @@ constexpr uint32 kOrbeatHello = 'ORBm';
 constexpr uint32 kOrbeatInfoRequest = 'ORBi';
 
 // A player with controls adds the rest of the song's clock to each record:
-// "Rate", the playback rate (double), and "Latency", the latency the audio
-// output reports in microseconds (int64).
+// "Rate", the playback rate (double), and "Latency", in microseconds (int64),
+// how far the record's position runs ahead of the sound heard (none from a
+// player whose position already is the one heard); and "Output", the audio
+// output it plays through, by name.
 constexpr const char* kOrbeatRateField = "Rate";
 constexpr const char* kOrbeatLatencyField = "Latency";
+constexpr const char* kOrbeatOutputField = "Output";
 
 // Controls: to the front-end handler, sent waiting for the answer, which is
 // kOrbeatControlDone with "Status" (B_OK, or why the control failed). A player
@@ -34,6 +37,12 @@ constexpr uint32 kOrbeatPlayPause = 'ORBp';  // plays, or pauses while playing
 constexpr uint32 kOrbeatStop = 'ORBs';       // stops at the song's start
 constexpr uint32 kOrbeatSeekTo = 'ORBt';     // "Time": int32 milliseconds of song time
 constexpr uint32 kOrbeatSetRate = 'ORBe';    // "Rate": double, the pitch kept
+// The tap test: plays a click track in place of the song, at the normal speed,
+// the song paused; the answer carries "Times", the clicks' song times (int32,
+// one each). Then puts the song back where it was.
+constexpr uint32 kOrbeatClicksStart = 'ORBc';
+constexpr uint32 kOrbeatClicksEnd = 'ORBq';
+constexpr const char* kOrbeatClickTimesField = "Times";
 constexpr uint32 kOrbeatControlDone = 'ORBd';
 constexpr const char* kOrbeatTimeField = "Time";
 constexpr const char* kOrbeatStatusField = "Status";

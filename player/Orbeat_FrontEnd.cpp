@@ -118,6 +118,7 @@ bool Orbeat_FrontEnd::TakeAnswer()
     fAnswerTime = fReceiver->MailboxTime();
     fCurrentPath = fReceiver->MailboxPath();
     fClock = fReceiver->MailboxClock();
+    fOutput = fReceiver->MailboxOutput();
     fReceiver->ClearNewInfo();
     fReceiver->UnlockMailbox();
     return true;
@@ -187,12 +188,35 @@ status_t Orbeat_FrontEnd::SetRate(double rate)
     return Control(&request);
 }
 
-status_t Orbeat_FrontEnd::Control(BMessage* request, bigtime_t timeout)
+status_t Orbeat_FrontEnd::StartClicks(std::vector<int32>* times)
+{
+    BMessage request(kOrbeatClicksStart);
+    BMessage reply;
+    status_t started = Control(&request, kReplyTimeout, &reply);
+    times->clear();
+    int32 time = 0;
+    for (int32 i = 0; started == B_OK && reply.FindInt32(kOrbeatClickTimesField, i, &time) == B_OK;
+         i++)
+        times->push_back(time);
+    return started == B_OK && times->empty() ? B_ERROR : started;
+}
+
+status_t Orbeat_FrontEnd::EndClicks()
 {
     BMessenger player = fReceiver->PlayerMessenger();
     if (!player.IsValid())
         return B_ERROR;
-    BMessage reply;
+    BMessage request(kOrbeatClicksEnd);
+    return player.SendMessage(&request, static_cast<BHandler*>(nullptr), 0);
+}
+
+status_t Orbeat_FrontEnd::Control(BMessage* request, bigtime_t timeout, BMessage* answer)
+{
+    BMessenger player = fReceiver->PlayerMessenger();
+    if (!player.IsValid())
+        return B_ERROR;
+    BMessage own;
+    BMessage& reply = answer != nullptr ? *answer : own;
     status_t sent = player.SendMessage(request, &reply, timeout, timeout);
     if (sent != B_OK)
         return sent;

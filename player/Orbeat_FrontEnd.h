@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "player/OrbeatInfo.h"
 #include "player/OrbeatThread.h"
@@ -56,6 +57,13 @@ public:
     status_t Stop();
     status_t SeekTo(int32 milliseconds);
     status_t SetRate(double rate);
+    // The tap test's clicks in place of the song, their song times in times;
+    // as the other controls.
+    status_t StartClicks(std::vector<int32>* times);
+    // Asks for the song back where it was, without waiting for the answer: a
+    // test window closed as the player unloads the add-on must not wait for a
+    // player that is waiting for the add-on.
+    status_t EndClicks();
 
     // Whether the player knows the controls: asked by the companion thread once
     // the player has answered the hello, and learnt again from each control.
@@ -68,6 +76,9 @@ public:
     // The whole path of the song now playing, even when it is longer than the
     // record's path field.
     const std::string& CurrentPath() const { return fCurrentPath; }
+    // The audio output the player plays through, by its name; empty from a
+    // player that names none.
+    const std::string& OutputName() const { return fOutput; }
     OrbeatFE_Receiver* Receiver() const { return fReceiver; }
 
     // How long a playlist request waits for the player's answer.
@@ -87,7 +98,7 @@ private:
     // at the song's rate while the song plays.
     void CarryForward();
     void AskPlayer();
-    status_t Control(BMessage* request, bigtime_t timeout = kReplyTimeout);
+    status_t Control(BMessage* request, bigtime_t timeout = kReplyTimeout, BMessage* reply = nullptr);
 
     OrbeatFE_Receiver* fReceiver;
     // Released to end the companion thread's wait between polls, which without
@@ -98,6 +109,7 @@ private:
     OrbeatInfo fInfo;
     bool fAutoPolling;
     std::string fCurrentPath;
+    std::string fOutput;
     // The last answer as it came, and the system time its position held.
     OrbeatInfo fAnswer;
     bigtime_t fAnswerTime = 0;

@@ -63,6 +63,7 @@ enum class TCommandId : int32 {
     kSnapWindow250,
     kPreferences,
     kCommonPrefs,
+    kTapTest,
     kHelp,
     kAuthorWeb,
     kAbout,

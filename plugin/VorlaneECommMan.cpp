@@ -32,6 +32,7 @@
 #include "core/EditorFile.h"
 #include "core/ExitState.h"
 #include "plugin/IAPFilter.h"
+#include "plugin/TapTestWin.h"
 #include "core/Language.h"
 #include "core/MessageCodes.h"
 #include "core/Pref.h"
@@ -92,6 +93,7 @@ void TVorlaneECommMan::DetachFromHost()
 {
     CloseWindow(&fAboutWin);
     CloseWindow(&fFineTagWin);
+    CloseWindow(&fTapWin);
     CloseMainWindow();
     AnswerHostQuestion(true);
     // The common-preferences window this add-on made and the tips of its
@@ -164,6 +166,9 @@ void TVorlaneECommMan::MessageReceived(BMessage* message)
         break;
     case kMsgFineTimeTag:
         MItemFineTimeTagClicked();
+        break;
+    case kMsgTapTest:
+        MItemTapTestClicked();
         break;
     case kMsgCloseFineTimeTag:
         CloseFineTimeTagWindowRqtd();
@@ -492,6 +497,21 @@ void TVorlaneECommMan::SetFineTagWinLabel()
 void TVorlaneECommMan::CloseFineTimeTagWindowRqtd()
 {
     CloseWindow(&fFineTagWin);
+}
+
+void TVorlaneECommMan::MItemTapTestClicked()
+{
+    if (fTapWin == nullptr) {
+        BRect frame;
+        if (!MainWindowFrame(&frame))
+            return;
+        frame.top += kBesideOffset;
+        auto* window = new TTapTestWin(frame);
+        window->SetPos(true, frame.LeftTop());
+        fTapWin = window;
+    }
+    // Each showing starts a new test.
+    static_cast<TTapTestWin*>(fTapWin)->Appear();
 }
 
 void TVorlaneECommMan::MItemTOVALICommonPrefClicked()

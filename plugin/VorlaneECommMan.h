@@ -37,6 +37,7 @@ public:
     BWindow* MainWindow() const { return fMainWin; }
     BWindow* AboutWindow() const { return fAboutWin; }
     BWindow* FineTimeTagWindow() const { return fFineTagWin; }
+    BWindow* TapTestWindow() const { return fTapWin; }
 
 protected:
     // The windows of the editor. Each returns a new, hidden window, or null
@@ -72,6 +73,7 @@ private:
     void PrepareOpenPrefWindowRqtd();
     void MItemFineTimeTagClicked();
     void CloseFineTimeTagWindowRqtd();
+    void MItemTapTestClicked();
     // Titles and labels of the fine-time-tag window in the current language
     // and accelerator format; nothing for a window of another kind.
     void SetFineTagWinLabel();
@@ -101,6 +103,7 @@ private:
     TNodeMonitorHandler* fNodeMonitorHandler;
     BWindow* fAboutWin = nullptr;
     BWindow* fFineTagWin = nullptr;
+    BWindow* fTapWin = nullptr;
     TIAPFilter* fIAPFilter = nullptr;
     BMessenger fMainWinMessenger;
     std::unique_ptr<BMessage> fHostQuestion;

@@ -1,7 +1,7 @@
 #include "songtags/SyncedLyrics.h"
 
 #include "lyrics/TimeTag.h"
-#include "songtags/TimedWords.h"
+#include "lyrics/WordTag.h"
 
 namespace {
 
@@ -88,10 +88,30 @@ std::string compose_line(const LineEntries& line)
         word.erase(0, spaces.size());
         text += spaces;
         if (timedWords && !(i == 0 && word.empty()))
-            text += word_tag(int32(std::min<uint32>(line.entries[i]->time, kMaxTagTime)));
+            text += word_tag_text(int32(std::min<uint32>(line.entries[i]->time, kMaxTagTime)), ':');
         text += word;
     }
     return text;
+}
+
+bool is_extended_line_tag(const std::string& line)
+{
+    int32 time = 0;
+    bool extended = false;
+    return time_tag_to_time(line, &time, &extended) && extended && line.size() > 9
+        && line[9] == ']';
+}
+
+// The line with the ':' before the hundredths of its line tag and of each word
+// tag written as '.', the form most players read.
+std::string dotted_tags(const std::string& line)
+{
+    std::string result = line;
+    if (is_extended_line_tag(result) && result[6] == ':')
+        result[6] = '.';
+    for (const TWordTag& tag : word_tags(result))
+        result[tag.at + 6] = '.';
+    return result;
 }
 
 } // namespace

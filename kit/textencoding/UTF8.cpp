@@ -56,42 +56,46 @@ status_t convert_with_iconv(const char* to, const char* from, kit::CharacterLeng
     return B_OK;
 }
 
+enum class Direction { ToUtf8, FromUtf8 };
+
+// Converts between UTF-8 and the encoding the one way: JIS by its own code
+// (state carries its shifts), UTF-8 itself by copying, the others through iconv.
+status_t convert(Direction direction, uint32 encoding, const char* src, int32* srcLen, char* dst,
+    int32* dstLen, int32* state, char substitute)
+{
+    if (!valid_arguments(src, srcLen, dst, dstLen))
+        return B_BAD_VALUE;
+    int32 ownState = 0;
+    if (state == nullptr)
+        state = &ownState;
+    bool toUtf8 = direction == Direction::ToUtf8;
+    if (encoding == B_JIS_CONVERSION) {
+        return toUtf8 ? kit::jis_to_utf8(src, srcLen, dst, dstLen, state, substitute)
+                      : kit::jis_from_utf8(src, srcLen, dst, dstLen, state, substitute);
+    }
+    if (encoding == B_UNICODE_CONVERSION)
+        return copy_utf8(src, srcLen, dst, dstLen, substitute);
+    const kit::EncodingInfo* info = kit::find_encoding(encoding);
+    if (info == nullptr)
+        return B_ERROR;
+    if (toUtf8) {
+        return convert_with_iconv("UTF-8", info->iconvName, info->characterLength, src, srcLen,
+            dst, dstLen, substitute);
+    }
+    return convert_with_iconv(info->iconvName, "UTF-8", kit::utf8_refused_length, src, srcLen,
+        dst, dstLen, substitute);
+}
+
 } // namespace
 
 status_t convert_to_utf8(uint32 srcEncoding, const char* src, int32* srcLen, char* dst,
     int32* dstLen, int32* state, char substitute)
 {
-    if (!valid_arguments(src, srcLen, dst, dstLen))
-        return B_BAD_VALUE;
-    int32 ownState = 0;
-    if (state == nullptr)
-        state = &ownState;
-    if (srcEncoding == B_JIS_CONVERSION)
-        return kit::jis_to_utf8(src, srcLen, dst, dstLen, state, substitute);
-    if (srcEncoding == B_UNICODE_CONVERSION)
-        return copy_utf8(src, srcLen, dst, dstLen, substitute);
-    const kit::EncodingInfo* encoding = kit::find_encoding(srcEncoding);
-    if (encoding == nullptr)
-        return B_ERROR;
-    return convert_with_iconv("UTF-8", encoding->iconvName, encoding->characterLength, src,
-        srcLen, dst, dstLen, substitute);
+    return convert(Direction::ToUtf8, srcEncoding, src, srcLen, dst, dstLen, state, substitute);
 }
 
 status_t convert_from_utf8(uint32 dstEncoding, const char* src, int32* srcLen, char* dst,
     int32* dstLen, int32* state, char substitute)
 {
-    if (!valid_arguments(src, srcLen, dst, dstLen))
-        return B_BAD_VALUE;
-    int32 ownState = 0;
-    if (state == nullptr)
-        state = &ownState;
-    if (dstEncoding == B_JIS_CONVERSION)
-        return kit::jis_from_utf8(src, srcLen, dst, dstLen, state, substitute);
-    if (dstEncoding == B_UNICODE_CONVERSION)
-        return copy_utf8(src, srcLen, dst, dstLen, substitute);
-    const kit::EncodingInfo* encoding = kit::find_encoding(dstEncoding);
-    if (encoding == nullptr)
-        return B_ERROR;
-    return convert_with_iconv(encoding->iconvName, "UTF-8", kit::utf8_refused_length, src,
-        srcLen, dst, dstLen, substitute);
+    return convert(Direction::FromUtf8, dstEncoding, src, srcLen, dst, dstLen, state, substitute);
 }

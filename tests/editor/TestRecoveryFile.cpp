@@ -1,7 +1,10 @@
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "common/TempHome.h"
 #include "editor/LyricsDocument.h"
@@ -192,4 +195,33 @@ TEST(RecoveryFile, TheJournalIsPrivateHeldWhileOpenAndLeftWhenItGoes)
     left.clear();
     EXPECT_TRUE(folder.Left().empty());
     EXPECT_FALSE(fs::exists(path));
+}
+
+// A start that clears what ended editors left may come upon a file while
+// another editor makes it: the file is then made under another name, never lost.
+TEST(RecoveryFile, AFileBeingMadeWhileAnotherStartClearsTheFolderIsMadeWhole)
+{
+    TRecoveryFolder folder(test::temp_root() + "/busy");
+    int file = -1;
+    std::string path;
+    ASSERT_TRUE(folder.Create("first", &file, &path));
+    close(file);
+    std::atomic<bool> making{true};
+    std::thread clearing([&] {
+        while (making)
+            folder.RemoveLeftTemporaries();
+    });
+    int failed = 0;
+    for (int i = 0; i < 2000; i++) {
+        if (!folder.Create("whole", &file, &path)) {
+            failed++;
+            continue;
+        }
+        EXPECT_EQ(read_bytes(path), "whole");
+        close(file);
+        fs::remove(path);
+    }
+    making = false;
+    clearing.join();
+    EXPECT_EQ(failed, 0);
 }

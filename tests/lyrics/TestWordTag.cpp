@@ -15,6 +15,15 @@ std::vector<std::string> shown(const std::string& line)
     return words;
 }
 
+// The timed words of a text, each as (time)text|.
+std::string described(const std::string& text)
+{
+    std::string result;
+    for (const TTimedWord& word : read_timed_words(text))
+        result += "(" + std::to_string(word.time) + ")" + word.text + "|";
+    return result;
+}
+
 } // namespace
 
 TEST(WordTag, WordsPartAtSpacesAndAtEveryCharacterOfTextWithoutThem)
@@ -70,11 +79,35 @@ TEST(WordTag, TagsTimeTheWordAfterThemAndStartAWordOfTheirOwn)
     EXPECT_EQ(word_tags("<00:01.00>end <00:02.00>").size(), 2u);
 }
 
+TEST(WordTag, TimedWordsCutTheTextAtItsTagsAndKeepEveryOtherByte)
+{
+    const struct {
+        const char* text;
+        const char* words;
+        bool tagged;
+    } kCases[] = {
+        {"<00:01.00>first <00:02.50>second", "(1000)first |(2500)second|", true},
+        {"<00:01:00>a<00:01:20>b", "(1000)a|(1200)b|", true},
+        {"<01:02.345>x", "(62345)x|", true},
+        {"lead <00:01.00>word", "(-1)lead |(1000)word|", true},
+        {"<00:01.00>end <00:02.00>", "(1000)end |(2000)|", true},
+        // What only looks like a tag is text of the word before it.
+        {"a < b <0:01.00>c <00:01.0>d <00:07>e <00:01.00",
+            "(-1)a < b <0:01.00>c <00:01.0>d <00:07>e <00:01.00|", false},
+        {"", "", false},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(described(c.text), c.words) << c.text;
+        EXPECT_EQ(has_word_tags(c.text), c.tagged) << c.text;
+    }
+}
+
 TEST(WordTag, NewTagsHaveADotAndHundredthsAndMovedOnesKeepTheirForm)
 {
     EXPECT_EQ(word_tag_text(83456), "<01:23.45>");
     EXPECT_EQ(word_tag_text(-5), "<00:00.00>");
     EXPECT_EQ(word_tag_text(7200000), "<99:59.99>");
+    EXPECT_EQ(word_tag_text(83456, ':'), "<01:23:45>");
 
     std::string line = "[00:01:00]<00:01:00>a <00:02.345>b <99:59.99>c";
     EXPECT_TRUE(shift_word_tags(&line, 1230));

@@ -1,58 +1,24 @@
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <harness/ControlHarness.h>
 #include <harness/Harness.h>
 #include <interface/Alert.h>
 #include <interface/Window.h>
-#include <iterator>
-#include <sstream>
 
+#include "ChangedLyrics.h"
 #include "EditorDriver.h"
+#include "TypedNewDocument.h"
 #include "common/Eventually.h"
 #include "common/TempHome.h"
 #include "host/RunningHost.h"
 
 using test::eventually;
+using test::read_file;
 using test::RunningHost;
 namespace harness = kit::harness;
 
 namespace {
 
-constexpr const char* kSongTitle = "song.txt - Vorlane Editor";
-
-std::string file_text(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// The player plays the demo song; the editor, which at its first start opens
-// the demo song's lyrics, is given a lyrics file of two untagged lines, and
-// Space has stamped the first, so it has unsaved changes.
-struct ChangedLyrics {
-    std::string path = test::temp_root() + "/song.txt";
-    RunningHost host{{{RunningHost::DemoSong()}, {test::editor_addon()}, true}};
-    BWindow* window = nullptr;
-
-    ChangedLyrics()
-    {
-        std::ofstream(path, std::ios::binary) << "la\nli\n";
-        window = harness::find_window("Orbeat Demo.txt - Vorlane Editor", 20000000);
-        if (window == nullptr)
-            return;
-        harness::drop_refs(window, BPoint(100, 120), {path});
-        window = harness::find_window(kSongTitle, 5000000);
-        if (window == nullptr)
-            return;
-        // The window's queue keeps the order of what follows; a machine slowed
-        // down enough (the thread sanitizer) keeps the playing editor from ever
-        // being idle, so the waits are only for pace.
-        harness::wait_for_idle();
-        harness::press_key(window, ' ');
-        harness::wait_for_idle();
-    }
-
+struct ChangedLyrics : test::ChangedLyrics {
     // Asks to close the window with Ctrl+W and gives the answer to the save
     // question; the question's text.
     std::string CloseAnswering(int32 key)
@@ -67,7 +33,7 @@ struct ChangedLyrics {
         return text;
     }
 
-    bool WindowOpen() const { return harness::find_window(kSongTitle) != nullptr; }
+    bool WindowOpen() const { return harness::find_window(kTitle) != nullptr; }
 };
 
 } // namespace
@@ -75,25 +41,23 @@ struct ChangedLyrics {
 TEST(MainWindowClosing, CancelKeepsTheWindowAndNoClosesWithoutSaving)
 {
     ChangedLyrics f;
-    ASSERT_NE(f.window, nullptr);
+    ASSERT_TRUE(f.changed);
     std::string question = f.CloseAnswering(B_ESCAPE);
     EXPECT_NE(question.find("\"song.txt\""), std::string::npos) << question;
     EXPECT_TRUE(f.WindowOpen());
 
     EXPECT_FALSE(f.CloseAnswering('n').empty());
     EXPECT_TRUE(eventually([&] { return !f.WindowOpen(); }));
-    EXPECT_EQ(file_text(f.path), "la\nli\n");
+    EXPECT_EQ(read_file(f.path), ChangedLyrics::kText);
 }
 
 TEST(MainWindowClosing, YesSavesAndThenCloses)
 {
     ChangedLyrics f;
-    ASSERT_NE(f.window, nullptr);
+    ASSERT_TRUE(f.changed);
     EXPECT_FALSE(f.CloseAnswering('y').empty());
     EXPECT_TRUE(eventually([&] { return !f.WindowOpen(); }));
-    std::string saved = file_text(f.path);
-    EXPECT_EQ(saved.rfind("[", 0), 0u) << saved;
-    EXPECT_NE(saved.find("]la\nli\n"), std::string::npos) << saved;
+    EXPECT_TRUE(f.SavedStamped());
     EXPECT_EQ(harness::find_alert(0), nullptr) << "nothing more is asked";
 }
 
@@ -109,25 +73,13 @@ TEST(MainWindowClosing, AnUnchangedDocumentClosesWithoutAQuestion)
 
 TEST(MainWindowClosing, YesOnANewDocumentClosesOnlyOnceThePanelHasSavedIt)
 {
-    RunningHost host({{}, {test::editor_addon()}, false});
-    test::EditorDriver editor;
-    editor.Key('e', B_COMMAND_KEY);
-    harness::type_text(editor.window, "typed");
-    ASSERT_EQ(harness::wait_for_idle(), B_OK);
-
+    test::TypedNewDocument f;
     for (bool save : {false, true}) {
-        harness::press_key(editor.window, 'w', B_COMMAND_KEY);
-        ASSERT_NE(harness::find_alert(), nullptr);
-        ASSERT_EQ(harness::answer_alert('y'), B_OK);
-        BWindow* panel = test::EditorDriver::ShownPanel(test::EditorDriver::kSavePanelTitle);
-        ASSERT_NE(panel, nullptr);
-        if (save)
-            harness::type_text(panel, "closing.txt");
-        harness::press_key(panel, save ? B_ENTER : B_ESCAPE);
-        ASSERT_EQ(harness::wait_for_idle(), B_OK);
+        harness::press_key(f.editor.window, 'w', B_COMMAND_KEY);
+        ASSERT_TRUE(f.SaveInPanel(save ? "closing.txt" : ""));
         bool open = harness::find_window(test::EditorDriver::kNewTitle) != nullptr;
         EXPECT_EQ(open, !save) << (save ? "saved" : "the panel was cancelled");
     }
     EXPECT_TRUE(eventually([] { return harness::find_window(test::EditorDriver::kNewTitle) == nullptr; }));
-    EXPECT_EQ(test::read_file(test::temp_root() + "/home/closing.txt"), "typed\n");
+    EXPECT_EQ(read_file(test::temp_root() + "/home/closing.txt"), "typed\n");
 }

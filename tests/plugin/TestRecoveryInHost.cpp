@@ -1,14 +1,21 @@
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <harness/Harness.h>
 #include <random>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "EditorDriver.h"
 #include "RecoverySession.h"
 #include "common/ChildProcess.h"
 #include "common/Eventually.h"
 #include "common/TempHome.h"
+#include "editor/RecoveryFolder.h"
+#include "host/RunningHost.h"
 
 namespace fs = std::filesystem;
 
@@ -18,6 +25,7 @@ using test::fixture_path;
 using test::read_file;
 using test::read_number;
 using test::run_folder;
+using test::RunningHost;
 
 TEST(RecoveryInHost, KilledAtAnyPointTheNextStartRestoresWhatShowedLast)
 {
@@ -126,4 +134,49 @@ TEST(RecoveryInHost, ChangesOfAFileChangedMeanwhileComeBackAsANewDocument)
     ASSERT_EQ(test::wait_child(child, 120), 0) << read_file(discarded + "/output2");
     EXPECT_EQ(read_file(discarded + "/restored"), "");
     EXPECT_EQ(count_recovery_files(), 0u);
+}
+
+// An editor killed while it made a recovery file leaves its hidden temporary;
+// the next start removes it, but nothing another editor holds, nothing that is
+// not a regular file of this user and nothing of another name.
+TEST(RecoveryInHost, TheStartRemovesTheHalfMadeRecoveryFilesOfEditorsThatEnded)
+{
+    const std::string folder = TRecoveryFolder::DefaultPath();
+    const std::string left = test::write_file(folder + "/.4242-1700000000-0", "half");
+    const std::string held = test::write_file(folder + "/.4243-1700000000-1", "being made");
+    const std::string target = test::write_file(test::temp_root() + "/target", "mine");
+    const std::vector<std::string> kept = {
+        held,
+        test::write_file(folder + "/.notes", "other name"),
+        test::write_file(folder + "/4244-1700000000-2", "no dot"),
+        test::write_file(folder + "/.4244-1700000000-x", "no count"),
+        folder + "/.4245-1700000000-3",
+        folder + "/.4246-1700000000-4",
+        folder + "/.4247-1700000000-5",
+    };
+    fs::create_symlink(target, kept[4]);
+    ASSERT_EQ(mkfifo(kept[5].c_str(), 0600), 0);
+    fs::create_directory(kept[6]);
+    std::string others;
+    if (getuid() == 0) {
+        others = test::write_file(folder + "/.4248-1700000000-6", "another user's");
+        ASSERT_EQ(chown(others.c_str(), 4242, 4242), 0);
+    }
+    // Held as an editor holds the file it is making.
+    int holder = open(held.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+
+    RunningHost host({{}, {test::editor_addon()}, false});
+    EditorDriver editor;
+    EXPECT_TRUE(test::eventually([&] { return !fs::exists(left); }, std::chrono::seconds(20)));
+    ASSERT_EQ(kit::harness::wait_for_idle(), B_OK);
+    for (const std::string& path : kept)
+        EXPECT_TRUE(fs::exists(fs::symlink_status(path))) << path;
+    if (!others.empty()) {
+        EXPECT_TRUE(fs::exists(others));
+    }
+    EXPECT_EQ(read_file(target), "mine");
+    EXPECT_EQ(read_file(held), "being made");
+    close(holder);
 }

@@ -1,49 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "songtags/SyncedLyrics.h"
-#include "songtags/TimedWords.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 using Entries = std::vector<TSyncedEntry>;
 
-std::string describe(const std::vector<TTimedWord>& words)
-{
-    std::string text;
-    for (const TTimedWord& word : words)
-        text += "(" + std::to_string(word.time) + ")" + word.text + "|";
-    return text;
-}
-
 } // namespace
-
-TEST(TimedWords, ReadsEitherSeparatorTwoOrThreeDigitsAndLeavesWhatIsNoTagAsText)
-{
-    const struct {
-        const char* text;
-        const char* words;
-    } kCases[] = {
-        {"<00:01.00>first <00:02.50>second", "(1000)first |(2500)second|"},
-        {"<00:01:00>a<00:01:20>b", "(1000)a|(1200)b|"},
-        {"<01:02.345>x", "(62345)x|"},
-        {"<00:07>plain", "(7000)plain|"},
-        {"lead <00:01.00>word", "(-1)lead |(1000)word|"},
-        {"a < b <00:61.00>c <0:01.00>d", "(-1)a < b <00:61.00>c |(1000)d|"},
-        {"<00:01.0>short", "(-1)<00:01.0>short|"},
-        {"<00:01.00", "(-1)<00:01.00|"},
-        {"", ""},
-    };
-    for (const auto& c : kCases)
-        EXPECT_EQ(describe(read_timed_words(c.text)), c.words) << c.text;
-}
-
-TEST(TimedWords, DotsTheHundredthsSeparatorOfLineAndWordTagsOnly)
-{
-    EXPECT_EQ(dotted_tags("[01:02:03]<01:02:03>a <01:03.04>b <0:05:06>c"),
-        "[01:02.03]<01:02.03>a <01:03.04>b <0:05.06>c");
-    EXPECT_EQ(dotted_tags("[01:02]<01:02>at 12:30"), "[01:02]<01:02>at 12:30");
-}
 
 TEST(SyncedLyrics, LinesAndWordsBecomeEntriesAndComeBack)
 {
@@ -76,5 +40,9 @@ TEST(SyncedLyrics, PlainAndLrcTexts)
     Lines lines = {"[00:01:00]<00:01:00>first <00:02:00>second", "plain", "[00:03]std"};
     EXPECT_EQ(plain_lyrics(lines), "first second\nplain\nstd");
     EXPECT_EQ(lrc_lyrics(lines), "[00:01.00]<00:01.00>first <00:02.00>second\nplain\n[00:03]std");
+    // Only the separators of tags take the dot; what merely looks like a tag keeps its bytes.
+    EXPECT_EQ(lrc_lyrics({"[01:02:03]<01:02:03>a <01:03.04>b <01:02:345>c <0:05:06>d",
+                  "[01:02]<01:02>at 12:30"}),
+        "[01:02.03]<01:02.03>a <01:03.04>b <01:02.345>c <0:05:06>d\n[01:02]<01:02>at 12:30");
     EXPECT_EQ(split_lyrics_text("a\r\nb\rc\n\nd\n"), (Lines{"a", "b", "c", "", "d"}));
 }
