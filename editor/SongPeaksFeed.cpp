@@ -74,7 +74,8 @@ bool TSongPeaksFeed::AnswerReceived(const BMessage& answer)
     }
     int32 state = kPeaksNone;
     const char* path = nullptr;
-    if (answer.what != kOrbeatPeaksRequest || answer.FindInt32(kOrbeatPeaksStateField, &state) != B_OK
+    if (answer.what != kOrbeatPeaksRequest
+        || answer.FindInt32(kOrbeatPeaksStateField, &state) != B_OK
         || fState == State::kNoSong || fState == State::kReady)
         return false;
     switch (state) {
@@ -111,6 +112,8 @@ TLangText TSongPeaksFeed::StatusText() const
 {
     TLangText text;
     if (fState == State::kBuilding)
-        text.Key("StatBarStr_Building_Peaks_1").Number(fProgress).Key("StatBarStr_Building_Peaks_2");
+        text.Key("StatBarStr_Building_Peaks_1")
+            .Number(fProgress)
+            .Key("StatBarStr_Building_Peaks_2");
     return text;
 }

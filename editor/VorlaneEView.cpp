@@ -143,8 +143,10 @@ TVorlaneEView::TVorlaneEView(BRect frame)
         bounds.right - kEditRightMargin, bounds.bottom + 1), "StatusBar", "",
         B_FOLLOW_LEFT | B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM, B_WILL_DRAW);
     AddChild(fStatusBar);
-    fStrip = new TWaveformStrip(BRect(0, bounds.bottom - (kStatusBarHeight - 1) - TWaveformStrip::kHeight,
-        bounds.right, bounds.bottom - kStatusBarHeight), &fDocument, &fFrontEnd, &fPeaksFeed);
+    // The strip sits between the list and the status bar.
+    float stripBottom = bounds.bottom - kStatusBarHeight;
+    fStrip = new TWaveformStrip(BRect(0, stripBottom - TWaveformStrip::kHeight + 1, bounds.right,
+        stripBottom), &fDocument, &fFrontEnd, &fPeaksFeed);
     AddChild(fStrip);
     fTagInputView->SetOnsets(&fPeaksFeed.Onsets());
     fFrontEnd.Start();

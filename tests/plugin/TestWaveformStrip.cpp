@@ -87,9 +87,9 @@ protected:
         BRect frame;
         TWaveformStrip* strip = Strip();
         if (strip != nullptr && editor->window->Lock()) {
-            BPoint leftTop = strip->ConvertToScreen(BPoint(0, 0)) - editor->window->Frame().LeftTop();
+            BPoint at = strip->ConvertToScreen(BPoint(0, 0)) - editor->window->Frame().LeftTop();
             BRect bounds = strip->Bounds();
-            frame = BRect(leftTop.x, leftTop.y, leftTop.x + bounds.Width(), leftTop.y + bounds.Height());
+            frame = BRect(at.x, at.y, at.x + bounds.Width(), at.y + bounds.Height());
             editor->window->Unlock();
         }
         return frame;
@@ -145,7 +145,8 @@ protected:
     // The column the play head shows at, -1 when it does not show.
     int32 PlayHead() const
     {
-        std::vector<float> heads = ColumnsIn(StripFrame().Height() / 2, TWaveformStrip::kHeadColour);
+        std::vector<float> heads
+            = ColumnsIn(StripFrame().Height() / 2, TWaveformStrip::kHeadColour);
         return heads.size() == 1 ? int32(heads[0]) : -1;
     }
 
@@ -239,7 +240,8 @@ TEST_F(WaveformStrip, AClickSeeksThereAndTheWheelShowsMoreTime)
     // Beside a mark as well as on one, a click without a drag seeks.
     for (int32 time : {5000, 2000}) {
         SCOPED_TRACE(time);
-        kit::harness::click(editor->window, BPoint(frame.left + Column(time) + 0.5f, frame.top + 30));
+        BPoint where(frame.left + Column(time) + 0.5f, frame.top + 30);
+        kit::harness::click(editor->window, where);
         EXPECT_TRUE(eventually([&] { return std::abs(PlayerPosition() - time) <= Scale() + 1; }))
             << PlayerPosition();
     }
@@ -395,8 +397,9 @@ TEST_F(SnappingOnTheSungDemo, StampsMoveToWhereEachLineIsSungOnlyWithSnappingOn)
     std::string path = editor->OpenInTagInput("sung.lrc", lyrics);
     ASSERT_TRUE(eventually([&] { return PeaksRead(); }, std::chrono::seconds(60)));
     // Once the waveform shows, the status bar no longer tells of its making.
-    EXPECT_TRUE(eventually([&] { return editor->StatusBar().find("Building") == std::string::npos; }))
-        << editor->StatusBar();
+    EXPECT_TRUE(eventually([&] {
+        return editor->StatusBar().find("Building") == std::string::npos;
+    })) << editor->StatusBar();
     EXPECT_FALSE(MenuMarked(kSnapping));
     EXPECT_TRUE(MenuMarked("T) Tools/W) Width of Snapping/±120 ms"));
     const std::vector<int32> starts = sung_demo::line_times();
