@@ -36,6 +36,18 @@ RunningHost::RunningHost(const Options& options)
         fLoopEnding.set_value();
     });
     eventually([this] { return Window() != nullptr; });
+    // The song that plays at once prerolls on the pipeline's threads; the test
+    // begins once it is under way (or has failed).
+    if (options.play && !options.songs.empty()) {
+        eventually([this] {
+            bool settled = false;
+            OnAppThread([&] {
+                const Playback& playback = fApp->GetPlayback();
+                settled = playback.IsReady() || playback.CurrentState() != Playback::kPlaying;
+            });
+            return settled;
+        });
+    }
 }
 
 RunningHost::~RunningHost()
