@@ -41,7 +41,7 @@ public:
     // How often the player is asked while it builds, or while it has not yet
     // begun with the song.
     static constexpr bigtime_t kBuildingInterval = 250000;
-    static constexpr bigtime_t kNotBegunInterval = 1000000;
+    static constexpr bigtime_t kNotBegunInterval = 500000;
     // An answer this late is taken for lost, and the player asked again.
     static constexpr bigtime_t kAnswerTimeout = 2000000;
 
