@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 #include <interface/ListView.h>
 
 #include "editor/EditViewInterface.h"
@@ -64,6 +65,9 @@ public:
     void RemoveWordTagsRqtd();
 
     bool IsWordTiming() const { return fMode == kModeWordTiming; }
+    // Where sounds start in the song now playing, for stamps that snap to
+    // them; not owned, null for none.
+    void SetOnsets(const std::vector<int32>* onsets) { fOnsets = onsets; }
 
 private:
     // The word-timing mode's keys; false for a key it leaves to the list.
@@ -78,4 +82,5 @@ private:
     Orbeat_FrontEnd* fPlayer;
     std::unique_ptr<TLyricsDocument> fOwnDocument;
     TLyricsDocument* fDocument;
+    const std::vector<int32>* fOnsets = nullptr;
 };
