@@ -3,6 +3,9 @@
 // - position to frame: a new playback position reaches the display's window,
 //   which moves the highlight, draws and presents; the time from the update to
 //   the presented frame (goal: p99 at most 16.7 ms, one frame at 60 Hz).
+// - wake-ups while open: the whole process, the host playing the demo song
+//   with nothing changing, with the display open against before it opened;
+//   what the display's own ticks add (the rest of the process as the floor).
 // - highlight error: the real host plays the demo song (into the discarding
 //   sink) and the display follows it with its own player client at the default
 //   timer (25 ms); each time the highlight moves on to the next line, the host's
@@ -19,9 +22,11 @@
 #include <list>
 #include <string>
 #include <support/OS.h>
+#include <unistd.h>
 
 #include "BenchHost.h"
 #include "Percentiles.h"
+#include "ThreadUsage.h"
 #include "displayer/VorlaneLyricsView.h"
 #include "displayer/VorlaneLyricsWin.h"
 #include "framework/LLT.h"
@@ -123,20 +128,66 @@ int32 shown_line(BWindow* window)
     return line;
 }
 
+// Through the player's own control, which tells its clients of the seek.
 void seek(bench::Host& host, int32 position)
 {
     host.App()->Lock();
-    host.App()->GetPlayback().Seek(position);
+    host.App()->SeekTo(position);
     host.App()->Unlock();
 }
+
+void write_lyrics()
+{
+    std::ofstream file(lyrics_fname(bench::demo_path().c_str()), std::ios::trunc);
+    for (const std::string& line : tagged_lines())
+        file << line << '\n';
+}
+
+struct Rates {
+    double wakeupsPerSecond = 0;
+    double cpuPercent = 0;
+};
+
+// This process over kMeasured of rest.
+Rates measure_rest()
+{
+    constexpr bigtime_t kMeasured = 3000000;
+    bench::ThreadUsage before = bench::usage_of(getpid());
+    bigtime_t start = system_time();
+    snooze(kMeasured);
+    bench::ThreadUsage after = bench::usage_of(getpid());
+    double seconds = double(system_time() - start) / 1e6;
+    return {double(after.switches - before.switches) / seconds,
+        double(after.runNanoseconds - before.runNanoseconds) / 1e7 / seconds};
+}
+
+void BM_DisplayWakeupsWhileOpen(benchmark::State& state)
+{
+    bench::Host host(true);
+    write_lyrics();
+    Rates closed, open;
+    for (auto _ : state) {
+        closed = measure_rest();
+        auto* window = new TVorlaneLyricsWin(TPref(), TLLT());
+        window->Show();
+        // Until the display has its song and lyrics.
+        snooze(1000000);
+        open = measure_rest();
+        window->Lock();
+        window->Quit();
+    }
+    state.counters["closed_wakeups_per_s"] = closed.wakeupsPerSecond;
+    state.counters["open_wakeups_per_s"] = open.wakeupsPerSecond;
+    state.counters["added_wakeups_per_s"] = open.wakeupsPerSecond - closed.wakeupsPerSecond;
+    state.counters["closed_cpu_percent"] = closed.cpuPercent;
+    state.counters["open_cpu_percent"] = open.cpuPercent;
+}
+BENCHMARK(BM_DisplayWakeupsWhileOpen)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void BM_DisplayHighlightError(benchmark::State& state)
 {
     bench::Host host(true);
-    std::ofstream file(lyrics_fname(bench::demo_path().c_str()), std::ios::trunc);
-    for (const std::string& line : tagged_lines())
-        file << line << '\n';
-    file.close();
+    write_lyrics();
     const Playback& playback = host.App()->GetPlayback();
     bench::Latencies errors;
     for (auto _ : state) {

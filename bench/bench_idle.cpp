@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "PrivateHome.h"
+#include "ThreadUsage.h"
 
 extern char** environ;
 
@@ -63,39 +64,6 @@ std::string write_song(const std::string& folder)
     return path;
 }
 
-struct Usage {
-    uint64_t switches = 0;
-    uint64_t runNanoseconds = 0;
-};
-
-uint64_t field_of(const fs::path& status, const std::string& name)
-{
-    std::ifstream in(status);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind(name, 0) == 0)
-            return std::strtoull(line.c_str() + name.size(), nullptr, 10);
-    }
-    return 0;
-}
-
-// Every context switch of every thread: each is a wake-up of that thread,
-// whether it slept by itself or was put aside.
-Usage usage_of(pid_t pid)
-{
-    Usage usage;
-    std::error_code error;
-    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-        usage.switches += field_of(task.path() / "status", "voluntary_ctxt_switches:");
-        usage.switches += field_of(task.path() / "status", "nonvoluntary_ctxt_switches:");
-        std::ifstream schedstat(task.path() / "schedstat");
-        uint64_t running = 0;
-        schedstat >> running;
-        usage.runNanoseconds += running;
-    }
-    return usage;
-}
-
 pid_t spawn(const std::vector<std::string>& arguments)
 {
     std::vector<char*> argv;
@@ -120,10 +88,10 @@ Rates measure(const std::vector<std::string>& arguments)
     if (pid < 0)
         return {};
     std::this_thread::sleep_for(kSettle);
-    Usage before = usage_of(pid);
+    bench::ThreadUsage before = bench::usage_of(pid);
     auto start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(kMeasured);
-    Usage after = usage_of(pid);
+    bench::ThreadUsage after = bench::usage_of(pid);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     kill(pid, SIGTERM);
     int status = 0;
@@ -139,6 +107,13 @@ void BM_IdleWhilePlaying(benchmark::State& state)
     if (!xvfb.IsRunning()) {
         state.SkipWithError("no Xvfb");
         return;
+    }
+    // Without the add-ons the player would be measured alone.
+    for (const char* addOn : {"/gen_VorlaneE.so", "/gen_VorlaneD.so"}) {
+        if (!fs::exists(std::string(ORBEAT_ADDONS) + addOn)) {
+            state.SkipWithError("the add-ons are not built");
+            return;
+        }
     }
     unsetenv("KIT_DISPLAY");
     setenv("ORBEAT_AUDIO", "none", 1);

@@ -1,6 +1,5 @@
 #include "displayer/VorlaneLyricsWin.h"
 
-#include <algorithm>
 #include <app/Message.h>
 #include <app/MessageRunner.h>
 #include <app/Messenger.h>
@@ -21,10 +20,6 @@ namespace {
 constexpr uint32 kMsgTick = 'Dltk';
 constexpr uint32 kMsgLyricsNodeChanged = 'Dlnm';
 constexpr bigtime_t kDefaultInterval = 25000;
-constexpr int32 kPlaying = 1;
-// Positions are carried forward between answers for at most this long, so that a
-// player that stops answering does not run the highlight on past the song.
-constexpr bigtime_t kLongestCarry = 500000;
 
 bigtime_t interval_of(const TPref& prefs)
 {
@@ -119,17 +114,12 @@ bool TVorlaneLyricsWin::QuitRequested()
     return false;
 }
 
-// Each tick takes the player's answer to the request of the tick before and asks
-// again, so an answer tells the position at about the time of that request.
+// Each tick carries the song's position on from the player's last answer; the
+// player tells of every change of its state by itself, so the client asks it
+// again only now and then.
 void TVorlaneLyricsWin::Tick()
 {
-    OrbeatInfo before = fPlayer->Info();
-    fPlayer->UpdateInfo();
-    bigtime_t now = system_time();
-    const OrbeatInfo& info = fPlayer->Info();
-    if (info.position != before.position || info.state != before.state)
-        fAnswerTime = fRequestTime;
-    fRequestTime = now;
+    fPlayer->RefreshInfo();
     if (fPlayer->CurrentPath() != fSong) {
         fSong = fPlayer->CurrentPath();
         fLyricsPath = fSong.empty() ? std::string() : lyrics_fname(fSong.c_str());
@@ -138,17 +128,14 @@ void TVorlaneLyricsWin::Tick()
     if (fPreviewChanged)
         ShowLyrics();
     if (fLyricsShown)
-        fView->SetPosition(Position(now));
+        fView->SetPosition(Position());
 }
 
-// The player's position carried forward to now while it plays, so that the
-// highlight moves on at the first tick after a tag, not a whole answer later.
-int32 TVorlaneLyricsWin::Position(bigtime_t now) const
+// The song time the user hears now, as the editor marks the line being sung.
+int32 TVorlaneLyricsWin::Position() const
 {
-    const OrbeatInfo& info = fPlayer->Info();
-    if (info.state != kPlaying || fAnswerTime == 0)
-        return info.position;
-    return info.position + int32(std::min(now - fAnswerTime, kLongestCarry) / 1000);
+    const PlaybackClock& clock = fPlayer->Clock();
+    return clock.known ? clock.HeardAt(system_time()) : fPlayer->Info().position;
 }
 
 void TVorlaneLyricsWin::Reload()
@@ -171,7 +158,7 @@ void TVorlaneLyricsWin::ShowLyrics()
     fPreviewChanged = false;
     if (!fSong.empty() && fPreview.IsActive() && fPreview.Path() == fLyricsPath) {
         fView->SetLyrics(fPreview.Lines());
-        fView->SetPosition(Position(system_time()));
+        fView->SetPosition(Position());
         fLyricsShown = true;
         return;
     }
@@ -182,7 +169,7 @@ void TVorlaneLyricsWin::ShowLyrics()
     if (!fSong.empty() && entry.GetRef(&ref) == B_OK
         && load_lyrics(ref, &lines, &crType, &encoding, fPrefs.readEncoding)) {
         fView->SetLyrics(lines);
-        fView->SetPosition(Position(system_time()));
+        fView->SetPosition(Position());
         fLyricsShown = true;
     } else {
         ShowNotice();

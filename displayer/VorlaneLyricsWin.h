@@ -14,8 +14,8 @@ class Orbeat_FrontEnd;
 class TNodeMonitorHandler;
 class TVorlaneLyricsView;
 
-// The window that plays the lyrics back: at every timer tick ("MTmI") it asks
-// the host player for its position and song and moves the highlight. It finds
+// The window that plays the lyrics back: at every timer tick ("MTmI") it takes
+// the host player's position and song from its client and moves the highlight. It finds
 // the song's lyrics file as the editor does and reads it when the song changes
 // and whenever the node monitor reports that the file was written, replaced,
 // created or removed. While the editor has that file open, it shows the
@@ -36,7 +36,7 @@ public:
 
 private:
     void Tick();
-    int32 Position(bigtime_t now) const;
+    int32 Position() const;
     void Reload();
     // The editor's lines when they are this song's lyrics, else the file's.
     void ShowLyrics();
@@ -59,6 +59,4 @@ private:
     // The editor's lines changed since they were shown; they are shown again
     // at the next tick, so that a burst of changes costs one showing.
     bool fPreviewChanged = false;
-    bigtime_t fRequestTime = 0; // when the last request for an answer went out
-    bigtime_t fAnswerTime = 0;  // when the request of the answer held went out
 };

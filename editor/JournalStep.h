@@ -25,9 +25,10 @@ enum class TStepKind : uint8 {
     WordStamp,
     WordNudge,
     RemoveWordTags,
+    Retime,
 };
 
-constexpr uint8 kStepKindCount = uint8(TStepKind::RemoveWordTags) + 1;
+constexpr uint8 kStepKindCount = uint8(TStepKind::Retime) + 1;
 
 using TLineVector = std::vector<std::string>;
 

@@ -1,5 +1,6 @@
 #include "editor/TagInputView.h"
 
+#include <algorithm>
 #include <app/AppDefs.h>
 #include <app/Clipboard.h>
 #include <app/Message.h>
@@ -9,6 +10,7 @@
 #include "editor/EditViewAppearance.h"
 #include "editor/LineTagEdit.h"
 #include "editor/LyricsDocument.h"
+#include "editor/OnsetSnap.h"
 #include "editor/TagInputItem.h"
 #include "editor/UserDelay.h"
 #include "editor/WordTimingEdit.h"
@@ -278,8 +280,10 @@ void TTagInputView::InputTagRqtd(bigtime_t pressed)
         return;
     std::string text(fDocument->LineAt(index));
     int32 heard = fPlayer->HeardAt(heard_moment(*fPlayer, pressed));
-    TTagEditResult result = stamp_line_tag(&text, index, heard, gPref->timeOffset,
-        fMode == kModeTagInputExt, chosen_separator());
+    TOnsetSnap snap = snap_stamp(fOnsets, std::max(0, heard + gPref->timeOffset));
+    TTagEditResult result = stamp_line_tag(&text, index, snap.time, 0, fMode == kModeTagInputExt,
+        chosen_separator());
+    add_snap_text(&result.status, snap);
     fDocument->Change(TStepKind::Stamp, index, index, 1, {std::move(text)});
     if (index + 1 < CountItems()) {
         Select(index + 1);
@@ -351,8 +355,9 @@ void TTagInputView::StampWordRqtd()
         return;
     std::string text(fDocument->LineAt(index));
     int32 heard = fPlayer->HeardAt(heard_moment(*fPlayer, PressTime()));
-    TWordStampResult result
-        = stamp_next_word(&text, index, heard, gPref->timeOffset, chosen_separator());
+    TOnsetSnap snap = snap_stamp(fOnsets, std::max(0, heard + gPref->timeOffset));
+    TWordStampResult result = stamp_next_word(&text, index, snap.time, 0, chosen_separator());
+    add_snap_text(&result.edit.status, snap);
     if (result.edit.applied)
         fDocument->Change(TStepKind::WordStamp, index, index, 1, {std::move(text)});
     // On a line with no word left to time, Space only moves the selection on.

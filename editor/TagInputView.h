@@ -66,6 +66,9 @@ public:
     void RemoveWordTagsRqtd();
 
     bool IsWordTiming() const { return fMode == kModeWordTiming; }
+    // Where sounds start in the song now playing, for stamps that snap to
+    // them; not owned, null for none.
+    void SetOnsets(const std::vector<int32>* onsets) { fOnsets = onsets; }
 
 private:
     // The word-timing mode's keys; false for a key it leaves to the list.
@@ -83,4 +86,5 @@ private:
     TLyricsDocument* fDocument;
     // The blocks rows made many at a time live in, until the rows all go.
     std::vector<std::unique_ptr<TTagInputItem[]>> fRowBlocks;
+    const std::vector<int32>* fOnsets = nullptr;
 };

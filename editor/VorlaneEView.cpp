@@ -26,6 +26,7 @@
 #include "editor/LineTagEdit.h"
 #include "editor/PlaybackControl.h"
 #include "editor/TagInputView.h"
+#include "editor/WaveformStrip.h"
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
 #include "framework/NextMsg.h"
@@ -125,6 +126,7 @@ TVorlaneEView::TVorlaneEView(BRect frame)
     : TTVLView(frame, "VorlaneEditorView", B_FOLLOW_ALL, B_WILL_DRAW | B_FRAME_EVENTS),
       fRecovery(&fDocument, TRecoveryFolder::DefaultPath()),
       fFrontEnd(false, kPlayerPollInterval),
+      fPeaksFeed(&fFrontEnd),
       fPlayback(&fFrontEnd, &fDocument)
 {
     fDocument.SetListener(&fRecovery);
@@ -141,6 +143,12 @@ TVorlaneEView::TVorlaneEView(BRect frame)
         bounds.right - kEditRightMargin, bounds.bottom + 1), "StatusBar", "",
         B_FOLLOW_LEFT | B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM, B_WILL_DRAW);
     AddChild(fStatusBar);
+    // The strip sits between the list and the status bar.
+    float stripBottom = bounds.bottom - kStatusBarHeight;
+    fStrip = new TWaveformStrip(BRect(0, stripBottom - TWaveformStrip::kHeight + 1, bounds.right,
+        stripBottom), &fDocument, &fFrontEnd, &fPeaksFeed);
+    AddChild(fStrip);
+    fTagInputView->SetOnsets(&fPeaksFeed.Onsets());
     fFrontEnd.Start();
 }
 
@@ -149,6 +157,10 @@ TVorlaneEView::~TVorlaneEView()
     // The shown edit view leaves the scroll view, which would delete it as a
     // child; this view owns both.
     fScrollView->SetTarget(nullptr);
+    // The strip leaves the document before the document goes with this view's
+    // members.
+    RemoveChild(fStrip);
+    delete fStrip;
 }
 
 void TVorlaneEView::AttachedToWindow()
@@ -255,6 +267,11 @@ void TVorlaneEView::MessageReceived(BMessage* message)
     case kMsgChangeRate:
         PlaybackRqtd(message);
         break;
+    case kMsgToggleStrip:
+    case kMsgToggleSnap:
+    case kMsgSetSnapWindow:
+        StripSettingsRqtd(message);
+        break;
     default:
         TTVLView::MessageReceived(message);
         break;
@@ -305,6 +322,7 @@ status_t TVorlaneEView::SetMode(long mode)
     fCurEditView->ResizeTo(scrollBounds.right - kScrollInset, scrollBounds.bottom - kScrollInset);
     fCurEditView->MakeFocus();
     fCurEditIntf->SetMode(mode);
+    LayOutStrip();
     SetStatBarStr(fCurEditIntf->DefaultStatBarStr().c_str());
     if (Window() != nullptr) {
         BMessage changed(kMsgModeChanged);
@@ -342,8 +360,49 @@ void TVorlaneEView::RefreshOrbeatInfoRqtd()
 {
     fFrontEnd.RefreshInfo();
     UpdateSongTagsState();
+    if (fPeaksFeed.Refresh(fStrip))
+        fStrip->PeaksChanged();
     ShowPlayback();
+    // After the status bar, which draws at once: the strip's columns draw
+    // with the next update on their own.
+    fStrip->PlayHeadAt(fFrontEnd.Clock().HeardAt(system_time()));
     NoteControls();
+}
+
+void TVorlaneEView::LayOutStrip()
+{
+    bool shown = gExitState->showStrip && fCurEditView != fFreeEditView.get();
+    if (shown != fStripShown) {
+        fStripShown = shown;
+        if (shown)
+            fStrip->Show();
+        else
+            fStrip->Hide();
+    }
+    BRect frame = fScrollView->Frame();
+    float bottom = shown ? fStrip->Frame().top - 1 : fStatusBar->Frame().top + 1;
+    fScrollView->ResizeTo(frame.Width(), std::max(0.0f, bottom - frame.top));
+}
+
+void TVorlaneEView::StripSettingsRqtd(BMessage* message)
+{
+    int32 window = 0;
+    switch (message->what) {
+    case kMsgToggleStrip:
+        gExitState->showStrip = !gExitState->showStrip;
+        LayOutStrip();
+        break;
+    case kMsgToggleSnap:
+        gExitState->snapToOnsets = !gExitState->snapToOnsets;
+        break;
+    case kMsgSetSnapWindow:
+        if (message->FindInt32("Window", &window) != B_OK || window <= 0
+            || window > TExitState::kMaxSnapWindow)
+            return;
+        gExitState->snapWindow = window;
+        break;
+    }
+    Window()->PostMessage(kMsgStripSettingsChanged);
 }
 
 std::string TVorlaneEView::TaggableSong() const
@@ -421,6 +480,9 @@ void TVorlaneEView::ShowPlayback()
 {
     fTagInputView->SetSungLine(fPlayback.SungLine());
     std::string text = fPlayback.PlaybackText().Compose(*gLLT);
+    std::string building = fPeaksFeed.StatusText().Compose(*gLLT);
+    if (!building.empty())
+        text += (text.empty() ? "" : "   ") + building;
     if (text == fPlaybackText)
         return;
     fPlaybackText = text;
@@ -496,7 +558,7 @@ void TVorlaneEView::ShowStep(const char* done, const TJournalStep& step)
         "StepName_Remove_Tag", "StepName_Shift", "StepName_Convert", "StepName_Delete_All",
         "StepName_Typing", "StepName_Deleting", "StepName_Cut", "StepName_Paste", "StepName_Drop",
         "StepName_Replace_All", "StepName_Word_Stamp", "StepName_Word_Nudge",
-        "StepName_Remove_Word_Tags"};
+        "StepName_Remove_Word_Tags", "StepName_Retime"};
     int32 line = std::clamp(step.Line(), 0, std::max(fDocument.CountLines() - 1, 0));
     fCurEditIntf->SetCurLine(line);
     TLangText text;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <interface/Alert.h>
+#include <interface/Font.h>
 #include <storage/Entry.h>
 #include <storage/Path.h>
 #include <utility>
@@ -20,18 +21,33 @@
 #include "player/OrbeatProtocol.h"
 #include "player/PeakFile.h"
 
+namespace {
+
+// The first text measured in a process loads the system's font configuration,
+// which takes about as long as making the pipeline; measuring one on a thread
+// of its own has both done by the time the window lays out its labels.
+void load_fonts()
+{
+    BFont font(be_plain_font);
+    font.StringWidth("Orbeat");
+}
+
+} // namespace
+
 OrbeatApplication::OrbeatApplication()
     : BApplication(kOrbeatSignature),
+      fFontLoader(load_fonts),
       fFrontEnd(std::make_unique<FrontEndHandler>(this, &fPeaks)),
       fPlaylistHandler(std::make_unique<PlaylistHandler>(&fPlaylist))
 {
     AddHandler(fFrontEnd.get());
     AddHandler(fPlaylistHandler.get());
-    fPlayback.WatchEnd(BMessenger(this), kCmdSongEnded);
+    fPlayback.Watch(BMessenger(this), kCmdSongEnded, kCmdSongReady);
 }
 
 OrbeatApplication::~OrbeatApplication()
 {
+    fFontLoader.join();
     fPlugins.UnloadAll();
     RemoveHandler(fFrontEnd.get());
     RemoveHandler(fPlaylistHandler.get());
@@ -65,13 +81,14 @@ void OrbeatApplication::ReadyToRun()
     fWindow = new OrbeatWindow();
     fWindow.load()->Show();
     // The add-ons first: their windows build on their own threads while the
-    // pipeline opens the song here.
+    // pipeline prerolls the song on its own; this thread is free meanwhile to
+    // answer the add-ons' clients.
     LoadAddOns();
     if (fPlaylist.Count() > 0) {
         fPlaylist.SetCurrent(0);
         if (fPlayOnStart)
             PlayEntry(0);
-        else if (!OpenSong(fPlaylist.At(0)->path))
+        else if (!fPlayback.Open(fPlaylist.At(0)->path))
             Report(fPlaylist.At(0)->path, "cannot be played");
     }
     SendStatus();
@@ -133,7 +150,10 @@ void OrbeatApplication::MessageReceived(BMessage* message)
             SendStatus();
         break;
     case kCmdSongEnded:
-        SongEnded();
+        SongEnded(message);
+        break;
+    case kCmdSongReady:
+        SongReady();
         break;
     case kCmdQuit:
         UserQuitRequested();
@@ -248,7 +268,7 @@ bool OrbeatApplication::PlayEntry(int32 index)
     // The file may have changed since it joined the list; a pipe put in its
     // place would hold playback, and the whole player with it, in its open.
     std::string problem = song_file::problem(entry->path);
-    bool playing = problem.empty() && OpenSong(entry->path) && fPlayback.Play();
+    bool playing = problem.empty() && fPlayback.Open(entry->path) && fPlayback.Play();
     if (playing) {
         entry->played = true;
         entry->time = fPlayback.Length();
@@ -307,15 +327,6 @@ void OrbeatApplication::EndClicks()
     SendStatus();
 }
 
-// Opens the song for playback and starts building its peaks beside it.
-bool OrbeatApplication::OpenSong(const std::string& path)
-{
-    if (!fPlayback.Open(path))
-        return false;
-    fPeaks.Start(path);
-    return true;
-}
-
 void OrbeatApplication::HelloReceived(BMessage* message)
 {
     if (!fAnswering)
@@ -334,7 +345,7 @@ void OrbeatApplication::Step(int32 delta)
     PlayEntry(((fPlaylist.Current() + delta) % count + count) % count);
 }
 
-void OrbeatApplication::SongEnded()
+void OrbeatApplication::SongEnded(BMessage* message)
 {
     // The end of the clicks is no end of the user's song.
     if (fClicks.Active()) {
@@ -342,8 +353,29 @@ void OrbeatApplication::SongEnded()
         SendStatus();
         return;
     }
+    // A song that fails before it is ready was never played.
+    bool failed = false;
+    message->FindBool(Playback::kFailedField, &failed);
+    Playlist::Entry* entry = fPlaylist.At(fPlaylist.Current());
+    if (failed && entry != nullptr && entry->path == fPlayback.Path()) {
+        entry->played = false;
+        Report(entry->path, "cannot be played");
+    }
     if (fPlayback.PollEnded() && fPlaylist.Current() + 1 < fPlaylist.Count())
         Step(1);
+    SendStatus();
+}
+
+// The song's length is known from here on, and the clients learn it with the
+// position that now runs. Its peaks are decoded from here on, so that their
+// decode does not compete with the song's own start.
+void OrbeatApplication::SongReady()
+{
+    Playlist::Entry* entry = fPlaylist.At(fPlaylist.Current());
+    if (entry != nullptr && entry->played && entry->path == fPlayback.Path())
+        entry->time = fPlayback.Length();
+    if (!fClicks.Active())
+        fPeaks.Start(fPlayback.Path());
     SendStatus();
 }
 

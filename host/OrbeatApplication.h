@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "host/ClickSession.h"
 #include "host/PeakBuilder.h"
@@ -77,10 +78,12 @@ private:
     void Report(const std::string& path, const std::string& problem);
     void LoadAddOns();
     void Step(int32 delta);
-    void SongEnded();
+    void SongEnded(BMessage* message);
+    void SongReady();
     void SendStatus();
-    bool OpenSong(const std::string& path);
 
+    // Started first, so that the fonts load while the pipeline is made.
+    std::thread fFontLoader;
     Playlist fPlaylist;
     Playback fPlayback;
     PeakBuilder fPeaks;

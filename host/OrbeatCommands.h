@@ -14,7 +14,8 @@ enum : uint32 {
     kCmdPluginAbout = 'Oabt',  // "index": the add-on
     kCmdPluginPrefs = 'Oprf',  // "index": the add-on
     kCmdPluginUnload = 'Ounl', // "index": the add-on
-    kCmdSongEnded = 'Oend',    // from the pipeline: the song reached its end
+    kCmdSongEnded = 'Oend',    // from the pipeline: the song reached its end (see Playback::Watch)
+    kCmdSongReady = 'Ordy',    // from the pipeline: the song opened last has prerolled
     kCmdStatus = 'Osta',       // to the window: what it shows (see PlayerStatus)
     kCmdActivate = 'Oact',     // from a second start of the player: bring the window forward
     kCmdQuit = 'Oqut',         // the user's quit: the add-ons are asked first

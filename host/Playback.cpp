@@ -123,28 +123,51 @@ Playback::~Playback()
     gst_object_unref(fPipeline);
 }
 
-void Playback::WatchEnd(const BMessenger& target, uint32 what)
+void Playback::Watch(const BMessenger& target, uint32 ended, uint32 ready)
 {
     if (fPipeline == nullptr)
         return;
-    fEndTarget = target;
-    fEndWhat = what;
+    fTarget = target;
+    fEndedWhat = ended;
+    fReadyWhat = ready;
     GstBus* bus = gst_element_get_bus(fPipeline);
     gst_bus_set_sync_handler(bus,
         [](GstBus*, GstMessage* message, gpointer self) {
-            if ((GST_MESSAGE_TYPE(message) & (GST_MESSAGE_EOS | GST_MESSAGE_ERROR)) != 0)
-                static_cast<Playback*>(self)->EndReached();
+            static_cast<Playback*>(self)->BusMessage(message);
             return GST_BUS_PASS;
         },
         this, nullptr);
     gst_object_unref(bus);
 }
 
-void Playback::EndReached()
+// On the pipeline's threads, as each message is posted.
+void Playback::BusMessage(GstMessage* message)
 {
-    fEndSeen = true;
-    BMessage ended(fEndWhat);
-    fEndTarget.SendMessage(&ended, static_cast<BHandler*>(nullptr), 0);
+    switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_EOS:
+    case GST_MESSAGE_ERROR:
+        fEndSeen = true;
+        Notify(fEndedWhat, fOpening.exchange(false));
+        break;
+    case GST_MESSAGE_ASYNC_DONE:
+        // Every flushing seek ends in one as well; only the first after an
+        // open tells that the song is ready.
+        if (GST_MESSAGE_SRC(message) == GST_OBJECT(fPipeline) && fOpening.exchange(false)) {
+            fReady = true;
+            Notify(fReadyWhat);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Playback::Notify(uint32 what, bool failed)
+{
+    BMessage notice(what);
+    if (failed)
+        notice.AddBool(kFailedField, true);
+    fTarget.SendMessage(&notice, static_cast<BHandler*>(nullptr), 0);
 }
 
 bool Playback::Open(const std::string& path)
@@ -156,25 +179,39 @@ bool Playback::Open(const std::string& path)
         return false;
     gst_element_set_state(fPipeline, GST_STATE_NULL);
     fEndSeen = false;
+    fReady = false;
     fState = kStopped;
     fPath = path;
     fLength = 0;
     g_object_set(fPipeline, "uri", uri.c_str(), nullptr);
-    if (!ChangeState(GST_STATE_PAUSED)) {
+    fOpening = true;
+    GstStateChangeReturn result = gst_element_set_state(fPipeline, GST_STATE_PAUSED);
+    if (result == GST_STATE_CHANGE_FAILURE) {
+        fOpening = false;
         gst_element_set_state(fPipeline, GST_STATE_NULL);
         fPath.clear();
         return false;
     }
     fState = kPaused;
-    fLength = QueryLength();
-    if (fRate != 1.0)
+    // A pipeline that had nothing to preroll is ready at once.
+    if (result != GST_STATE_CHANGE_ASYNC && fOpening.exchange(false)) {
+        fReady = true;
+        Notify(fReadyWhat);
+    }
+    if (fRate != 1.0) {
+        // The length is asked while the pipeline still answers in the song's
+        // own time.
+        WaitForState();
+        fLength = QueryLength();
         SeekAt(0, fRate);
+    }
     return true;
 }
 
 bool Playback::Play()
 {
-    if (fPath.empty() || !ChangeState(GST_STATE_PLAYING))
+    if (fPath.empty()
+        || gst_element_set_state(fPipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
         return false;
     fState = kPlaying;
     return true;
@@ -221,13 +258,15 @@ bool Playback::SetRate(double rate)
 
 bool Playback::SeekAt(int32 milliseconds, double rate, bool wait)
 {
+    // A song still prerolling cannot be sought yet.
+    WaitForState();
     bool sought = gst_element_seek(fPipeline, rate, GST_FORMAT_TIME,
         GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), GST_SEEK_TYPE_SET,
         gint64(milliseconds) * GST_MSECOND, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
     // A flushing seek completes asynchronously; wait for it so that the next
     // position query already answers from the new place.
     if (wait)
-        gst_element_get_state(fPipeline, nullptr, nullptr, kStateTimeout);
+        WaitForState();
     return sought;
 }
 
@@ -287,6 +326,11 @@ bool Playback::PollEnded()
     if (ended)
         Stop();
     return ended;
+}
+
+void Playback::WaitForState()
+{
+    gst_element_get_state(fPipeline, nullptr, nullptr, kStateTimeout);
 }
 
 bool Playback::ChangeState(int gstState)

@@ -6,6 +6,7 @@
 #include <support/SupportDefs.h>
 
 typedef struct _GstElement GstElement;
+typedef struct _GstMessage GstMessage;
 
 // Plays one song at a time through a GStreamer playbin. The position it reports
 // is the pipeline's own position query, so it is what the user hears: the sink
@@ -25,8 +26,15 @@ public:
     Playback(const Playback&) = delete;
     Playback& operator=(const Playback&) = delete;
 
-    // Loads the song, paused at its start; false when it cannot be played.
+    // Loads the song, paused at its start, and leaves it to preroll on the
+    // pipeline's own threads: false only when it cannot even begin to. Until
+    // it is ready its position and length are 0; the watcher hears when it is
+    // ready, and when it has failed. A song at another rate than 1 starts from
+    // a seek that sets it, which waits for the preroll.
     bool Open(const std::string& path);
+    // Whether the song opened last has prerolled.
+    bool IsReady() const { return fReady; }
+    // Starts playing without waiting for the song to be ready.
     bool Play();
     bool Pause();
     void Stop();
@@ -55,18 +63,24 @@ public:
     // Handles what the pipeline reported since the last call; true when the song
     // has reached its end.
     bool PollEnded();
-    // Has a message what sent to target when the song reaches its end or fails,
-    // from the pipeline's own thread, so that nobody needs to ask in between.
-    void WatchEnd(const BMessenger& target, uint32 what);
+    // Has a message ended sent to target when the song reaches its end or
+    // fails (with kFailedField true when it failed before it was ready), and
+    // ready when the song opened last is ready, from the pipeline's own
+    // threads, so that nobody needs to ask in between.
+    void Watch(const BMessenger& target, uint32 ended, uint32 ready);
+    static constexpr const char* kFailedField = "failed";
 
 private:
     void Build(GstElement* audioSink);
     bool ChangeState(int gstState);
+    // Waits for a change of state under way, such as the preroll of a song.
+    void WaitForState();
     // A flushing seek to the song time that also sets the rate, waited for
     // unless wait is false.
     bool SeekAt(int32 milliseconds, double rate, bool wait = true);
     int32 QueryLength() const;
-    void EndReached();
+    void BusMessage(GstMessage* message);
+    void Notify(uint32 what, bool failed = false);
 
     GstElement* fPipeline = nullptr;
     std::string fPath;
@@ -77,9 +91,13 @@ private:
     // tempo element answers in stretched time at another one).
     mutable int32 fLength = 0;
     double fRate = 1.0;
-    BMessenger fEndTarget;
-    uint32 fEndWhat = 0;
+    BMessenger fTarget;
+    uint32 fEndedWhat = 0;
+    uint32 fReadyWhat = 0;
     // Set on the pipeline's thread as the end is reported, before the bus has
     // queued the message, so that a notice handled at once still sees it.
     std::atomic<bool> fEndSeen{false};
+    // From Open until the song has prerolled or failed.
+    std::atomic<bool> fOpening{false};
+    std::atomic<bool> fReady{false};
 };

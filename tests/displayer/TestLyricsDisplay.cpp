@@ -66,6 +66,37 @@ BWindow* open_display(RunningHost& host)
     return clicked == B_OK ? harness::find_window("Lyrics", 3000000) : nullptr;
 }
 
+int32 shown_line(BWindow* window)
+{
+    if (!window->Lock())
+        return -2;
+    int32 line = lyrics_view(window)->CurrentLine();
+    window->Unlock();
+    return line;
+}
+
+int32 song_position(RunningHost& host)
+{
+    int32 position = 0;
+    host.OnAppThread([&] { position = host.App()->GetPlayback().Position(); });
+    return position;
+}
+
+// Waits for the display to move on from the line it shows, and returns the
+// player's position at that moment, or -1 when it does not move on.
+int32 position_when_it_moves_on(RunningHost& host, BWindow* window)
+{
+    int32 from = shown_line(window);
+    int32 position = -1;
+    eventually([&] {
+        if (shown_line(window) == from)
+            return false;
+        position = song_position(host);
+        return true;
+    });
+    return position;
+}
+
 // Writes the file as a safe save does: a new file beside it, renamed onto it.
 void replace_lyrics(const std::string& path, const std::string& text)
 {
@@ -90,7 +121,7 @@ TEST(LyricsDisplay, HighlightsThePassedLineFollowsSeeksAndRereadsTheFileWhenItCh
         int32 line;
     } kSeeks[] = {{500, 0}, {3999, 0}, {4000, 2}, {5000, 2}, {9000, 3}, {3999, 0}};
     for (const auto& seek : kSeeks) {
-        host.OnAppThread([&] { host.App()->GetPlayback().Seek(seek.position); });
+        host.OnAppThread([&] { host.App()->SeekTo(seek.position); });
         EXPECT_TRUE(shows_line(window, seek.line)) << seek.position;
     }
     // The highlighted line is drawn in the middle, in the current-line colours.
@@ -123,12 +154,12 @@ TEST(LyricsDisplay, FollowsTheHostToTheNextSong)
     RunningHost host({{song, next}, {test::displayer_addon()}, false});
     BWindow* window = open_display(host);
     ASSERT_NE(window, nullptr);
-    host.OnAppThread([&] { host.App()->GetPlayback().Seek(1500); });
+    host.OnAppThread([&] { host.App()->SeekTo(1500); });
     EXPECT_TRUE(shows_line(window, 0));
 
     ASSERT_EQ(harness::choose_menu_item(host.Window(), "Playback/Next"), B_OK);
     ASSERT_EQ(harness::wait_for_idle(), B_OK);
-    host.OnAppThread([&] { host.App()->GetPlayback().Seek(1500); });
+    host.OnAppThread([&] { host.App()->SeekTo(1500); });
     EXPECT_TRUE(shows_line(window, 1));
 }
 
@@ -144,7 +175,7 @@ TEST(LyricsDisplay, FollowsTheEditorsUnsavedStampsWordByWordAndTheFileOnceTheEdi
     ASSERT_NE(editor.window, nullptr);
     BWindow* window = open_display(host);
     ASSERT_NE(window, nullptr);
-    host.OnAppThread([&] { host.App()->GetPlayback().Seek(5000); });
+    host.OnAppThread([&] { host.App()->SeekTo(5000); });
     EXPECT_TRUE(shows_line(window, 0));
 
     // A stamp the editor has not saved shows at once.
@@ -158,7 +189,7 @@ TEST(LyricsDisplay, FollowsTheEditorsUnsavedStampsWordByWordAndTheFileOnceTheEdi
         int32 position, line, word;
     } kWords[] = {{9500, 2, 0}, {10500, 2, 1}, {6000, 1, -1}};
     for (const auto& at : kWords) {
-        host.OnAppThread([&] { host.App()->GetPlayback().Seek(at.position); });
+        host.OnAppThread([&] { host.App()->SeekTo(at.position); });
         EXPECT_TRUE(shows_word(window, at.line, at.word)) << at.position;
     }
 
@@ -167,4 +198,41 @@ TEST(LyricsDisplay, FollowsTheEditorsUnsavedStampsWordByWordAndTheFileOnceTheEdi
     ASSERT_NE(harness::find_alert(), nullptr);
     ASSERT_EQ(harness::answer_alert('n'), B_OK);
     EXPECT_TRUE(shows_line(window, 0));
+}
+
+TEST(LyricsDisplay, MovesOnAtTheTagsTimeWhilePlayingAndStandsStillWhilePaused)
+{
+    std::string song = RunningHost::DemoSong();
+    std::ofstream(lyrics_fname(song.c_str())) << "[00:00:00]first\n[00:02:00]second\n[00:02:60]third\n";
+    RunningHost host({{song}, {test::displayer_addon()}, true});
+    BWindow* window = open_display(host);
+    ASSERT_NE(window, nullptr);
+    // Early by a tick at most; late by no more than a loaded machine takes to
+    // draw, well short of the client's occasional asking again.
+    constexpr int32 kEarly = 60;
+    constexpr int32 kLate = 500;
+
+    // Sought to just before a tag while playing, the display shows the line
+    // sought into and moves on as the song reaches the tag.
+    host.OnAppThread([&] { host.App()->SeekTo(1700); });
+    ASSERT_TRUE(shows_line(window, 0));
+    int32 reached = position_when_it_moves_on(host, window);
+    EXPECT_EQ(shown_line(window), 1);
+    EXPECT_GE(reached, 2000 - kEarly);
+    EXPECT_LE(reached, 2000 + kLate);
+
+    // Paused just before the next tag, it stays on its line.
+    host.OnAppThread([&] {
+        host.App()->PlayPause();
+        host.App()->SeekTo(2550);
+    });
+    ASSERT_TRUE(shows_line(window, 1));
+    EXPECT_FALSE(eventually([&] { return shown_line(window) != 1; }, std::chrono::milliseconds(400)));
+
+    // Played on, it moves on at the tag.
+    host.OnAppThread([&] { host.App()->PlayPause(); });
+    reached = position_when_it_moves_on(host, window);
+    EXPECT_EQ(shown_line(window), 2);
+    EXPECT_GE(reached, 2600 - kEarly);
+    EXPECT_LE(reached, 2600 + kLate);
 }

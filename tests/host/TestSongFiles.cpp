@@ -36,7 +36,45 @@ std::string notice_of(BWindow* window)
     return text;
 }
 
+// A WAV file whose header names a sound format that no decoder knows: it
+// looks like a song to the playlist, and fails only as the player opens it.
+std::string write_undecodable_song(const std::string& path)
+{
+    auto u32 = [](uint32 v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [](uint16 v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
+    std::string format = u16(0x7777) + u16(2) + u32(44100) + u32(44100 * 4) + u16(4) + u16(16);
+    std::string sound(16000, '\x01');
+    std::string body = "WAVEfmt " + u32(uint32(format.size())) + format + "data"
+        + u32(uint32(sound.size())) + sound;
+    std::ofstream(path, std::ios::binary) << "RIFF" << u32(uint32(body.size())) << body;
+    return path;
+}
+
 } // namespace
+
+TEST(SongFiles, ASongThatFailsAsItOpensIsReportedAndTheNextOnePlays)
+{
+    std::string bad = write_undecodable_song(test::temp_root() + "/undecodable.wav");
+    testing::internal::CaptureStderr();
+    test::RunningHost host({{bad, test::RunningHost::DemoSong()}, {}, true});
+    EXPECT_TRUE(test::eventually([&] {
+        return notice_of(host.Window()).find("\"undecodable.wav\" cannot be played")
+            != std::string::npos;
+    })) << notice_of(host.Window());
+    EXPECT_TRUE(test::eventually([&] {
+        int32 current = -1;
+        bool played = true;
+        Playback::State state = Playback::kStopped;
+        host.OnAppThread([&] {
+            current = host.App()->GetPlaylist().Current();
+            played = host.App()->GetPlaylist().At(0)->played;
+            state = host.App()->GetPlayback().CurrentState();
+        });
+        return current == 1 && !played && state == Playback::kPlaying;
+    }));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(bad + " cannot be played"),
+        std::string::npos);
+}
 
 TEST(SongFiles, WhatCannotBePlayedIsReportedAndLeftOutOfThePlaylist)
 {

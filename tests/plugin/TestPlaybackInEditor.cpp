@@ -12,6 +12,7 @@
 #include <string>
 
 #include "EditorDriver.h"
+#include "EditorWindowSupport.h"
 #include "common/Eventually.h"
 #include "common/TempHome.h"
 #include "editor/TagInputView.h"
@@ -33,19 +34,9 @@ namespace {
 
 constexpr const char* kLyrics = "[00:02:00]first\nsecond\n[00:06:50]third\n[00:09:00]fourth\n";
 
-// The editor has run before, so it does not open the playing song's lyrics by
-// itself in place of those the test opens.
-void as_after_a_first_run()
-{
-    std::string folder = test::temp_root() + "/config/TOVALI/VorlaneE";
-    std::filesystem::create_directories(folder);
-    TExitState state;
-    EXPECT_TRUE(state.Save(BEntry((folder + "/VorlaneE_ExitStates.arc").c_str())));
-}
-
 RunningHost::Options with_editor(bool controls = true)
 {
-    as_after_a_first_run();
+    test::as_after_a_first_run();
     RunningHost::Options options{{RunningHost::DemoSong()}, {test::editor_addon()}, false};
     options.controls = controls;
     return options;

@@ -1,0 +1,119 @@
+#include "editor/SongPeaksFeed.h"
+
+#include <app/AppDefs.h>
+#include <app/Message.h>
+#include <app/Messenger.h>
+#include <support/OS.h>
+
+#include "player/OrbeatFE_Receiver.h"
+#include "player/OrbeatProtocol.h"
+#include "player/Orbeat_FrontEnd.h"
+#include "player/PeakFile.h"
+
+namespace {
+
+// The player's answer states.
+enum : int32 { kPeaksNone = 0, kPeaksBuilding = 1, kPeaksReady = 2, kPeaksFailed = 3 };
+
+} // namespace
+
+TSongPeaksFeed::TSongPeaksFeed(Orbeat_FrontEnd* player) : fPlayer(player) {}
+
+bool TSongPeaksFeed::Refresh(BHandler* replyTo)
+{
+    bool dropped = false;
+    const std::string& song = fPlayer->CurrentPath();
+    if (song != fSong) {
+        fSong = song;
+        dropped = fHasPeaks;
+        fPeaks = SongPeaks();
+        fHasPeaks = false;
+        fProgress = 0;
+        fWaiting = false;
+        fLastAsked = 0;
+        fState = song.empty() ? State::kNoSong : State::kAsking;
+    }
+    if (Asks())
+        Ask(replyTo);
+    return dropped;
+}
+
+bool TSongPeaksFeed::Asks() const
+{
+    bigtime_t since = system_time() - fLastAsked;
+    if (fWaiting)
+        return since >= kAnswerTimeout;
+    switch (fState) {
+    case State::kAsking:
+        return true;
+    case State::kBuilding:
+        return since >= kBuildingInterval;
+    case State::kNotBegun:
+        return since >= kNotBegunInterval;
+    default:
+        return false;
+    }
+}
+
+void TSongPeaksFeed::Ask(BHandler* replyTo)
+{
+    BMessenger player = fPlayer->Receiver()->PlayerMessenger();
+    if (!player.IsValid())
+        return;
+    BMessage request(kOrbeatPeaksRequest);
+    fLastAsked = system_time();
+    fWaiting = player.SendMessage(&request, replyTo, OrbeatFE_Receiver::kDeliveryTimeout) == B_OK;
+}
+
+bool TSongPeaksFeed::AnswerReceived(const BMessage& answer)
+{
+    fWaiting = false;
+    if (answer.what == B_MESSAGE_NOT_UNDERSTOOD) {
+        fState = State::kUnknown;
+        return false;
+    }
+    int32 state = kPeaksNone;
+    const char* path = nullptr;
+    if (answer.what != kOrbeatPeaksRequest
+        || answer.FindInt32(kOrbeatPeaksStateField, &state) != B_OK
+        || fState == State::kNoSong || fState == State::kReady)
+        return false;
+    switch (state) {
+    case kPeaksBuilding:
+        fState = State::kBuilding;
+        answer.FindInt32(kOrbeatPeaksProgressField, &fProgress);
+        return false;
+    case kPeaksReady:
+        if (answer.FindString(kOrbeatPeaksPathField, &path) == B_OK && ReadPeaks(path))
+            return true;
+        fState = State::kFailed;
+        return false;
+    case kPeaksFailed:
+        fState = State::kFailed;
+        return false;
+    default:
+        fState = State::kNotBegun;
+        return false;
+    }
+}
+
+bool TSongPeaksFeed::ReadPeaks(const std::string& path)
+{
+    SongPeaks peaks;
+    if (path.empty() || !PeakFile::Read(path, &peaks))
+        return false;
+    fPeaks = std::move(peaks);
+    fHasPeaks = true;
+    fState = State::kReady;
+    return true;
+}
+
+TLangText TSongPeaksFeed::StatusText() const
+{
+    TLangText text;
+    if (fState == State::kBuilding)
+        text.Key("StatBarStr_Building_Peaks_1")
+            .Number(fProgress)
+            .Key("StatBarStr_Building_Peaks_2");
+    return text;
+}
