@@ -439,7 +439,7 @@ void TVorlaneEView::MItemSaveToSongClicked()
     std::string song = TaggableSong();
     if (song.empty())
         return;
-    status_t status = TSongTags::WriteLyrics(song, fDocument.Lines());
+    status_t status = TSongTags::WriteLyrics(song, fDocument.Lines().ToVector());
     if (status == B_OK) {
         SetStatBarStr(lang("StatBarStr_Saved_To_Song").c_str());
         return;
@@ -856,7 +856,7 @@ bool TVorlaneEView::OpenRef(BMessage* message, const entry_ref& ref)
         BFile created(&ref, B_READ_WRITE | B_CREATE_FILE);
         SetLyricsMimeType(&created);
     }
-    std::list<std::string> lines;
+    TLineStore lines;
     int32 crType = kCRTypeLF, encoding = kEncodingUTF8;
     bool unexplained = false;
     off_t size = 0;

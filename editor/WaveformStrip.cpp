@@ -114,7 +114,7 @@ const std::vector<int32>& TWaveformStrip::LineTimes()
     if (fTimesStale) {
         fLineTimes.clear();
         fLineTimes.reserve(size_t(fDocument->CountLines()));
-        for (const std::string& line : fDocument->Lines())
+        for (std::string_view line : fDocument->Lines())
             fLineTimes.push_back(line_tag_time(line));
         fTimesStale = false;
     }
@@ -228,7 +228,7 @@ void TWaveformStrip::DrawWordMarks(float left, float right, float bottom)
     for (size_t line = 0; line < times.size(); line++) {
         if (times[line] < from || times[line] > fTimeline.End())
             continue;
-        for (const TWordTag& tag : word_tags(fDocument->LineAt(int32(line)))) {
+        for (const TWordTag& tag : word_tags(std::string(fDocument->LineAt(int32(line))))) {
             float x = std::floor(fTimeline.XOf(tag.time));
             if (x >= left && x <= right)
                 FillRect(BRect(x, bottom - kWordTick + 1, x, bottom));
@@ -320,7 +320,7 @@ void TWaveformStrip::Retime(int32 line, int32 time)
 {
     if (line < 0 || line >= fDocument->CountLines())
         return;
-    std::string text = fDocument->LineAt(line);
+    std::string text(fDocument->LineAt(line));
     int32 old = 0;
     bool extended = true;
     if (!time_tag_to_time(text, &old, &extended))
