@@ -1,7 +1,11 @@
 #include "SjisFiles.h"
 
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <iconv.h>
+#include <memory>
+#include <sys/stat.h>
 #include <storage/Entry.h>
 #include <unistd.h>
 
@@ -116,6 +120,39 @@ std::list<std::string> load(const SjisFile& file)
     int32 crType = -1;
     int32 encoding = -1;
     load_lyrics(file.Ref(), &lines, &crType, &encoding, 4);
+    return lines;
+}
+
+void memchr_split(const char* text, size_t size, std::list<std::string>* lines)
+{
+    const char* end = text + size;
+    for (const char* start = text; start < end;) {
+        const char* lf = static_cast<const char*>(std::memchr(start, '\n', size_t(end - start)));
+        const char* stop = lf != nullptr ? lf : end;
+        lines->emplace_back(start, stop > start && stop[-1] == '\r' ? stop - 1 : stop);
+        start = stop + 1;
+    }
+}
+
+std::list<std::string> load_floor(const SjisFile& file)
+{
+    int fd = open(file.Path().c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info;
+    fstat(fd, &info);
+    const size_t size = size_t(info.st_size);
+    std::unique_ptr<char[]> raw(new char[size]);
+    ssize_t got = read(fd, raw.get(), size);
+    close(fd);
+    std::unique_ptr<char[]> utf8(new char[size * 3]);
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    char* source = raw.get();
+    size_t sourceLeft = got > 0 ? size_t(got) : 0;
+    char* target = utf8.get();
+    size_t targetLeft = size * 3;
+    iconv(cd, &source, &sourceLeft, &target, &targetLeft);
+    iconv_close(cd);
+    std::list<std::string> lines;
+    memchr_split(utf8.get(), size_t(target - utf8.get()), &lines);
     return lines;
 }
 

@@ -39,4 +39,10 @@ const SjisFile& million_long_line_file();
 // load_lyrics of file, detecting its encoding.
 std::list<std::string> load(const SjisFile& file);
 
+// The lines of text split at LF, each without the CR before its LF.
+void memchr_split(const char* text, size_t size, std::list<std::string>* lines);
+// Reading the file, one iconv pass into a buffer that is not filled first, and
+// splitting into the same list: the least any loader of the file must do.
+std::list<std::string> load_floor(const SjisFile& file);
+
 } // namespace bench

@@ -9,6 +9,9 @@
 
 #include "EditorGlobals.h"
 #include "SjisFiles.h"
+#include "lyrics/LineStore.h"
+#include "lyrics/LyricsInfo.h"
+#include "lyrics/LyricsReader.h"
 #include "editor/VorlaneEView.h"
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
@@ -63,9 +66,11 @@ void BM_MillionLinesResident(benchmark::State& state)
         kit::harness::wait_for_idle();
         double base = status_bytes("VmRSS");
         reset_peak();
-        std::list<std::string> lines = bench::load(file);
+        TLineStore lines;
+        int32 crType = -1, encoding = -1;
+        load_lyrics(file.Ref(), &lines, &crType, &encoding, kEncodingDetect);
         window->Lock();
-        // As an open does: the lines move from the list into the document.
+        // As an open does: the lines move from the loader's store into the document.
         view->Document().Load(std::move(lines));
         view->CurrentEditView()->SetCurLine(0);
         window->Unlock();

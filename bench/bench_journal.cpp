@@ -166,7 +166,7 @@ size_t stamp_heap(bool journal)
         doc.SetJournalLimit(0);
     size_t before = heap_in_use();
     for (int32 i = 0; i < kStamps; i++) {
-        std::string line = doc.LineAt(i);
+        std::string line(doc.LineAt(i));
         if (line.size() > 10)
             line.replace(1, 8, "00:00:00");
         doc.Change(TStepKind::Stamp, i, i, 1, {line});

@@ -33,43 +33,13 @@ void BM_LoadLyrics(benchmark::State& state)
     state.SetBytesProcessed(int64(state.iterations()) * int64(file.Size()));
 }
 
-// The lines of text split at LF, each without the CR before its LF.
-void memchr_split(const char* text, size_t size, std::list<std::string>* lines)
-{
-    const char* end = text + size;
-    for (const char* start = text; start < end;) {
-        const char* lf = static_cast<const char*>(std::memchr(start, '\n', size_t(end - start)));
-        const char* stop = lf != nullptr ? lf : end;
-        lines->emplace_back(start, stop > start && stop[-1] == '\r' ? stop - 1 : stop);
-        start = stop + 1;
-    }
-}
-
 // Reading the file, one iconv pass into a buffer that is not filled first, and
 // splitting into the same list: the least any loader of the file must do.
 void BM_LoadFloor(benchmark::State& state)
 {
     const SjisFile& file = bench::sjis_file();
-    for (auto _ : state) {
-        int fd = open(file.Path().c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat info;
-        fstat(fd, &info);
-        const size_t size = size_t(info.st_size);
-        std::unique_ptr<char[]> raw(new char[size]);
-        ssize_t got = read(fd, raw.get(), size);
-        close(fd);
-        std::unique_ptr<char[]> utf8(new char[size * 3]);
-        iconv_t cd = iconv_open("UTF-8", "CP932");
-        char* source = raw.get();
-        size_t sourceLeft = got > 0 ? size_t(got) : 0;
-        char* target = utf8.get();
-        size_t targetLeft = size * 3;
-        iconv(cd, &source, &sourceLeft, &target, &targetLeft);
-        iconv_close(cd);
-        std::list<std::string> lines;
-        memchr_split(utf8.get(), size_t(target - utf8.get()), &lines);
-        benchmark::DoNotOptimize(lines.size());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::load_floor(file).size());
     state.SetBytesProcessed(int64(state.iterations()) * int64(file.Size()));
 }
 
@@ -152,7 +122,7 @@ void BM_MemchrSplit(benchmark::State& state)
     const std::string& bytes = sjis_text();
     for (auto _ : state) {
         std::list<std::string> lines;
-        memchr_split(bytes.data(), bytes.size(), &lines);
+        bench::memchr_split(bytes.data(), bytes.size(), &lines);
         benchmark::DoNotOptimize(lines.size());
     }
     state.SetBytesProcessed(int64(state.iterations()) * int64(bytes.size()));

@@ -57,12 +57,12 @@ void leave_session()
     TJournalStep step;
     for (int i = 0, made = 0; made < kSteps; i++) {
         int32 line = int32(i * 7 % kLines);
-        doc.Change(TStepKind::Stamp, line, line, 1, {"[00:12:34]" + doc.LineAt(line)});
+        doc.Change(TStepKind::Stamp, line, line, 1, {"[00:12:34]" + std::string(doc.LineAt(line))});
         made++;
         if (i % 5 == 0) {
-            doc.Change(TStepKind::Nudge, line, line, 1, {"[00:12:35]" + doc.LineAt(line).substr(10)},
+            doc.Change(TStepKind::Nudge, line, line, 1, {"[00:12:35]" + std::string(doc.LineAt(line).substr(10))},
                 uint32(line) + 1);
-            doc.Change(TStepKind::Nudge, line, line, 1, {"[00:12:36]" + doc.LineAt(line).substr(10)},
+            doc.Change(TStepKind::Nudge, line, line, 1, {"[00:12:36]" + std::string(doc.LineAt(line).substr(10))},
                 uint32(line) + 1);
             made += 2;
         }

@@ -27,6 +27,9 @@ bool TExitState::Archive(BMessage* archive)
     ok &= archive->AddString("_FPF", filePanelFolder.c_str()) == B_OK;
     ok &= archive->AddRect("_WFr", windowFrame) == B_OK;
     ok &= archive->AddInt32("TSep", tagSeparator) == B_OK;
+    ok &= archive->AddBool("ShWv", showStrip) == B_OK;
+    ok &= archive->AddBool("SnOn", snapToOnsets) == B_OK;
+    ok &= archive->AddInt32("SnWn", snapWindow) == B_OK;
     return ok;
 }
 
@@ -41,5 +44,11 @@ bool TExitState::Unarchive(const BMessage& archive)
     if (FindInt32(archive, "TSep", &separator) == B_OK
         && (separator == kTagSeparatorColon || separator == kTagSeparatorDot))
         tagSeparator = separator;
+    // Nor the strip and snapping: those keep their defaults.
+    FindBool(archive, "ShWv", &showStrip);
+    FindBool(archive, "SnOn", &snapToOnsets);
+    int32 window = snapWindow;
+    if (FindInt32(archive, "SnWn", &window) == B_OK && window > 0 && window <= kMaxSnapWindow)
+        snapWindow = window;
     return base && found;
 }

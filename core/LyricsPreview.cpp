@@ -3,6 +3,7 @@
 #include <app/Message.h>
 
 #include "core/MessageCodes.h"
+#include "lyrics/LineStore.h"
 
 namespace {
 
@@ -12,15 +13,15 @@ constexpr const char* kRemovedField = "Removed";
 constexpr const char* kLineField = "Line";
 constexpr const char* kWholeField = "Whole";
 
-void add_lines(BMessage* message, const std::vector<std::string>& lines, int32 from, int32 count)
+template <typename Lines>
+void add_lines(BMessage* message, const Lines& lines, int32 from, int32 count)
 {
     for (int32 i = from; i < from + count; i++)
-        message->AddString(kLineField, lines[size_t(i)].c_str());
+        message->AddString(kLineField, std::string(lines[size_t(i)]).c_str());
 }
 
-} // namespace
-
-BMessage TLyricsPreview::Whole(const std::string& path, const std::vector<std::string>& lines)
+template <typename Lines>
+BMessage whole(const std::string& path, const Lines& lines)
 {
     BMessage message(kMsgPreviewLines);
     message.AddString(kPathField, path.c_str());
@@ -29,8 +30,9 @@ BMessage TLyricsPreview::Whole(const std::string& path, const std::vector<std::s
     return message;
 }
 
-BMessage TLyricsPreview::Replaced(const std::string& path, int32 first, int32 removed,
-    const std::vector<std::string>& lines, int32 from, int32 count)
+template <typename Lines>
+BMessage replaced(const std::string& path, int32 first, int32 removed, const Lines& lines,
+    int32 from, int32 count)
 {
     BMessage message(kMsgPreviewLines);
     message.AddString(kPathField, path.c_str());
@@ -38,6 +40,30 @@ BMessage TLyricsPreview::Replaced(const std::string& path, int32 first, int32 re
     message.AddInt32(kRemovedField, removed);
     add_lines(&message, lines, from, count);
     return message;
+}
+
+} // namespace
+
+BMessage TLyricsPreview::Whole(const std::string& path, const std::vector<std::string>& lines)
+{
+    return whole(path, lines);
+}
+
+BMessage TLyricsPreview::Whole(const std::string& path, const TLineStore& lines)
+{
+    return whole(path, lines);
+}
+
+BMessage TLyricsPreview::Replaced(const std::string& path, int32 first, int32 removed,
+    const std::vector<std::string>& lines, int32 from, int32 count)
+{
+    return replaced(path, first, removed, lines, from, count);
+}
+
+BMessage TLyricsPreview::Replaced(const std::string& path, int32 first, int32 removed,
+    const TLineStore& lines, int32 from, int32 count)
+{
+    return replaced(path, first, removed, lines, from, count);
 }
 
 BMessage TLyricsPreview::Ended(const std::string& path)

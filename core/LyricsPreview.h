@@ -5,6 +5,7 @@
 #include <vector>
 
 class BMessage;
+class TLineStore;
 
 // The lines the editor has open, as the Displayer holds them from the
 // editor's messages: which file they belong to, and what they are now, saved
@@ -15,8 +16,11 @@ class BMessage;
 class TLyricsPreview {
 public:
     static BMessage Whole(const std::string& path, const std::vector<std::string>& lines);
+    static BMessage Whole(const std::string& path, const TLineStore& lines);
     static BMessage Replaced(const std::string& path, int32 first, int32 removed,
         const std::vector<std::string>& lines, int32 from, int32 count);
+    static BMessage Replaced(const std::string& path, int32 first, int32 removed,
+        const TLineStore& lines, int32 from, int32 count);
     static BMessage Ended(const std::string& path);
 
     // Takes in one of the messages above; false (and nothing held any more)

@@ -1,6 +1,7 @@
 #include "editor/FreeEditView.h"
 
 #include <algorithm>
+#include <cstring>
 #include <app/AppDefs.h>
 #include <app/Message.h>
 #include <interface/Font.h>
@@ -17,6 +18,8 @@ namespace {
 
 // Keys typed after a pause this long start a new step to undo.
 constexpr bigtime_t kTypingPause = 2000000;
+// Room after the text for the first keys typed, so that they do not move it.
+constexpr size_t kTypingRoom = 4096;
 
 } // namespace
 
@@ -108,8 +111,9 @@ status_t TFreeEditView::Clear()
 void TFreeEditView::AttachedToWindow()
 {
     BTextView::AttachedToWindow();
-    ShowDocument();
+    // The look first, so that the text is laid out once, in its font.
     SetAppearance();
+    ShowDocument();
 }
 
 void TFreeEditView::DetachedFromWindow()
@@ -270,13 +274,20 @@ void TFreeEditView::LinesReplaced(int32 first, int32 removed, int32 inserted)
 
 void TFreeEditView::ShowDocument()
 {
-    std::string text;
-    for (const std::string& line : fDocument->Lines()) {
-        text += line;
-        text += '\n';
+    // The text is written once, straight where the text view keeps it.
+    const TLineStore& lines = fDocument->Lines();
+    size_t length = 0;
+    for (std::string_view line : lines)
+        length += line.size() + 1;
+    std::vector<char> text;
+    text.reserve(length + kTypingRoom);
+    for (std::string_view line : lines) {
+        text.insert(text.end(), line.begin(), line.end());
+        text.push_back('\n');
     }
+    text.resize(length + kTypingRoom);
     fMirroring = true;
-    SetText(text.data(), int32(text.size()));
+    AdoptText(std::move(text), int32(length));
     fMirroring = false;
 }
 

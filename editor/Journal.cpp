@@ -9,7 +9,7 @@ void TJournal::Clear()
     fFoldable = false;
 }
 
-void TJournal::Record(const TJournalStep& step, const TLineVector& lines)
+void TJournal::Record(const TJournalStep& step, const TLineStore& lines)
 {
     while (fSteps.size() > fDone) {
         fBytes -= fSteps.back().MemoryBytes();

@@ -22,7 +22,7 @@ public:
     // the step done last when both are of one kind with the same nonzero fold
     // key, nothing was undone or redone or saved since, and they touch; lines
     // hold the document as it is before step.
-    void Record(const TJournalStep& step, const TLineVector& lines);
+    void Record(const TJournalStep& step, const TLineStore& lines);
 
     bool CanUndo() const { return fDone > 0; }
     bool CanRedo() const { return fDone < fSteps.size(); }

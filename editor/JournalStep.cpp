@@ -46,11 +46,14 @@ size_t heap_bytes(const std::string& text)
 
 } // namespace
 
-std::string join_lines(TLineVector::const_iterator first, TLineVector::const_iterator last)
+namespace {
+
+template <typename Iterator>
+std::string join_range(Iterator first, Iterator last)
 {
     size_t size = 0;
     for (auto it = first; it != last; ++it)
-        size += it->size() + 1;
+        size += std::string_view(*it).size() + 1;
     std::string joined;
     joined.reserve(size);
     for (auto it = first; it != last; ++it) {
@@ -59,6 +62,64 @@ std::string join_lines(TLineVector::const_iterator first, TLineVector::const_ite
         joined += *it;
     }
     return joined;
+}
+
+// Puts replacement in place of the count lines at first. Lines that stay as
+// they were keep their storage; only the count changes move the lines after
+// them.
+void put_lines(TLineVector* lines, int32 first, int32 count, TLineVector replacement)
+{
+    int32 toCount = int32(replacement.size());
+    int32 common = std::min(count, toCount);
+    for (int32 i = 0; i < common; i++) {
+        if ((*lines)[size_t(first + i)] != replacement[size_t(i)])
+            (*lines)[size_t(first + i)] = std::move(replacement[size_t(i)]);
+    }
+    auto tail = lines->begin() + first + common;
+    if (count > toCount)
+        lines->erase(tail, tail + (count - toCount));
+    else
+        lines->insert(tail, std::make_move_iterator(replacement.begin() + common),
+            std::make_move_iterator(replacement.end()));
+}
+
+void put_lines(TLineStore* lines, int32 first, int32 count, const TLineVector& replacement)
+{
+    lines->Replace(size_t(first), size_t(count), replacement);
+}
+
+template <typename Lines>
+bool replace_joined_in(Lines* lines, int32 first, int32 count, std::pair<uint64, uint64> shared,
+    const std::string& from, const std::string& to, int32 toCount)
+{
+    auto [prefix, suffix] = shared;
+    if (first < 0 || count < 0 || size_t(first) > lines->size()
+        || size_t(count) > lines->size() - size_t(first))
+        return false;
+    auto begin = lines->begin() + first;
+    std::string joined = join_range(begin, begin + count);
+    if (prefix > joined.size() || suffix > joined.size() - prefix
+        || joined.size() - prefix - suffix != from.size()
+        || joined.compare(size_t(prefix), from.size(), from) != 0)
+        return false;
+    joined.replace(size_t(prefix), from.size(), to);
+    TLineVector replacement;
+    if (!split_lines(joined, toCount, &replacement))
+        return false;
+    put_lines(lines, first, count, std::move(replacement));
+    return true;
+}
+
+} // namespace
+
+std::string join_lines(TLineVector::const_iterator first, TLineVector::const_iterator last)
+{
+    return join_range(first, last);
+}
+
+std::string join_lines(TLineStore::const_iterator first, TLineStore::const_iterator last)
+{
+    return join_range(first, last);
 }
 
 bool split_lines(std::string_view text, int32 count, TLineVector* lines)
@@ -115,7 +176,18 @@ bool TJournalStep::Revert(TLineVector* lines) const
     return Replace(lines, fInsertedCount, fInserted, fRemoved, fRemovedCount);
 }
 
-bool TJournalStep::Replace(TLineVector* lines, int32 count, const std::string& from,
+bool TJournalStep::Apply(TLineStore* lines) const
+{
+    return Replace(lines, fRemovedCount, fRemoved, fInserted, fInsertedCount);
+}
+
+bool TJournalStep::Revert(TLineStore* lines) const
+{
+    return Replace(lines, fInsertedCount, fInserted, fRemoved, fRemovedCount);
+}
+
+template <typename Lines>
+bool TJournalStep::Replace(Lines* lines, int32 count, const std::string& from,
     const std::string& to, int32 toCount) const
 {
     return replace_joined(lines, fFirst, count, {fPrefix, fSuffix}, from, to, toCount);
@@ -124,37 +196,29 @@ bool TJournalStep::Replace(TLineVector* lines, int32 count, const std::string& f
 bool replace_joined(TLineVector* lines, int32 first, int32 count, std::pair<uint64, uint64> shared,
     const std::string& from, const std::string& to, int32 toCount)
 {
-    auto [prefix, suffix] = shared;
-    if (first < 0 || count < 0 || size_t(first) > lines->size()
-        || size_t(count) > lines->size() - size_t(first))
-        return false;
-    auto begin = lines->begin() + first;
-    std::string joined = join_lines(begin, begin + count);
-    if (prefix > joined.size() || suffix > joined.size() - prefix
-        || joined.size() - prefix - suffix != from.size()
-        || joined.compare(size_t(prefix), from.size(), from) != 0)
-        return false;
-    joined.replace(size_t(prefix), from.size(), to);
-    TLineVector replacement;
-    if (!split_lines(joined, toCount, &replacement))
-        return false;
-    // Lines that stay as they were keep their storage; only the count changes
-    // move the lines after them.
-    int32 common = std::min(count, toCount);
-    for (int32 i = 0; i < common; i++) {
-        if ((*lines)[size_t(first + i)] != replacement[size_t(i)])
-            (*lines)[size_t(first + i)] = std::move(replacement[size_t(i)]);
-    }
-    auto tail = lines->begin() + first + common;
-    if (count > toCount)
-        lines->erase(tail, tail + (count - toCount));
-    else
-        lines->insert(tail, std::make_move_iterator(replacement.begin() + common),
-            std::make_move_iterator(replacement.end()));
-    return true;
+    return replace_joined_in(lines, first, count, shared, from, to, toCount);
+}
+
+bool replace_joined(TLineStore* lines, int32 first, int32 count, std::pair<uint64, uint64> shared,
+    const std::string& from, const std::string& to, int32 toCount)
+{
+    return replace_joined_in(lines, first, count, shared, from, to, toCount);
 }
 
 bool TJournalStep::Expand(const TLineVector& lines, bool applied, TLineVector* removed,
+    TLineVector* inserted) const
+{
+    return ExpandIn(lines, applied, removed, inserted);
+}
+
+bool TJournalStep::Expand(const TLineStore& lines, bool applied, TLineVector* removed,
+    TLineVector* inserted) const
+{
+    return ExpandIn(lines, applied, removed, inserted);
+}
+
+template <typename Lines>
+bool TJournalStep::ExpandIn(const Lines& lines, bool applied, TLineVector* removed,
     TLineVector* inserted) const
 {
     int32 count = applied ? fInsertedCount : fRemovedCount;
@@ -169,6 +233,17 @@ bool TJournalStep::Expand(const TLineVector& lines, bool applied, TLineVector* r
 }
 
 bool TJournalStep::Absorb(const TJournalStep& next, const TLineVector& lines)
+{
+    return AbsorbIn(next, lines);
+}
+
+bool TJournalStep::Absorb(const TJournalStep& next, const TLineStore& lines)
+{
+    return AbsorbIn(next, lines);
+}
+
+template <typename Lines>
+bool TJournalStep::AbsorbIn(const TJournalStep& next, const Lines& lines)
 {
     int32 end = fFirst + fInsertedCount;
     int32 nextEnd = next.fFirst + next.fRemovedCount;

@@ -6,6 +6,8 @@
 #include <vector>
 #include <support/SupportDefs.h>
 
+#include "lyrics/LineStore.h"
+
 // What the user did, as the status bar names an undone or redone step.
 enum class TStepKind : uint8 {
     Stamp,
@@ -23,9 +25,10 @@ enum class TStepKind : uint8 {
     WordStamp,
     WordNudge,
     RemoveWordTags,
+    Retime,
 };
 
-constexpr uint8 kStepKindCount = uint8(TStepKind::RemoveWordTags) + 1;
+constexpr uint8 kStepKindCount = uint8(TStepKind::Retime) + 1;
 
 using TLineVector = std::vector<std::string>;
 
@@ -57,14 +60,19 @@ public:
     // lines untouched, when lines do not hold what the step expects there.
     bool Apply(TLineVector* lines) const;
     bool Revert(TLineVector* lines) const;
+    bool Apply(TLineStore* lines) const;
+    bool Revert(TLineStore* lines) const;
 
     // The removed and inserted lines in full, read from lines that hold the
     // step done (applied) or not yet done.
     bool Expand(const TLineVector& lines, bool applied, TLineVector* removed,
         TLineVector* inserted) const;
+    bool Expand(const TLineStore& lines, bool applied, TLineVector* removed,
+        TLineVector* inserted) const;
     // Folds next, a step about to be applied to lines (which hold this step
     // done), into this one: false when the two touch no common line.
     bool Absorb(const TJournalStep& next, const TLineVector& lines);
+    bool Absorb(const TJournalStep& next, const TLineStore& lines);
 
     // Heap and object bytes the step holds.
     size_t MemoryBytes() const;
@@ -78,8 +86,14 @@ public:
     bool operator==(const TJournalStep&) const = default;
 
 private:
-    bool Replace(TLineVector* lines, int32 count, const std::string& from, const std::string& to,
+    template <typename Lines>
+    bool Replace(Lines* lines, int32 count, const std::string& from, const std::string& to,
         int32 toCount) const;
+    template <typename Lines>
+    bool ExpandIn(const Lines& lines, bool applied, TLineVector* removed,
+        TLineVector* inserted) const;
+    template <typename Lines>
+    bool AbsorbIn(const TJournalStep& next, const Lines& lines);
 
     TStepKind fKind = TStepKind::ReplaceAll;
     int32 fLine = 0;
@@ -96,9 +110,12 @@ private:
 
 // The lines joined with LF between them, and split again into count lines.
 std::string join_lines(TLineVector::const_iterator first, TLineVector::const_iterator last);
+std::string join_lines(TLineStore::const_iterator first, TLineStore::const_iterator last);
 bool split_lines(std::string_view text, int32 count, TLineVector* lines);
 // Replaces the count lines at first, whose joined text is from between the
 // shared prefix and suffix bytes, by that text with to in from's place, split
 // into toCount lines. False, lines untouched, when they do not hold from.
 bool replace_joined(TLineVector* lines, int32 first, int32 count, std::pair<uint64, uint64> shared,
+    const std::string& from, const std::string& to, int32 toCount);
+bool replace_joined(TLineStore* lines, int32 first, int32 count, std::pair<uint64, uint64> shared,
     const std::string& from, const std::string& to, int32 toCount);

@@ -21,17 +21,22 @@ TLineVector without_line_feeds(TLineVector lines)
     return split;
 }
 
-TLineVector moved_into_vector(std::list<std::string>&& lines)
+TLineStore moved_into_store(std::list<std::string>&& lines)
 {
-    TLineVector moved;
-    moved.reserve(lines.size());
-    // Each line leaves the list as it joins the vector, so the two never both
+    TLineStore moved;
+    // Each line leaves the list as it joins the store, so the two never both
     // hold the whole document.
     while (!lines.empty()) {
-        moved.push_back(std::move(lines.front()));
+        moved.push_back(lines.front());
         lines.pop_front();
     }
     return moved;
+}
+
+bool holds_line_feed(const TLineStore& lines)
+{
+    return std::any_of(lines.begin(), lines.end(),
+        [](std::string_view line) { return line.find('\n') != std::string_view::npos; });
 }
 
 } // namespace
@@ -43,13 +48,24 @@ void TLyricsDocument::GetLines(std::list<std::string>* lines) const
 
 void TLyricsDocument::Load(std::list<std::string>&& lines)
 {
-    Load(moved_into_vector(std::move(lines)));
+    Load(moved_into_store(std::move(lines)));
 }
 
 void TLyricsDocument::Load(TLineVector&& lines)
 {
+    Load(TLineStore(without_line_feeds(std::move(lines))));
+}
+
+void TLyricsDocument::Load(TLineStore&& lines)
+{
+    if (holds_line_feed(lines)) {
+        Load(lines.ToVector());
+        return;
+    }
     int32 removed = CountLines();
-    fLines = without_line_feeds(std::move(lines));
+    // The old lines go before the new ones are counted as the document's.
+    fLines.clear();
+    fLines = std::move(lines);
     fTouched.assign(fLines.size(), false);
     fJournal.Clear();
     fModified = false;

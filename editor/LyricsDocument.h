@@ -2,6 +2,7 @@
 
 #include <list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/Journal.h"
@@ -18,14 +19,16 @@ public:
     TLyricsDocument& operator=(const TLyricsDocument&) = delete;
 
     int32 CountLines() const { return int32(fLines.size()); }
-    const std::string& LineAt(int32 index) const { return fLines[size_t(index)]; }
-    const TLineVector& Lines() const { return fLines; }
+    // Valid until the next change of the document.
+    std::string_view LineAt(int32 index) const { return fLines[size_t(index)]; }
+    const TLineStore& Lines() const { return fLines; }
     void GetLines(std::list<std::string>* lines) const;
 
     // New content, as after opening a file: nothing to undo, not modified.
     // The lines are moved in, not copied.
     void Load(std::list<std::string>&& lines);
     void Load(TLineVector&& lines);
+    void Load(TLineStore&& lines);
 
     // A change the user made: count lines at first replaced by lines, one
     // journal step (folding as TJournal says). The document is modified
@@ -67,7 +70,7 @@ private:
     void TellReplaced(int32 first, int32 removed, int32 inserted);
     void TellJournal();
 
-    TLineVector fLines;
+    TLineStore fLines;
     std::vector<bool> fTouched;
     TJournal fJournal;
     bool fModified = false;

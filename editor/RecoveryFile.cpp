@@ -79,7 +79,7 @@ bool sealed(std::string_view bytes, TReader* reader, size_t start)
 }
 
 // The step that takes back step, read from lines that hold it done.
-bool inverse_of(const TJournalStep& step, const TLineVector& lines, TJournalStep* inverse)
+bool inverse_of(const TJournalStep& step, const TLineStore& lines, TJournalStep* inverse)
 {
     TLineVector removed, inserted;
     if (!step.Expand(lines, true, &removed, &inserted))
@@ -111,6 +111,19 @@ bool redo(TLyricsDocument* document, const TJournalStep& step)
 
 void TRecoveryFile::AppendHeader(std::string* out, const TRecoveryOrigin& origin,
     const TLineVector& base)
+{
+    AppendHeaderOf(out, origin, base);
+}
+
+void TRecoveryFile::AppendHeader(std::string* out, const TRecoveryOrigin& origin,
+    const TLineStore& base)
+{
+    AppendHeaderOf(out, origin, base);
+}
+
+template <typename Lines>
+void TRecoveryFile::AppendHeaderOf(std::string* out, const TRecoveryOrigin& origin,
+    const Lines& base)
 {
     size_t start = out->size();
     out->append(kMagic);

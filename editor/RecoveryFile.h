@@ -32,6 +32,8 @@ public:
 
     static void AppendHeader(std::string* out, const TRecoveryOrigin& origin,
         const TLineVector& base);
+    static void AppendHeader(std::string* out, const TRecoveryOrigin& origin,
+        const TLineStore& base);
     static void AppendRecord(std::string* out, TJournalListener::Event kind,
         const TJournalStep& step);
 
@@ -52,6 +54,9 @@ public:
     size_t Replay(TLyricsDocument* document) const;
 
 private:
+    template <typename Lines>
+    static void AppendHeaderOf(std::string* out, const TRecoveryOrigin& origin, const Lines& base);
+
     TRecoveryOrigin fOrigin;
     TLineVector fBase;
     std::vector<Event> fEvents;

@@ -42,7 +42,7 @@ bool TRecoveryJournal::Resume(const TRecoveryOrigin& origin, const TLineVector& 
     std::string_view records)
 {
     Restart(origin);
-    return Begin(base, records);
+    return Begin(TLineStore(base), records);
 }
 
 void TRecoveryJournal::Loaded()
@@ -60,7 +60,7 @@ void TRecoveryJournal::StepEvent(Event event, const TJournalStep& step)
     }
     // Applied steps come before the lines change, undone and redone ones
     // after: the base is the text before the event.
-    TLineVector base = fDocument->Lines();
+    TLineStore base = fDocument->Lines();
     if (event == Event::Undone)
         step.Apply(&base);
     else if (event == Event::Redone)
@@ -68,7 +68,7 @@ void TRecoveryJournal::StepEvent(Event event, const TJournalStep& step)
     Begin(base, record);
 }
 
-bool TRecoveryJournal::Begin(const TLineVector& base, std::string_view records)
+bool TRecoveryJournal::Begin(const TLineStore& base, std::string_view records)
 {
     std::string bytes;
     TRecoveryFile::AppendHeader(&bytes, fOrigin, base);

@@ -38,7 +38,7 @@ public:
     const std::string& Path() const { return fPath; }
 
 private:
-    bool Begin(const TLineVector& base, std::string_view records);
+    bool Begin(const TLineStore& base, std::string_view records);
     void Append(const std::string& bytes);
     void Close();
     void Flush();

@@ -1,5 +1,6 @@
 #include "editor/TagInputItem.h"
 
+#include <cmath>
 #include <interface/View.h>
 
 #include "editor/LyricsDocument.h"
@@ -9,6 +10,7 @@
 #include "lyrics/WordTag.h"
 
 font_height TTagInputItem::smFontH = {};
+BFont TTagInputItem::smMeasuredFont;
 
 TTagInputItem::TTagInputItem(int32 line)
     : fLine(line)
@@ -38,7 +40,7 @@ void TTagInputItem::DrawItem(BView* owner, BRect frame, bool)
     const TLyricsDocument& document = view->Document();
     if (fLine < 0 || fLine >= document.CountLines())
         return;
-    const std::string& text = document.LineAt(fLine);
+    const std::string text(document.LineAt(fLine));
     owner->DrawString(text.c_str(), int32(text.size()),
         BPoint(frame.left, frame.top + smFontH.ascent));
     if (selected && static_cast<TTagInputView*>(owner)->IsWordTiming())
@@ -65,6 +67,16 @@ void TTagInputItem::DrawWords(BView* owner, BRect frame, const std::string& text
 
 void TTagInputItem::Update(BView* owner, const BFont* font)
 {
-    owner->GetFontHeight(&smFontH);
-    BListItem::Update(owner, font);
+    BFont current;
+    if (font == nullptr)
+        owner->GetFont(&current);
+    const BFont& used = font != nullptr ? *font : current;
+    static bool sMeasured = false;
+    if (!sMeasured || used != smMeasuredFont) {
+        smMeasuredFont = used;
+        used.GetHeight(&smFontH);
+        sMeasured = true;
+    }
+    SetHeight(std::ceil(smFontH.ascent + smFontH.descent + smFontH.leading));
+    SetWidth(owner->Bounds().Width());
 }

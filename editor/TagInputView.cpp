@@ -1,5 +1,6 @@
 #include "editor/TagInputView.h"
 
+#include <algorithm>
 #include <app/AppDefs.h>
 #include <app/Clipboard.h>
 #include <app/Message.h>
@@ -9,6 +10,7 @@
 #include "editor/EditViewAppearance.h"
 #include "editor/LineTagEdit.h"
 #include "editor/LyricsDocument.h"
+#include "editor/OnsetSnap.h"
 #include "editor/TagInputItem.h"
 #include "editor/UserDelay.h"
 #include "editor/WordTimingEdit.h"
@@ -25,6 +27,7 @@
 namespace {
 
 constexpr int32 kRowsInvalidatedOneByOne = 64;
+constexpr int32 kRowsMadeInBlock = 64;
 
 // The text the clipboard holds, from this program or another; empty without one.
 std::string clipboard_text()
@@ -155,16 +158,29 @@ status_t TTagInputView::Clear()
 
 void TTagInputView::ClearLines()
 {
-    while (!IsEmpty())
-        delete RemoveItem(CountItems() - 1);
+    std::vector<BListItem*> rows;
+    rows.reserve(size_t(CountItems()));
+    for (int32 i = 0; i < CountItems(); i++)
+        rows.push_back(ItemAt(i));
+    MakeEmpty();
+    for (BListItem* row : rows)
+        DeleteRow(static_cast<TTagInputItem*>(row));
+    fRowBlocks.clear();
+}
+
+void TTagInputView::DeleteRow(TTagInputItem* row)
+{
+    if (!row->InBlock())
+        delete row;
 }
 
 void TTagInputView::AttachedToWindow()
 {
     BListView::AttachedToWindow();
     ClearLines();
-    AddRows(0, fDocument->CountLines());
+    // The look first, so that the rows are measured once, in its font.
     SetAppearance();
+    AddRows(0, fDocument->CountLines());
 }
 
 void TTagInputView::DetachedFromWindow()
@@ -176,8 +192,21 @@ void TTagInputView::DetachedFromWindow()
 
 void TTagInputView::AddRows(int32 first, int32 count)
 {
-    for (int32 i = 0; i < count; i++)
-        AddItem(new TTagInputItem(first + i), first + i);
+    if (count < kRowsMadeInBlock) {
+        for (int32 i = 0; i < count; i++)
+            AddItem(new TTagInputItem(first + i), first + i);
+        return;
+    }
+    // Many rows at once, as for a whole document, are made in one block.
+    auto block = std::make_unique<TTagInputItem[]>(size_t(count));
+    std::vector<BListItem*> rows(static_cast<size_t>(count));
+    for (int32 i = 0; i < count; i++) {
+        block[size_t(i)].SetLine(first + i);
+        block[size_t(i)].SetInBlock();
+        rows[size_t(i)] = &block[size_t(i)];
+    }
+    fRowBlocks.push_back(std::move(block));
+    AddItems(rows, first);
 }
 
 void TTagInputView::LinesReplaced(int32 first, int32 removed, int32 inserted)
@@ -200,7 +229,7 @@ void TTagInputView::LinesReplaced(int32 first, int32 removed, int32 inserted)
         return;
     }
     for (int32 i = first + removed - 1; i >= first; i--)
-        delete RemoveItem(i);
+        DeleteRow(static_cast<TTagInputItem*>(RemoveItem(i)));
     AddRows(first, inserted);
     for (int32 i = first + inserted; i < CountItems(); i++)
         static_cast<TTagInputItem*>(ItemAt(i))->SetLine(i);
@@ -249,10 +278,12 @@ void TTagInputView::InputTagRqtd(bigtime_t pressed)
     int32 index = CurrentSelection();
     if (index < 0)
         return;
-    std::string text = fDocument->LineAt(index);
+    std::string text(fDocument->LineAt(index));
     int32 heard = fPlayer->HeardAt(heard_moment(*fPlayer, pressed));
-    TTagEditResult result = stamp_line_tag(&text, index, heard, gPref->timeOffset,
-        fMode == kModeTagInputExt, chosen_separator());
+    TOnsetSnap snap = snap_stamp(fOnsets, std::max(0, heard + gPref->timeOffset));
+    TTagEditResult result = stamp_line_tag(&text, index, snap.time, 0, fMode == kModeTagInputExt,
+        chosen_separator());
+    add_snap_text(&result.status, snap);
     fDocument->Change(TStepKind::Stamp, index, index, 1, {std::move(text)});
     if (index + 1 < CountItems()) {
         Select(index + 1);
@@ -266,7 +297,7 @@ void TTagInputView::RemoveTagRqtd()
     int32 index = CurrentSelection();
     if (index < 0)
         return;
-    std::string text = fDocument->LineAt(index);
+    std::string text(fDocument->LineAt(index));
     TTagEditResult result = remove_line_tag(&text, index);
     fDocument->Change(TStepKind::RemoveTag, index, index, 1, {std::move(text)});
     PostStatBarStr(result.status);
@@ -277,7 +308,7 @@ void TTagInputView::IncDecTagRqtd(char direction)
     int32 index = CurrentSelection();
     if (index < 0)
         return;
-    std::string text = fDocument->LineAt(index);
+    std::string text(fDocument->LineAt(index));
     TTagEditResult result = nudge_line_tag(&text, direction, chosen_separator());
     if (!result.applied)
         return;
@@ -322,10 +353,11 @@ void TTagInputView::StampWordRqtd()
     int32 index = CurrentSelection();
     if (index < 0)
         return;
-    std::string text = fDocument->LineAt(index);
+    std::string text(fDocument->LineAt(index));
     int32 heard = fPlayer->HeardAt(heard_moment(*fPlayer, PressTime()));
-    TWordStampResult result
-        = stamp_next_word(&text, index, heard, gPref->timeOffset, chosen_separator());
+    TOnsetSnap snap = snap_stamp(fOnsets, std::max(0, heard + gPref->timeOffset));
+    TWordStampResult result = stamp_next_word(&text, index, snap.time, 0, chosen_separator());
+    add_snap_text(&result.edit.status, snap);
     if (result.edit.applied)
         fDocument->Change(TStepKind::WordStamp, index, index, 1, {std::move(text)});
     // On a line with no word left to time, Space only moves the selection on.
@@ -342,7 +374,7 @@ void TTagInputView::NudgeWordRqtd(char direction)
     int32 index = CurrentSelection();
     if (index < 0)
         return;
-    std::string text = fDocument->LineAt(index);
+    std::string text(fDocument->LineAt(index));
     TTagEditResult result = nudge_last_word(&text, direction);
     if (!result.applied)
         return;
@@ -357,7 +389,7 @@ void TTagInputView::RemoveWordTagsRqtd()
     int32 index = CurrentSelection();
     if (index < 0)
         return;
-    std::string text = fDocument->LineAt(index);
+    std::string text(fDocument->LineAt(index));
     TTagEditResult result = remove_line_word_tags(&text, index);
     fDocument->Change(TStepKind::RemoveWordTags, index, index, 1, {std::move(text)});
     PostStatBarStr(result.status);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 #include <interface/ListView.h>
 
 #include "editor/EditViewInterface.h"
@@ -9,6 +10,7 @@
 class Orbeat_FrontEnd;
 class TLangText;
 class TLyricsDocument;
+class TTagInputItem;
 
 // The tag-input modes' view: the document as a list of rows, one per line, on
 // which Space stamps the playback position, Delete removes a tag and "+"/"-"
@@ -64,11 +66,15 @@ public:
     void RemoveWordTagsRqtd();
 
     bool IsWordTiming() const { return fMode == kModeWordTiming; }
+    // Where sounds start in the song now playing, for stamps that snap to
+    // them; not owned, null for none.
+    void SetOnsets(const std::vector<int32>* onsets) { fOnsets = onsets; }
 
 private:
     // The word-timing mode's keys; false for a key it leaves to the list.
     bool WordKeyDown(char key);
     void AddRows(int32 first, int32 count);
+    void DeleteRow(TTagInputItem* row);
     // The moment the key being handled went down, as the display saw it.
     bigtime_t PressTime() const;
     void PostStatBarStr(const TLangText& text);
@@ -78,4 +84,7 @@ private:
     Orbeat_FrontEnd* fPlayer;
     std::unique_ptr<TLyricsDocument> fOwnDocument;
     TLyricsDocument* fDocument;
+    // The blocks rows made many at a time live in, until the rows all go.
+    std::vector<std::unique_ptr<TTagInputItem[]>> fRowBlocks;
+    const std::vector<int32>* fOnsets = nullptr;
 };

@@ -26,6 +26,7 @@
 #include "editor/LineTagEdit.h"
 #include "editor/PlaybackControl.h"
 #include "editor/TagInputView.h"
+#include "editor/WaveformStrip.h"
 #include "framework/InterAppPrefs.h"
 #include "framework/LLT.h"
 #include "framework/NextMsg.h"
@@ -126,6 +127,7 @@ TVorlaneEView::TVorlaneEView(BRect frame)
     : TTVLView(frame, "VorlaneEditorView", B_FOLLOW_ALL, B_WILL_DRAW | B_FRAME_EVENTS),
       fRecovery(&fDocument, TRecoveryFolder::DefaultPath()),
       fFrontEnd(false, kPlayerPollInterval),
+      fPeaksFeed(&fFrontEnd),
       fPlayback(&fFrontEnd, &fDocument)
 {
     fDocument.SetListener(&fRecovery);
@@ -144,6 +146,13 @@ TVorlaneEView::TVorlaneEView(BRect frame)
         bounds.right - kEditRightMargin, bounds.bottom + 1), "StatusBar", "",
         B_FOLLOW_LEFT | B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM, B_WILL_DRAW);
     AddChild(fStatusBar);
+    // The strip sits between the list and the status bar.
+    float stripBottom = bounds.bottom - kStatusBarHeight;
+    fStrip = new TWaveformStrip(BRect(0, stripBottom - TWaveformStrip::kHeight + 1, bounds.right,
+        stripBottom), &fDocument, &fFrontEnd, &fPeaksFeed);
+    AddChild(fStrip);
+    fRefreshSchedule.AddSource(fStrip);
+    fTagInputView->SetOnsets(&fPeaksFeed.Onsets());
     fFrontEnd.Start();
 }
 
@@ -153,6 +162,11 @@ TVorlaneEView::~TVorlaneEView()
     // child; this view owns both.
     fScrollView->SetTarget(nullptr);
     fDocument.RemoveClient(this);
+    // The strip leaves the document before the document goes with this view's
+    // members.
+    fRefreshSchedule.RemoveSource(fStrip);
+    RemoveChild(fStrip);
+    delete fStrip;
 }
 
 void TVorlaneEView::AttachedToWindow()
@@ -262,6 +276,11 @@ void TVorlaneEView::MessageReceived(BMessage* message)
     case kMsgChangeRate:
         PlaybackRqtd(message);
         break;
+    case kMsgToggleStrip:
+    case kMsgToggleSnap:
+    case kMsgSetSnapWindow:
+        StripSettingsRqtd(message);
+        break;
     default:
         TTVLView::MessageReceived(message);
         break;
@@ -312,6 +331,7 @@ status_t TVorlaneEView::SetMode(long mode)
     fCurEditView->ResizeTo(scrollBounds.right - kScrollInset, scrollBounds.bottom - kScrollInset);
     fCurEditView->MakeFocus();
     fCurEditIntf->SetMode(mode);
+    LayOutStrip();
     SetStatBarStr(fCurEditIntf->DefaultStatBarStr().c_str());
     if (Window() != nullptr) {
         BMessage changed(kMsgModeChanged);
@@ -349,21 +369,68 @@ void TVorlaneEView::RefreshOrbeatInfoRqtd()
 {
     fFrontEnd.RefreshInfo();
     UpdateSongTagsState();
+    if (fPeaksFeed.Refresh(fStrip))
+        fStrip->PeaksChanged();
     ShowPlayback();
+    // After the status bar, which draws at once: the strip's columns draw
+    // with the next update on their own.
+    fStrip->PlayHeadAt(fFrontEnd.Clock().HeardAt(system_time()));
     NoteControls();
     ScheduleRefresh();
 }
 
 void TVorlaneEView::ScheduleRefresh()
 {
-    if (fRefreshTimer != nullptr)
-        fRefreshTimer->SetInterval(fRefreshSchedule.Delay(fFrontEnd, system_time(), gPref->timerInterval));
+    if (fRefreshTimer == nullptr)
+        return;
+    bigtime_t now = system_time();
+    bigtime_t delay = fRefreshSchedule.Delay(fFrontEnd, now, gPref->timerInterval);
+    bigtime_t peaks = fPeaksFeed.NextAsk(now);
+    if (peaks != B_INFINITE_TIMEOUT)
+        delay = std::min(delay, std::max(gPref->timerInterval, peaks - now));
+    fRefreshTimer->SetInterval(delay);
 }
 
 void TVorlaneEView::LinesReplaced(int32 /*first*/, int32 /*removed*/, int32 /*inserted*/)
 {
     if (fRefreshTimer != nullptr && fFrontEnd.Clock().state == kOrbeatPlaying)
         fRefreshTimer->SetInterval(gPref->timerInterval);
+}
+
+void TVorlaneEView::LayOutStrip()
+{
+    bool shown = gExitState->showStrip && fCurEditView != fFreeEditView.get();
+    if (shown != fStripShown) {
+        fStripShown = shown;
+        if (shown)
+            fStrip->Show();
+        else
+            fStrip->Hide();
+    }
+    BRect frame = fScrollView->Frame();
+    float bottom = shown ? fStrip->Frame().top - 1 : fStatusBar->Frame().top + 1;
+    fScrollView->ResizeTo(frame.Width(), std::max(0.0f, bottom - frame.top));
+}
+
+void TVorlaneEView::StripSettingsRqtd(BMessage* message)
+{
+    int32 window = 0;
+    switch (message->what) {
+    case kMsgToggleStrip:
+        gExitState->showStrip = !gExitState->showStrip;
+        LayOutStrip();
+        break;
+    case kMsgToggleSnap:
+        gExitState->snapToOnsets = !gExitState->snapToOnsets;
+        break;
+    case kMsgSetSnapWindow:
+        if (message->FindInt32("Window", &window) != B_OK || window <= 0
+            || window > TExitState::kMaxSnapWindow)
+            return;
+        gExitState->snapWindow = window;
+        break;
+    }
+    Window()->PostMessage(kMsgStripSettingsChanged);
 }
 
 std::string TVorlaneEView::TaggableSong() const
@@ -400,7 +467,7 @@ void TVorlaneEView::MItemSaveToSongClicked()
     std::string song = TaggableSong();
     if (song.empty())
         return;
-    status_t status = TSongTags::WriteLyrics(song, fDocument.Lines());
+    status_t status = TSongTags::WriteLyrics(song, fDocument.Lines().ToVector());
     if (status == B_OK) {
         SetStatBarStr(lang("StatBarStr_Saved_To_Song").c_str());
         return;
@@ -441,6 +508,9 @@ void TVorlaneEView::ShowPlayback()
 {
     fTagInputView->SetSungLine(fPlayback.SungLine());
     std::string text = fPlayback.PlaybackText().Compose(*gLLT);
+    std::string building = fPeaksFeed.StatusText().Compose(*gLLT);
+    if (!building.empty())
+        text += (text.empty() ? "" : "   ") + building;
     if (text == fPlaybackText)
         return;
     fPlaybackText = text;
@@ -516,7 +586,7 @@ void TVorlaneEView::ShowStep(const char* done, const TJournalStep& step)
         "StepName_Remove_Tag", "StepName_Shift", "StepName_Convert", "StepName_Delete_All",
         "StepName_Typing", "StepName_Deleting", "StepName_Cut", "StepName_Paste", "StepName_Drop",
         "StepName_Replace_All", "StepName_Word_Stamp", "StepName_Word_Nudge",
-        "StepName_Remove_Word_Tags"};
+        "StepName_Remove_Word_Tags", "StepName_Retime"};
     int32 line = std::clamp(step.Line(), 0, std::max(fDocument.CountLines() - 1, 0));
     fCurEditIntf->SetCurLine(line);
     TLangText text;
@@ -814,7 +884,7 @@ bool TVorlaneEView::OpenRef(BMessage* message, const entry_ref& ref)
         BFile created(&ref, B_READ_WRITE | B_CREATE_FILE);
         SetLyricsMimeType(&created);
     }
-    std::list<std::string> lines;
+    TLineStore lines;
     int32 crType = kCRTypeLF, encoding = kEncodingUTF8;
     bool unexplained = false;
     off_t size = 0;

@@ -8,6 +8,7 @@
 #include "editor/LyricsDocument.h"
 #include "editor/RecoveryJournal.h"
 #include "editor/RefreshSchedule.h"
+#include "editor/SongPeaksFeed.h"
 #include "framework/ui/TVLView.h"
 #include "lyrics/LyricsInfo.h"
 #include "player/Orbeat_FrontEnd.h"
@@ -19,6 +20,7 @@ class BScrollView;
 class BStringView;
 class TFreeEditView;
 class TTagInputView;
+class TWaveformStrip;
 
 // Document commands the main window passes to the editor view, and what the
 // editor view tells its window.
@@ -50,6 +52,12 @@ enum : uint32 {
     kMsgChangeRate = 'pbrt',  // "Step": -1 slower, 1 faster, 0 the normal speed
     // To the window: whether the player takes the controls may have changed.
     kMsgControlsChanged = 'pbcs',
+    // The waveform strip and snapping, from the View and Tools menus.
+    kMsgToggleStrip = 'Swvs',
+    kMsgToggleSnap = 'Ssnp',
+    kMsgSetSnapWindow = 'Ssnw',  // "Window": milliseconds either side
+    // To the window: the strip or snapping settings changed.
+    kMsgStripSettingsChanged = 'Swvc',
 };
 
 // The editor window's controller: it owns the open document, shows it in the
@@ -169,6 +177,10 @@ private:
     // A change of the lines may move the next tag: the next refresh comes
     // soon and looks again.
     void LinesReplaced(int32 first, int32 removed, int32 inserted) override;
+    // Shows the strip under the list when the user wants it and the mode has
+    // the list, and gives the list the rest.
+    void LayOutStrip();
+    void StripSettingsRqtd(BMessage* message);
 
     // First, so that it outlives the edit views that show it.
     TLyricsDocument fDocument;
@@ -179,6 +191,9 @@ private:
     BStringView* fStatusBar;
     BView* fCurEditView;
     Orbeat_FrontEnd fFrontEnd;
+    TSongPeaksFeed fPeaksFeed;
+    TWaveformStrip* fStrip;
+    bool fStripShown = true;
     TEditViewInterface* fCurEditIntf;
     std::unique_ptr<TFreeEditView> fFreeEditView;
     TLyricsInfo fLyricsInfo;

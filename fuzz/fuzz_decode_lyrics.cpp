@@ -1,6 +1,8 @@
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "lyrics/LineStore.h"
 #include "lyrics/LyricsDecoder.h"
 #include "lyrics/LyricsInfo.h"
 #include "lyrics/LyricsReader.h"
@@ -12,7 +14,7 @@
 // the same lines when the bytes come in blocks of a few bytes (the first byte
 // chooses how many), and where nothing is converted the same lines as the bytes
 // with their line ends rewritten; then writing the lines back in the encoding
-// that was found.
+// that was found. A compact line store gets the same lines as a list.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
@@ -46,6 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     LyricsDecoder decoder(memory_reader(bytes), bytes.size(), 1 + data[0] / 5 % 13);
     decoder.Decode(readEncoding, &inBlocks, &blockCRType, &blockEncoding);
     if (inBlocks != lines || blockCRType != crType || blockEncoding != encoding)
+        std::abort();
+
+    // The compact store the editor loads into holds the same lines.
+    TLineStore stored;
+    int32 storedCRType = -1;
+    int32 storedEncoding = -1;
+    LyricsDecoder(memory_reader(bytes), bytes.size(), 1 + data[0] / 5 % 13)
+        .Decode(readEncoding, &stored, &storedCRType, &storedEncoding);
+    if (!(stored == std::vector<std::string>(lines.begin(), lines.end()))
+        || storedCRType != crType || storedEncoding != encoding)
         std::abort();
     encode_lyrics(lines, crType, encoding);
     return 0;

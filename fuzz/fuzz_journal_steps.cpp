@@ -27,11 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     while (TJournalStep::Deserialise(bytes, &step, &used)) {
         check(used > 0 && used <= bytes.size());
         bytes.remove_prefix(used);
-        TLineVector before = document.Lines();
+        TLineVector before = document.Lines().ToVector();
         if (!document.ApplyStep(step))
             check(document.Lines() == before);
     }
-    TLineVector end = document.Lines();
+    TLineVector end = document.Lines().ToVector();
     while (document.Undo(&step)) {
     }
     check(document.Lines() == start);

@@ -109,8 +109,8 @@ int32 percent_at(GstElement* bin, GstBuffer* buffer)
 }
 
 // GStreamer hands a block from its thread to this one through locks of its own,
-// which the thread sanitizer cannot see; while the block is copied out of
-// GStreamer's memory, the sanitizer is told not to look.
+// which the thread sanitizer cannot see; while the block and its times are
+// read out of GStreamer's memory, the sanitizer is told not to look.
 class GstHandover {
 public:
 #if defined(__SANITIZE_THREAD__)
@@ -132,12 +132,14 @@ bool hand_over(GstSample* sample, GstElement* bin, const SongDecoder::Block& blo
         || !gst_buffer_map(buffer, &map, GST_MAP_READ))
         return false;
     copy->resize(map.size / sizeof(float));
+    int32 percent = -1;
     {
         GstHandover handover;
         memcpy(copy->data(), map.data, copy->size() * sizeof(float));
+        percent = percent_at(bin, buffer);
     }
     gst_buffer_unmap(buffer, &map);
-    block(copy->data(), copy->size(), rate, percent_at(bin, buffer));
+    block(copy->data(), copy->size(), rate, percent);
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "lyrics/LineStore.h"
+
 namespace {
 
 // The first byte in start..end, or end where there is none.
@@ -13,7 +15,8 @@ const char* find(const char* start, const char* end, char byte)
 
 } // namespace
 
-void LineSplitter::Add(std::string_view piece)
+template <typename Lines>
+void BasicLineSplitter<Lines>::Add(std::string_view piece)
 {
     if (piece.empty())
         return;
@@ -48,7 +51,8 @@ void LineSplitter::Add(std::string_view piece)
     }
 }
 
-void LineSplitter::Take(const char* from, const char* to, bool ends)
+template <typename Lines>
+void BasicLineSplitter<Lines>::Take(const char* from, const char* to, bool ends)
 {
     if (!ends) {
         fPartial.append(from, to);
@@ -63,9 +67,13 @@ void LineSplitter::Take(const char* from, const char* to, bool ends)
     fPartial.clear();
 }
 
-void LineSplitter::Finish()
+template <typename Lines>
+void BasicLineSplitter<Lines>::Finish()
 {
     if (!fPartial.empty())
         fLines->push_back(std::move(fPartial));
     fPartial.clear();
 }
+
+template class BasicLineSplitter<std::list<std::string>>;
+template class BasicLineSplitter<TLineStore>;

@@ -4,16 +4,19 @@
 #include <string>
 #include <string_view>
 
+class TLineStore;
+
 // Cuts text that arrives in pieces into lines at LF, as if it had come whole: a
 // line may span pieces, a final LF gives no empty last line and no text gives no
-// line.
-class LineSplitter {
+// line. Lines is a list of strings or a compact line store.
+template <typename Lines>
+class BasicLineSplitter {
 public:
     // What a CR byte is to the splitter: a byte like any other, a byte left out
     // of the lines, or a line end of its own.
     enum class CR { kKeep, kDrop, kEndsLine };
 
-    explicit LineSplitter(std::list<std::string>* lines, CR cr = CR::kKeep)
+    explicit BasicLineSplitter(Lines* lines, CR cr = CR::kKeep)
         : fLines(lines), fCR(cr)
     {
     }
@@ -26,7 +29,9 @@ private:
     // Takes the bytes from..to of the current line; ends says a line end follows.
     void Take(const char* from, const char* to, bool ends);
 
-    std::list<std::string>* fLines;
+    Lines* fLines;
     CR fCR;
     std::string fPartial;
 };
+
+using LineSplitter = BasicLineSplitter<std::list<std::string>>;

@@ -1,13 +1,16 @@
 #include "lyrics/LyricsDecoder.h"
 
 #include <algorithm>
+#include <malloc.h>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <textencoding/UTF8.h>
 #include <textencoding/Utf8Sequence.h>
 
 #include "framework/TextDetector.h"
 #include "lyrics/LineSplitter.h"
+#include "lyrics/LineStore.h"
 #include "lyrics/LyricsInfo.h"
 #include "lyrics/LyricsText.h"
 #include "lyrics/WholeConversion.h"
@@ -22,6 +25,8 @@ constexpr size_t kHeadroom = 16;
 // stop early and go on from there.
 constexpr size_t kGrowth = 3;
 constexpr size_t kSlack = 16;
+// A file this large leaves enough freed blocks to be worth giving back.
+constexpr size_t kReleasedToSystem = size_t(16) << 20;
 // Blocks stay small enough for the conversion's 32-bit lengths.
 constexpr size_t kLargestBlock = size_t(1) << 28;
 
@@ -83,6 +88,23 @@ char* LyricsDecoder::Block::Writable()
 void LyricsDecoder::Decode(int32 readEncoding, std::list<std::string>* lines, int32* crType,
     int32* encoding, bool* unexplained)
 {
+    DecodeInto(readEncoding, lines, crType, encoding, unexplained);
+}
+
+void LyricsDecoder::Decode(int32 readEncoding, TLineStore* lines, int32* crType, int32* encoding,
+    bool* unexplained)
+{
+    DecodeInto(readEncoding, lines, crType, encoding, unexplained);
+    // The blocks of a large file, let go one by one as their lines came, go
+    // back to the system, not only to the heap.
+    if (fSize >= kReleasedToSystem)
+        malloc_trim(0);
+}
+
+template <typename Lines>
+void LyricsDecoder::DecodeInto(int32 readEncoding, Lines* lines, int32* crType, int32* encoding,
+    bool* unexplained)
+{
     if (unexplained != nullptr)
         *unexplained = false;
     // The earlier lines go first, so that they are never held beside the bytes.
@@ -94,6 +116,12 @@ void LyricsDecoder::Decode(int32 readEncoding, std::list<std::string>* lines, in
     *crType = detector.CRType();
     *encoding = readEncoding == kEncodingDetect ? encoding_of_charset(detector.Charset())
                                                 : readEncoding;
+    if constexpr (std::is_same_v<Lines, TLineStore>) {
+        // UTF-8 lines take the bytes read less their line ends; converted
+        // ones grow the store as they come.
+        if (*encoding == kEncodingUTF8)
+            lines->reserve(0, fViewSize + TextBytesRead());
+    }
     if (*encoding != kEncodingUTF8) {
         bool substituted = false;
         if (ConvertBlocks(cvt_enum_ec_to_bconv(*encoding), *crType, lines, &substituted))
@@ -109,7 +137,8 @@ void LyricsDecoder::Decode(int32 readEncoding, std::list<std::string>* lines, in
             *encoding = kEncodingUTF8;
             SplitBlocks(*crType, lines);
             if (unexplained != nullptr)
-                *unexplained = !std::all_of(lines->begin(), lines->end(), is_utf8);
+                *unexplained = !std::all_of(lines->begin(), lines->end(),
+                    [](std::string_view line) { return is_utf8(line); });
             return;
         }
     }
@@ -156,6 +185,14 @@ bool LyricsDecoder::EachBlock(Take take)
     return true;
 }
 
+size_t LyricsDecoder::TextBytesRead() const
+{
+    size_t bytes = 0;
+    for (const Block& block : fBlocks)
+        bytes += block.size;
+    return bytes;
+}
+
 size_t LyricsDecoder::LargestBlock() const
 {
     size_t largest = std::min(fBlockSize, fViewSize);
@@ -164,8 +201,8 @@ size_t LyricsDecoder::LargestBlock() const
     return largest;
 }
 
-bool LyricsDecoder::ConvertBlocks(uint32 conversion, int32 crType, std::list<std::string>* lines,
-    bool* substituted)
+template <typename Lines>
+bool LyricsDecoder::ConvertBlocks(uint32 conversion, int32 crType, Lines* lines, bool* substituted)
 {
     // The text's own substitute bytes (an ASCII control character every
     // encoding keeps) against those of the result: more in the result means a
@@ -173,7 +210,7 @@ bool LyricsDecoder::ConvertBlocks(uint32 conversion, int32 crType, std::list<std
     size_t ownSubstitutes = 0, resultSubstitutes = 0;
     const size_t roomSize = (LargestBlock() + kHeadroom) * kGrowth + kSlack;
     std::unique_ptr<char[]> room(new char[roomSize]);
-    LineSplitter splitter(lines);
+    BasicLineSplitter<Lines> splitter(lines);
     std::string carry;
     int32 state = 0;
     const bool converted = EachBlock([&](Block& block) {
@@ -221,12 +258,13 @@ bool LyricsDecoder::ConvertBlocks(uint32 conversion, int32 crType, std::list<std
     return true;
 }
 
-void LyricsDecoder::SplitBlocks(int32 crType, std::list<std::string>* lines)
+template <typename Lines>
+void LyricsDecoder::SplitBlocks(int32 crType, Lines* lines)
 {
     // The splitter leaves the CRs out itself, so that the bytes are never copied
     // to rewrite their line ends.
-    LineSplitter splitter(lines,
-        crType == kCRTypeCR ? LineSplitter::CR::kEndsLine : LineSplitter::CR::kDrop);
+    using Splitter = BasicLineSplitter<Lines>;
+    Splitter splitter(lines, crType == kCRTypeCR ? Splitter::CR::kEndsLine : Splitter::CR::kDrop);
     EachBlock([&splitter](Block& block) {
         splitter.Add(std::string_view(block.Data(), block.size));
         return true;

@@ -9,6 +9,8 @@
 #include <sys/types.h>
 #include <vector>
 
+class TLineStore;
+
 namespace tovali {
 class TextDetector;
 }
@@ -40,6 +42,8 @@ public:
     // whether they hold bytes that are no UTF-8 either.
     void Decode(int32 readEncoding, std::list<std::string>* lines, int32* crType,
         int32* encoding, bool* unexplained = nullptr);
+    void Decode(int32 readEncoding, TLineStore* lines, int32* crType, int32* encoding,
+        bool* unexplained = nullptr);
 
 private:
     struct Block {
@@ -60,11 +64,16 @@ private:
     template <typename Take>
     bool EachBlock(Take take);
     size_t LargestBlock() const;
+    size_t TextBytesRead() const;
     // False when the platform refuses the conversion, or when it would
     // substitute a byte (substituted is then set).
-    bool ConvertBlocks(uint32 conversion, int32 crType, std::list<std::string>* lines,
-        bool* substituted);
-    void SplitBlocks(int32 crType, std::list<std::string>* lines);
+    template <typename Lines>
+    void DecodeInto(int32 readEncoding, Lines* lines, int32* crType, int32* encoding,
+        bool* unexplained);
+    template <typename Lines>
+    bool ConvertBlocks(uint32 conversion, int32 crType, Lines* lines, bool* substituted);
+    template <typename Lines>
+    void SplitBlocks(int32 crType, Lines* lines);
 
     Reader fReader;
     const char* fBytes = nullptr;

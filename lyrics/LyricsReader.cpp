@@ -11,8 +11,11 @@ void decode_lyrics(const std::string& bytes, int32 readEncoding, std::list<std::
     decoder.Decode(readEncoding, lines, crType, encoding, unexplained);
 }
 
-bool load_lyrics(const entry_ref& ref, std::list<std::string>* lines, int32* crType,
-    int32* encoding, int32 readEncoding, bool* unexplained)
+namespace {
+
+template <typename Lines>
+bool load_lines(const entry_ref& ref, Lines* lines, int32* crType, int32* encoding,
+    int32 readEncoding, bool* unexplained)
 {
     BFile file(&ref, B_READ_ONLY);
     if (file.InitCheck() != B_OK)
@@ -27,4 +30,18 @@ bool load_lyrics(const entry_ref& ref, std::list<std::string>* lines, int32* crT
         size_t(size));
     decoder.Decode(readEncoding, lines, crType, encoding, unexplained);
     return true;
+}
+
+} // namespace
+
+bool load_lyrics(const entry_ref& ref, std::list<std::string>* lines, int32* crType,
+    int32* encoding, int32 readEncoding, bool* unexplained)
+{
+    return load_lines(ref, lines, crType, encoding, readEncoding, unexplained);
+}
+
+bool load_lyrics(const entry_ref& ref, TLineStore* lines, int32* crType, int32* encoding,
+    int32 readEncoding, bool* unexplained)
+{
+    return load_lines(ref, lines, crType, encoding, readEncoding, unexplained);
 }

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "lyrics/LineStore.h"
 #include "lyrics/TimeTag.h"
 
-int32 line_tag_time(const std::string& line)
+int32 line_tag_time(std::string_view line)
 {
     int32 time = -1;
     bool extended = false;
@@ -13,7 +14,10 @@ int32 line_tag_time(const std::string& line)
     return time;
 }
 
-int32 replay_start(const std::vector<std::string>& lines, int32 index, int32 lead)
+namespace {
+
+template <typename Lines>
+int32 replay_start_in(const Lines& lines, int32 index, int32 lead)
 {
     int32 tagged = -1;
     int32 last = std::min(index, int32(lines.size()) - 1);
@@ -22,7 +26,8 @@ int32 replay_start(const std::vector<std::string>& lines, int32 index, int32 lea
     return tagged < 0 ? 0 : std::max(0, tagged - lead);
 }
 
-int32 sung_line(const std::vector<std::string>& lines, int32 position)
+template <typename Lines>
+int32 sung_line_in(const Lines& lines, int32 position)
 {
     for (int32 i = int32(lines.size()) - 1; i >= 0; i--) {
         int32 time = line_tag_time(lines[size_t(i)]);
@@ -32,13 +37,58 @@ int32 sung_line(const std::vector<std::string>& lines, int32 position)
     return -1;
 }
 
-int32 next_tag_time(const std::vector<std::string>& lines, int32 position)
+template <typename Lines>
+int32 next_tag_time_in(const Lines& lines, int32 position)
 {
     int32 next = -1;
-    for (const std::string& line : lines) {
-        int32 time = line_tag_time(line);
+    for (size_t i = 0; i < lines.size(); i++) {
+        int32 time = line_tag_time(lines[i]);
         if (time > position && (next < 0 || time < next))
             next = time;
     }
     return next;
 }
+
+} // namespace
+
+int32 replay_start(const std::vector<std::string>& lines, int32 index, int32 lead)
+{
+    return replay_start_in(lines, index, lead);
+}
+
+template <typename Store>
+    requires std::same_as<Store, TLineStore>
+int32 replay_start(const Store& lines, int32 index, int32 lead)
+{
+    return replay_start_in(lines, index, lead);
+}
+
+template int32 replay_start<TLineStore>(const TLineStore&, int32, int32);
+
+int32 sung_line(const std::vector<std::string>& lines, int32 position)
+{
+    return sung_line_in(lines, position);
+}
+
+template <typename Store>
+    requires std::same_as<Store, TLineStore>
+int32 sung_line(const Store& lines, int32 position)
+{
+    return sung_line_in(lines, position);
+}
+
+template int32 sung_line<TLineStore>(const TLineStore&, int32);
+
+int32 next_tag_time(const std::vector<std::string>& lines, int32 position)
+{
+    return next_tag_time_in(lines, position);
+}
+
+template <typename Store>
+    requires std::same_as<Store, TLineStore>
+int32 next_tag_time(const Store& lines, int32 position)
+{
+    return next_tag_time_in(lines, position);
+}
+
+template int32 next_tag_time<TLineStore>(const TLineStore&, int32);

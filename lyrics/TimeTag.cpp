@@ -11,7 +11,7 @@ bool is_digit(char c)
 
 // A two-byte field whose first byte is a digit; the second byte is taken as it
 // stands (as a signed byte), so a damaged field still yields a number.
-int32 read_field(const std::string& text, size_t at)
+int32 read_field(std::string_view text, size_t at)
 {
     if (!is_digit(text[at]))
         return 0;
@@ -27,7 +27,7 @@ void append_field(std::string* text, int32 value)
 
 } // namespace
 
-bool time_tag_to_time(const std::string& text, int32* time, bool* extended)
+bool time_tag_to_time(std::string_view text, int32* time, bool* extended)
 {
     if (text.size() < 7 || text[0] != '[')
         return false;

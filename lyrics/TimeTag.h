@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <support/SupportDefs.h>
 
 // A time tag leads a lyrics line: [mm:ss] (standard, one-second steps) or
@@ -14,7 +15,7 @@ constexpr int32 kMaxTagTime = 5999990;
 // outputs untouched) when text is shorter than 7 bytes or does not start with '['.
 // Hundredths are read only after a ':' or '.' at byte 6, so what a standard tag
 // is followed by never changes its time.
-bool time_tag_to_time(const std::string& text, int32* time, bool* extended);
+bool time_tag_to_time(std::string_view text, int32* time, bool* extended);
 
 // Replaces tag with the text of time, bounded to 0..kMaxTagTime; always true.
 bool time_to_time_tag(int32 time, std::string* tag, bool extended);

@@ -95,6 +95,18 @@ constexpr TEditorCommand kCommands[] = {
         Enabled::kPlayerControls, "Step", 1, false},
     {Id::kNormalSpeed, kMsgChangeRate, "MItem_Normal_Speed", "N", 'U', 0, Target::kView, nullptr,
         Enabled::kPlayerControls, "Step", 0, false},
+    {Id::kShowStrip, kMsgToggleStrip, "MItem_Show_Waveform", "S", 0, 0, Target::kView, nullptr,
+        Enabled::kAlways, nullptr, 0, false},
+    {Id::kSnapToOnsets, kMsgToggleSnap, "MItem_Snap_To_Onsets", "O", 0, 0, Target::kView,
+        nullptr, Enabled::kAlways, nullptr, 0, false},
+    {Id::kSnapWindow30, kMsgSetSnapWindow, "MItem_Snap_Window_30", "", 0, 0, Target::kView,
+        nullptr, Enabled::kAlways, "Window", 30, false},
+    {Id::kSnapWindow60, kMsgSetSnapWindow, "MItem_Snap_Window_60", "", 0, 0, Target::kView,
+        nullptr, Enabled::kAlways, "Window", 60, false},
+    {Id::kSnapWindow120, kMsgSetSnapWindow, "MItem_Snap_Window_120", "", 0, 0, Target::kView,
+        nullptr, Enabled::kAlways, "Window", 120, false},
+    {Id::kSnapWindow250, kMsgSetSnapWindow, "MItem_Snap_Window_250", "", 0, 0, Target::kView,
+        nullptr, Enabled::kAlways, "Window", 250, false},
     {Id::kPreferences, kMsgMenuPrefs, "MItem_Preferences", "P", 'P', 0, Target::kCommMan, nullptr,
         Enabled::kAlways, nullptr, 0, false},
     {Id::kCommonPrefs, kMsgCommonPrefs, "MItem_TOVALI_Common_Preferences", "S", 0, 0,
@@ -155,6 +167,8 @@ const MenuEntry kMenuBar[] = {
     {E::kEnd},
     {E::kItem, Id::kFreeEdit},
     {E::kItem, Id::kWordTiming},
+    {E::kSeparator},
+    {E::kItem, Id::kShowStrip},
     {E::kEnd},
     {E::kMenu, Id::kCount, "Menu_Playback", "P"},
     {E::kItem, Id::kPlayPause},
@@ -175,6 +189,14 @@ const MenuEntry kMenuBar[] = {
     {E::kItem, Id::kCommonPrefs},
     {E::kSeparator},
     {E::kItem, Id::kTapTest},
+    {E::kSeparator},
+    {E::kItem, Id::kSnapToOnsets},
+    {E::kSubmenu, Id::kCount, "Menu_Snap_Window", "W"},
+    {E::kItem, Id::kSnapWindow30},
+    {E::kItem, Id::kSnapWindow60},
+    {E::kItem, Id::kSnapWindow120},
+    {E::kItem, Id::kSnapWindow250},
+    {E::kEnd},
     {E::kEnd},
     {E::kMenu, Id::kCount, "Menu_Help", "H"},
     {E::kItem, Id::kHelp},
@@ -242,6 +264,8 @@ public:
 private:
     std::string Label(const char* key, const char* accelerator) const
     {
+        if (accelerator[0] == '\0')
+            return gLLT->Text(key);
         return tovali::merge_accelerator_key(fFormat, accelerator, gLLT->Text(key));
     }
 
@@ -260,6 +284,11 @@ private:
                 menu->AddSeparatorItem();
             } else if (entry.kind == E::kItem) {
                 menu->AddItem(Item(editor_command(entry.command)));
+            } else if (entry.command == Id::kCount) {
+                // A submenu that is only a group of items.
+                BMenu* submenu = NewMenu(entry.labelKey, entry.accelerator);
+                next = Fill(submenu, next);
+                menu->AddItem(new BMenuItem(submenu));
             } else {
                 const TEditorCommand& command = editor_command(entry.command);
                 BMenu* submenu = NewMenu(command.labelKey, command.accelerator);

@@ -94,6 +94,7 @@ TVorlaneEWin::TVorlaneEWin(BRect frame, TCommMan* commMan)
     fHistory.SetTgtHandler(this);
     fHistory.SetSeparator(accelerator_format());
     CreateMenu();
+    MarkStripSettings();
     CreateToolBar();
     SetToolTip();
     BEntry historyFile;
@@ -178,6 +179,9 @@ void TVorlaneEWin::MessageReceived(BMessage* message)
         break;
     case kMsgControlsChanged:
         UpdateCommands();
+        break;
+    case kMsgStripSettingsChanged:
+        MarkStripSettings();
         break;
     case kMsgStayOnTopChanged:
     case kMsgStayOnTopChanged2:
@@ -299,6 +303,7 @@ int32 TVorlaneEWin::SetLabels()
     DestroyMenu();
     CreateMenu();
     MarkMode(mode);
+    MarkStripSettings();
     UpdateCommands();
     GenerateMenuMRUF();
     SetOpenPanelLabel();
@@ -327,6 +332,15 @@ void TVorlaneEWin::MarkMode(int32 mode)
     items[mode]->SetMarked(true);
     if (TToolButton* button = fToolBar->ItemAt(fToolBar->IndexOf(fFirstModeButton) + mode))
         button->SetValue(1);
+}
+
+void TVorlaneEWin::MarkStripSettings()
+{
+    fMenus.Item(TCommandId::kShowStrip)->SetMarked(gExitState->showStrip);
+    fMenus.Item(TCommandId::kSnapToOnsets)->SetMarked(gExitState->snapToOnsets);
+    for (TCommandId id : {TCommandId::kSnapWindow30, TCommandId::kSnapWindow60,
+             TCommandId::kSnapWindow120, TCommandId::kSnapWindow250})
+        fMenus.Item(id)->SetMarked(editor_command(id).value == gExitState->snapWindow);
 }
 
 void TVorlaneEWin::CreateToolBar()

@@ -58,6 +58,8 @@ private:
     void UpdateModeComposRqtd(BMessage* message);
     // Marks the mode in the menu and pushes it in the tool bar.
     void MarkMode(int32 mode);
+    // Marks whether the strip shows, whether stamps snap and how far.
+    void MarkStripSettings();
     void PassToView(BMessage* message);
     void SongTagsStateChanged(BMessage* message);
     // The host's question before it quits, asked as the close box asks.

@@ -45,6 +45,30 @@ bool BListView::AddItem(BListItem* item, int32 index)
     return true;
 }
 
+bool BListView::AddItems(const std::vector<BListItem*>& items, int32 index)
+{
+    if (index < 0 || index > CountItems()
+        || std::find(items.begin(), items.end(), nullptr) != items.end())
+        return false;
+    BFont font;
+    GetFont(&font);
+    const int32 count = int32(items.size());
+    if (fSelectedCount > 0 && index <= fFirstSelected)
+        fFirstSelected += count;
+    for (int32 i = 0; i < count; i++) {
+        items[size_t(i)]->Update(this, &font);
+        if (items[size_t(i)]->IsSelected()) {
+            fSelectedCount++;
+            fFirstSelected = std::min(fFirstSelected, index + i);
+        }
+    }
+    fItems.insert(fItems.begin() + index, items.begin(), items.end());
+    if (fAnchor >= index)
+        fAnchor += count;
+    ItemsChanged();
+    return true;
+}
+
 BListItem* BListView::RemoveItem(int32 index)
 {
     BListItem* item = ItemAt(index);
@@ -88,7 +112,8 @@ void BListView::MakeEmpty()
     bool hadSelection = fSelectedCount > 0;
     for (BListItem* item : fItems)
         item->Deselect();
-    fItems.clear();
+    // A long list lets go of its room for rows too.
+    std::vector<BListItem*>().swap(fItems);
     fSelectedCount = 0;
     fFirstSelected = 0;
     fAnchor = fLastClicked = -1;

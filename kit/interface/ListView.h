@@ -29,6 +29,8 @@ public:
 
     bool AddItem(BListItem* item);
     bool AddItem(BListItem* item, int32 index);
+    // Many items at once, at index: as adding each, in one pass.
+    bool AddItems(const std::vector<BListItem*>& items, int32 index);
     BListItem* RemoveItem(int32 index);
     bool RemoveItem(BListItem* item);
     bool RemoveItems(int32 index, int32 count);

@@ -235,6 +235,19 @@ void BTextView::SetText(const char* text, int32 length, const text_run_array* ru
     ScrollTo(0, 0);
 }
 
+void BTextView::AdoptText(std::vector<char>&& bytes, int32 length)
+{
+    fUndo->Reset();
+    EditGroup edit(*this);
+    fBuffer->Adopt(std::move(bytes), length);
+    fSelStart = fSelEnd = fAnchor = 0;
+    fGoalX = -1;
+    Relayout();
+    TextChanged();
+    fEdited = true;
+    ScrollTo(0, 0);
+}
+
 void BTextView::Insert(const char* text, const text_run_array* runs)
 {
     Insert(fSelStart, text, text != nullptr ? int32(std::strlen(text)) : 0, runs);

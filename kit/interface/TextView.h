@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 #include <interface/View.h>
 #include <support/KitKey.h>
 
@@ -69,6 +70,10 @@ public:
     // The whole text. An empty text removes what was there and inserts nothing.
     void SetText(const char* text, const text_run_array* runs = nullptr);
     void SetText(const char* text, int32 length, const text_run_array* runs = nullptr);
+    // The whole text, taken over without a copy: the first length bytes are
+    // the text, those after it room for typing. Subclasses see no InsertText
+    // or DeleteText for it.
+    void AdoptText(std::vector<char>&& bytes, int32 length);
     // At the start of the selection, or at an offset. Insert and Delete leave
     // nothing for Undo: the user's last edit is no longer where it was.
     void Insert(const char* text, const text_run_array* runs = nullptr);

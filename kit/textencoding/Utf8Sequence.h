@@ -43,4 +43,15 @@ inline int utf8_sequence_length(const uint8* p, size_t left)
     return length;
 }
 
+// The code point of a well-formed sequence of length bytes at p.
+inline uint32 utf8_decode(const uint8* p, int length)
+{
+    if (length == 1)
+        return p[0];
+    uint32 value = p[0] & (0x7f >> length);
+    for (int i = 1; i < length; i++)
+        value = (value << 6) | (p[i] & 0x3f);
+    return value;
+}
+
 } // namespace kit

@@ -5,26 +5,50 @@
 
 namespace {
 
-TEST(ExitState, ArchivesItsFourKeysInOrder)
+TEST(ExitState, ArchivesItsKeysInOrder)
 {
     TExitState state;
     state.mode = 1;
     state.tagSeparator = 1;
+    state.showStrip = false;
+    state.snapToOnsets = true;
+    state.snapWindow = 60;
     BMessage archive;
     ASSERT_TRUE(state.Archive(&archive));
     const std::pair<const char*, type_code> keys[] = {{"Mode", B_INT32_TYPE},
-        {"_FPF", B_STRING_TYPE}, {"_WFr", B_RECT_TYPE}, {"TSep", B_INT32_TYPE}};
-    for (int32 i = 0; i < 4; i++) {
+        {"_FPF", B_STRING_TYPE}, {"_WFr", B_RECT_TYPE}, {"TSep", B_INT32_TYPE},
+        {"ShWv", B_BOOL_TYPE}, {"SnOn", B_BOOL_TYPE}, {"SnWn", B_INT32_TYPE}};
+    for (int32 i = 0; i < 7; i++) {
         char* name = nullptr;
         type_code type = 0;
         ASSERT_EQ(archive.GetInfo(B_ANY_TYPE, i, &name, &type), B_OK);
         EXPECT_STREQ(name, keys[i].first);
         EXPECT_EQ(type, keys[i].second);
     }
-    EXPECT_EQ(archive.CountNames(B_ANY_TYPE), 4);
+    EXPECT_EQ(archive.CountNames(B_ANY_TYPE), 7);
     TExitState read;
     EXPECT_TRUE(read.Unarchive(archive));
     EXPECT_EQ(read.tagSeparator, 1);
+    EXPECT_FALSE(read.showStrip);
+    EXPECT_TRUE(read.snapToOnsets);
+    EXPECT_EQ(read.snapWindow, 60);
+}
+
+TEST(ExitState, AFileWithoutTheStripKeysOrWithAStrangeWindowKeepsTheDefaults)
+{
+    for (int32 stored : {0, -120, TExitState::kMaxSnapWindow + 1}) {
+        TExitState earlier;
+        BMessage archive;
+        ASSERT_TRUE(earlier.Archive(&archive));
+        for (const char* key : {"ShWv", "SnOn", "SnWn"})
+            archive.RemoveName(key);
+        archive.AddInt32("SnWn", stored);
+        TExitState state;
+        EXPECT_TRUE(state.Unarchive(archive));
+        EXPECT_TRUE(state.showStrip);
+        EXPECT_FALSE(state.snapToOnsets);
+        EXPECT_EQ(state.snapWindow, TExitState::kDefaultSnapWindow) << stored;
+    }
 }
 
 TEST(ExitState, AFileOfAnEarlierRunOrAStrangeSeparatorKeepsTheColon)

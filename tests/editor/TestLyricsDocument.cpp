@@ -25,6 +25,8 @@ struct Recorder : TLyricsDocumentClient, TJournalListener {
     std::vector<std::string> heard;
 };
 
+const std::string kLong(70000, 'x');
+
 struct Edit {
     const char* name;
     TLineVector before;
@@ -43,6 +45,14 @@ const Edit kEdits[] = {
     {"every line removed", vec({"a", "", "b"}), 0, 3, vec({}), vec({})},
     {"into an empty document", vec({}), 0, 0, vec({""}), vec({""})},
     {"empty lines only", vec({"", ""}), 1, 1, vec({"", "", ""}), vec({"", "", "", ""})},
+    {"the last line grown", vec({"a", "b"}), 1, 1, vec({"b and more"}), vec({"a", "b and more"})},
+    {"the last line emptied", vec({"a", "b"}), 1, 1, vec({""}), vec({"a", ""})},
+    {"a line shortened where it stands", vec({"[00:01:00]x", "y"}), 0, 1, vec({"x"}),
+        vec({"x", "y"})},
+    {"a line of more than 64 KB stamped", TLineVector{"a", kLong}, 1, 1,
+        TLineVector{"[00:01:00]" + kLong}, TLineVector{"a", "[00:01:00]" + kLong}},
+    {"a line of more than 64 KB split", TLineVector{kLong}, 0, 1,
+        TLineVector{kLong.substr(0, 3), kLong.substr(3)}, TLineVector{kLong.substr(0, 3), kLong.substr(3)}},
 };
 
 TEST(LyricsDocument, EachKindOfReplacementIsUndoneAndRedoneExactly)
@@ -218,7 +228,7 @@ TEST(LyricsDocument, AnyRandomRunOfChangesUndoesToTheStartAndRedoesToTheEnd)
             // Some runs fold, some do not.
             document.Change(TStepKind::Typing, first, first, count, with, uint32(random() % 2));
         }
-        TLineVector end = document.Lines();
+        TLineVector end = document.Lines().ToVector();
         TJournalStep step;
         while (document.Undo(&step)) {
         }

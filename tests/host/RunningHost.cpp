@@ -13,6 +13,7 @@
 #include "common/Eventually.h"
 #include "common/TempHome.h"
 #include "host/DemoSong.h"
+#include "host/SungDemo.h"
 #include "host/OrbeatApplication.h"
 #include "host/OrbeatWindow.h"
 
@@ -119,6 +120,16 @@ std::string RunningHost::SongAt(const std::string& path)
         std::filesystem::create_directories(song.parent_path());
     std::filesystem::copy_file(DemoSong(), song, std::filesystem::copy_options::overwrite_existing);
     return path;
+}
+
+std::string RunningHost::SungDemo()
+{
+    std::string folder = temp_root() + "/sung";
+    std::string song = folder + "/" + sung_demo::kFileName;
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(TEST_SUNG_DEMO, song,
+        std::filesystem::copy_options::overwrite_existing);
+    return song;
 }
 
 std::string editor_addon()

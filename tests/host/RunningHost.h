@@ -49,6 +49,8 @@ public:
     // A copy of the demo song at path (its folders made), for a playlist of
     // several songs; path returned.
     static std::string SongAt(const std::string& path);
+    // A copy of the sung demo the build made, in the test's temporary folder.
+    static std::string SungDemo();
 
 private:
     void Lock();

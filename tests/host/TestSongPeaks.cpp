@@ -76,15 +76,6 @@ int32 nearest_onset(const SongPeaks& peaks, int32 time)
     return best;
 }
 
-std::string sung_demo_copy()
-{
-    std::string song = test::temp_root() + "/sung/" + sung_demo::kFileName;
-    std::filesystem::create_directories(test::temp_root() + "/sung");
-    std::filesystem::copy_file(TEST_SUNG_DEMO, song,
-        std::filesystem::copy_options::overwrite_existing);
-    return song;
-}
-
 } // namespace
 
 TEST(SongPeaks, ThePlayingSongsPeaksAreBuiltOnceIntoTheCacheAndReadBackLater)
@@ -156,7 +147,7 @@ TEST(SongPeaks, NoSongPlayingAnswersNone)
 
 TEST(SongPeaks, SoundsStartWhereTheSungDemoStartsEachLine)
 {
-    test::RunningHost host({{sung_demo_copy()}, {}});
+    test::RunningHost host({{test::RunningHost::SungDemo()}, {}});
     SongPeaks peaks;
     ASSERT_TRUE(PeakFile::Read(ready_peaks().path, &peaks));
     for (int32 start : sung_demo::line_times())

@@ -2,12 +2,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <interface/Menu.h>
 #include <interface/MenuItem.h>
 #include <regex>
 #include <sstream>
+#include <storage/Entry.h>
 
 #include "common/TempHome.h"
+#include "core/ExitState.h"
 #include "host/RunningHost.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +30,14 @@ std::string marked_in(BMenu* menu)
         }
     }
     return "";
+}
+
+void as_after_a_first_run()
+{
+    std::string folder = temp_root() + "/config/TOVALI/VorlaneE";
+    std::filesystem::create_directories(folder);
+    TExitState state;
+    EXPECT_TRUE(state.Save(BEntry((folder + "/VorlaneE_ExitStates.arc").c_str())));
 }
 
 std::string private_editor()

@@ -12,6 +12,10 @@ std::string marked_in(BMenu* menu);
 // A copy of the editor add-on whose English language file the test may edit.
 std::string private_editor();
 
+// Writes the exit state of an earlier run, so that the editor does not open
+// the playing song's lyrics by itself in place of those a test opens.
+void as_after_a_first_run();
+
 // Replaces every match of the pattern in a text file.
 void replace_in_file(const std::string& path, const std::string& pattern, const std::string& with);
 

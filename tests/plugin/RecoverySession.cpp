@@ -41,7 +41,7 @@ std::string document_text(BWindow* window)
     auto* editor = dynamic_cast<TVorlaneEWin*>(window);
     if (editor == nullptr || !editor->Lock())
         return "?";
-    const TLineVector& lines = editor->EditorView()->Document().Lines();
+    const TLineStore& lines = editor->EditorView()->Document().Lines();
     std::string text = join_lines(lines.begin(), lines.end());
     editor->Unlock();
     return text;

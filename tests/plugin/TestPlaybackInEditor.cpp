@@ -12,9 +12,11 @@
 #include <string>
 
 #include "EditorDriver.h"
+#include "EditorWindowSupport.h"
 #include "common/Eventually.h"
 #include "common/TempHome.h"
 #include "editor/TagInputView.h"
+#include "editor/WaveformStrip.h"
 #include "player/Orbeat_FrontEnd.h"
 #include "host/DemoSong.h"
 #include "host/OrbeatApplication.h"
@@ -34,19 +36,9 @@ namespace {
 
 constexpr const char* kLyrics = "[00:02:00]first\nsecond\n[00:06:50]third\n[00:09:00]fourth\n";
 
-// The editor has run before, so it does not open the playing song's lyrics by
-// itself in place of those the test opens.
-void as_after_a_first_run()
-{
-    std::string folder = test::temp_root() + "/config/TOVALI/VorlaneE";
-    std::filesystem::create_directories(folder);
-    TExitState state;
-    EXPECT_TRUE(state.Save(BEntry((folder + "/VorlaneE_ExitStates.arc").c_str())));
-}
-
 RunningHost::Options with_editor(bool controls = true)
 {
-    as_after_a_first_run();
+    test::as_after_a_first_run();
     RunningHost::Options options{{RunningHost::DemoSong()}, {test::editor_addon()}, false};
     options.controls = controls;
     return options;
@@ -411,6 +403,15 @@ TEST_F(PlaybackInEditor, TheMarkAndThePositionChangeWhenTheSongReachesThem)
 TEST_F(PlaybackInEditor, APausedSongShowsItsPositionAndDrawsNothingMore)
 {
     Open();
+    // The song's waveform is built and shown once; after that nothing changes.
+    auto* strip = dynamic_cast<TWaveformStrip*>(kit::harness::find_view(editor.window, "WaveformStrip"));
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(eventually([&] {
+        editor.window->Lock();
+        bool read = strip->HasPeaks();
+        editor.window->Unlock();
+        return read;
+    }, std::chrono::seconds(20)));
     PlayFrom(3000);
     editor.Key(kPlayPause.key, B_COMMAND_KEY);
     Player paused = Now();

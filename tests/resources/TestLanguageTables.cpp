@@ -63,6 +63,10 @@ const std::set<std::string> kKeys = {
     "StepName_Stamp", "StepName_Nudge", "StepName_Remove_Tag", "StepName_Shift", "StepName_Convert",
     "StepName_Delete_All", "StepName_Typing", "StepName_Deleting", "StepName_Cut", "StepName_Paste",
     "StepName_Drop", "StepName_Replace_All",
+    "MItem_Show_Waveform", "MItem_Snap_To_Onsets", "Menu_Snap_Window", "MItem_Snap_Window_30",
+    "MItem_Snap_Window_60", "MItem_Snap_Window_120", "MItem_Snap_Window_250",
+    "StatBarStr_Building_Peaks_1", "StatBarStr_Building_Peaks_2", "StatBarStr_Snapped_1",
+    "StatBarStr_Snapped_2", "StatBarStr_Retimed_1", "StatBarStr_Retimed_2", "StepName_Retime",
 };
 
 // The built-in texts as the program shows them, escapes decoded.
@@ -171,7 +175,8 @@ const std::pair<const char*, char> kMenuLetters[] = {
     { "MItem_Slower", 'D' }, { "MItem_Faster", 'I' }, { "MItem_Normal_Speed", 'N' },
     { "Menu_Tool", 'T' }, { "MItem_Preferences", 'P' },
     { "MItem_TOVALI_Common_Preferences", 'S' }, { "Menu_Help", 'H' }, { "MItem_Help", 'H' },
-    { "MItem_Author_Web", 'J' }, { "MItem_About", 'A' },
+    { "MItem_Author_Web", 'J' }, { "MItem_About", 'A' }, { "MItem_Show_Waveform", 'S' },
+    { "MItem_Snap_To_Onsets", 'O' }, { "Menu_Snap_Window", 'W' },
 };
 
 std::set<std::string> keys_of(const TLLT& table)

@@ -35,16 +35,6 @@ int32 class_of(uint32 c)
     return kWord;
 }
 
-uint32 decode(const uint8* p, int32 length)
-{
-    if (length == 1)
-        return p[0];
-    uint32 value = p[0] & (0x7f >> length);
-    for (int32 i = 1; i < length; i++)
-        value = (value << 6) | (p[i] & 0x3f);
-    return value;
-}
-
 } // namespace
 
 TextBuffer::TextBuffer() : fData(kMinGap, '\0'), fGapEnd(kMinGap), fHeadStarts{0} {}
@@ -58,6 +48,17 @@ std::string_view TextBuffer::Text() const
         fData[fGapStart] = '\0';
     }
     return std::string_view(fData.data(), fGapStart);
+}
+
+const char* TextBuffer::Contiguous(int32 from, int32 to) const
+{
+    if (from < 0 || to < from || to > Length())
+        return nullptr;
+    if (size_t(to) <= fGapStart)
+        return fData.data() + from;
+    if (size_t(from) >= fGapStart)
+        return fData.data() + size_t(from) + Gap();
+    return nullptr;
 }
 
 char TextBuffer::ByteAt(int32 offset) const
@@ -131,11 +132,24 @@ void TextBuffer::SetText(const char* text, int32 length)
     RebuildStarts();
 }
 
+void TextBuffer::Adopt(std::vector<char>&& bytes, int32 length)
+{
+    size_t size = std::min(size_t(std::max(length, 0)), bytes.size());
+    fData = std::move(bytes);
+    fGapStart = size;
+    fGapEnd = fData.size();
+    RebuildStarts();
+}
+
 void TextBuffer::RebuildStarts()
 {
-    fHeadStarts.assign(1, 0);
-    fTailStarts.clear();
     std::string_view text = Text();
+    fHeadStarts.clear();
+    // Room for the starts of lines of a usual length, which costs no memory
+    // that is not used; shorter lines grow it.
+    fHeadStarts.reserve(text.size() / 32 + 1);
+    fHeadStarts.push_back(0);
+    fTailStarts.clear();
     const char* base = text.data();
     const char* end = base + text.size();
     for (const char* p = base; (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p))));)
@@ -266,7 +280,7 @@ uint32 TextBuffer::CodePointAt(int32 offset, int32* length) const
         return 0xfffd;
     }
     *length = sequence;
-    return decode(bytes, sequence);
+    return utf8_decode(bytes, sequence);
 }
 
 int32 TextBuffer::CharClassAt(int32 offset) const

@@ -25,11 +25,17 @@ public:
     std::string_view Text() const;
     int32 Length() const { return int32(fData.size() - Gap()); }
     char ByteAt(int32 offset) const;
+    // The bytes from from to to where they lie together, without closing the
+    // gap; null where the gap falls between them.
+    const char* Contiguous(int32 from, int32 to) const;
     // The bytes from from to to, clamped to the text.
     std::string Substring(int32 from, int32 to) const;
     void AppendTo(std::string* out, int32 from, int32 to) const;
 
     void SetText(const char* text, int32 length);
+    // Takes bytes as the whole text without copying it: the first length of
+    // them are the text, those after it the room for editing.
+    void Adopt(std::vector<char>&& bytes, int32 length);
     // Offsets are clamped to the text and moved to the start of their character.
     void Insert(int32 offset, const char* text, int32 length);
     void Remove(int32 from, int32 to);

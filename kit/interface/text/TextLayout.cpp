@@ -5,6 +5,7 @@
 #include <interface/display/KeyCodes.h>
 #include <interface/text/TextBuffer.h>
 #include <textencoding/LineBreak.h>
+#include <textencoding/Utf8Sequence.h>
 
 namespace kit {
 
@@ -89,7 +90,8 @@ void TextLayout::Rebuild()
 {
     ForgetCheckpoints();
     int32 count = fBuffer.CountParagraphs();
-    fBreaks.assign(size_t(count), {});
+    fBreaks.clear();
+    fBreaks.resize(size_t(count));
     fFirstRow.assign(size_t(count) + 1, 0);
     if (fWrap)
         for (int32 p = 0; p < count; p++)
@@ -104,7 +106,9 @@ void TextLayout::ParagraphsReplaced(int32 first, int32 count, int32 newCount)
     count = std::clamp(count, 0, int32(fBreaks.size()) - first);
     auto at = fBreaks.begin() + first;
     fBreaks.erase(at, at + count);
-    fBreaks.insert(fBreaks.begin() + first, size_t(newCount), {});
+    std::vector<std::unique_ptr<std::vector<int32>>> added(size_t(std::max(newCount, 0)));
+    fBreaks.insert(fBreaks.begin() + first, std::make_move_iterator(added.begin()),
+        std::make_move_iterator(added.end()));
     fFirstRow.resize(fBreaks.size() + 1);
     if (fWrap)
         for (int32 p = first; p < first + newCount; p++)
@@ -115,14 +119,72 @@ void TextLayout::ParagraphsReplaced(int32 first, int32 count, int32 newCount)
 void TextLayout::SumRows(int32 from)
 {
     for (size_t p = size_t(from); p < fBreaks.size(); p++)
-        fFirstRow[p + 1] = fFirstRow[p] + 1 + int32(fBreaks[p].size());
+        fFirstRow[p + 1] = fFirstRow[p] + 1 + int32(BreaksOf(p).size());
 }
 
 void TextLayout::WrapParagraph(int32 paragraph)
 {
-    fBreaks[size_t(paragraph)].clear();
-    const int32 start = fBuffer.ParagraphStart(paragraph);
-    WrapFrom(paragraph, start, fBuffer.ParagraphEnd(paragraph) + 1, {});
+    fBreaks[size_t(paragraph)].reset();
+    const int32 start = fBuffer.ParagraphStart(paragraph), end = fBuffer.ParagraphEnd(paragraph);
+    // Most paragraphs of a long text fit whole: they are measured without
+    // looking for where they might break.
+    if (FitsOneRow(start, end))
+        return;
+    WrapFrom(paragraph, start, end + 1, {});
+    DropIfUnbroken(paragraph);
+}
+
+const std::vector<int32>& TextLayout::BreaksOf(size_t paragraph) const
+{
+    static const std::vector<int32> kNone;
+    const std::unique_ptr<std::vector<int32>>& breaks = fBreaks[paragraph];
+    return breaks != nullptr ? *breaks : kNone;
+}
+
+std::vector<int32>& TextLayout::BreaksFor(size_t paragraph)
+{
+    std::unique_ptr<std::vector<int32>>& breaks = fBreaks[paragraph];
+    if (breaks == nullptr)
+        breaks = std::make_unique<std::vector<int32>>();
+    return *breaks;
+}
+
+void TextLayout::DropIfUnbroken(int32 paragraph)
+{
+    std::unique_ptr<std::vector<int32>>& breaks = fBreaks[size_t(paragraph)];
+    if (breaks != nullptr && breaks->empty())
+        breaks.reset();
+}
+
+bool TextLayout::FitsOneRow(int32 start, int32 end) const
+{
+    const char* text = fBuffer.Contiguous(start, end);
+    if (text == nullptr)
+        return false;
+    const uint8* at = reinterpret_cast<const uint8*>(text);
+    const uint8* const stop = at + (end - start);
+    float x = 0;
+    while (at < stop) {
+        const uint8 byte = *at;
+        if (byte >= 0x20 && byte < 0x7f) {
+            float advance = fBmpAdvance[byte];
+            x += advance >= 0 ? advance : Advance(byte);
+            at++;
+        } else if (byte >= 0x80) {
+            int length = utf8_sequence_length(at, size_t(stop - at));
+            if (length <= 0)
+                return false;
+            const uint32 c = utf8_decode(at, length);
+            const float known = c < 0x10000 ? fBmpAdvance[c] : -1;
+            x += known >= 0 ? known : Advance(c);
+            at += length;
+        } else {
+            return false;
+        }
+        if (x > fWidth)
+            return false;
+    }
+    return true;
 }
 
 void TextLayout::ParagraphEdited(int32 paragraph, int32 from, int32 to, int32 delta)
@@ -132,7 +194,7 @@ void TextLayout::ParagraphEdited(int32 paragraph, int32 from, int32 to, int32 de
     ForgetCheckpoints(fWrap ? -1 : from);
     if (!fWrap || size_t(paragraph) >= fBreaks.size())
         return;
-    std::vector<int32>& breaks = fBreaks[size_t(paragraph)];
+    std::vector<int32>& breaks = BreaksFor(size_t(paragraph));
     const int32 start = fBuffer.ParagraphStart(paragraph);
     // The row before the edited one may now break elsewhere too: where it breaks
     // depends on the first characters of the row after it.
@@ -148,16 +210,18 @@ void TextLayout::ParagraphEdited(int32 paragraph, int32 from, int32 to, int32 de
     const size_t rowsBefore = breaks.size();
     breaks.resize(restart);
     WrapFrom(paragraph, rowStart, to, oldStarts);
+    const size_t rowsAfter = breaks.size();
+    DropIfUnbroken(paragraph);
     // The rows after the paragraph move only when it wraps into another
     // number of rows; otherwise a key costs nothing past its own paragraph.
-    if (fBreaks[size_t(paragraph)].size() != rowsBefore)
+    if (rowsAfter != rowsBefore)
         SumRows(paragraph);
 }
 
 void TextLayout::WrapFrom(int32 paragraph, int32 rowStart, int32 settled,
     const std::vector<int32>& oldStarts)
 {
-    std::vector<int32>& breaks = fBreaks[size_t(paragraph)];
+    std::vector<int32>& breaks = BreaksFor(size_t(paragraph));
     const int32 start = fBuffer.ParagraphStart(paragraph), end = fBuffer.ParagraphEnd(paragraph);
     float x = 0;
     int32 rowsPast = 0;
@@ -231,7 +295,7 @@ int32 TextLayout::RowOf(int32 offset) const
     int32 paragraph = fBuffer.ParagraphOf(offset);
     if (size_t(paragraph) >= fBreaks.size())
         return std::max(CountRows() - 1, 0);
-    const std::vector<int32>& breaks = fBreaks[size_t(paragraph)];
+    const std::vector<int32>& breaks = BreaksOf(size_t(paragraph));
     int32 inside = offset - fBuffer.ParagraphStart(paragraph);
     auto it = std::upper_bound(breaks.begin(), breaks.end(), inside);
     return fFirstRow[size_t(paragraph)] + int32(it - breaks.begin());
@@ -250,7 +314,7 @@ int32 TextLayout::RowStart(int32 row) const
     int32 paragraph = ParagraphOfRow(row);
     int32 index = row - fFirstRow[size_t(paragraph)];
     int32 start = fBuffer.ParagraphStart(paragraph);
-    return index == 0 ? start : start + fBreaks[size_t(paragraph)][size_t(index) - 1];
+    return index == 0 ? start : start + BreaksOf(size_t(paragraph))[size_t(index) - 1];
 }
 
 int32 TextLayout::RowEnd(int32 row) const
@@ -258,7 +322,7 @@ int32 TextLayout::RowEnd(int32 row) const
     row = std::clamp(row, 0, std::max(CountRows() - 1, 0));
     int32 paragraph = ParagraphOfRow(row);
     int32 index = row - fFirstRow[size_t(paragraph)];
-    const std::vector<int32>& breaks = fBreaks[size_t(paragraph)];
+    const std::vector<int32>& breaks = BreaksOf(size_t(paragraph));
     if (size_t(index) < breaks.size())
         return fBuffer.ParagraphStart(paragraph) + breaks[size_t(index)];
     return fBuffer.ParagraphEnd(paragraph);

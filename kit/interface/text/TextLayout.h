@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -87,6 +88,13 @@ private:
     float Advance(uint32 codePoint) const;
     float AdvanceAt(int32 offset, float x, int32* length) const;
     void WrapParagraph(int32 paragraph);
+    const std::vector<int32>& BreaksOf(size_t paragraph) const;
+    std::vector<int32>& BreaksFor(size_t paragraph);
+    void DropIfUnbroken(int32 paragraph);
+    // Whether the text from start to end fits the width on one row, measured
+    // straight over its bytes; false also where that cannot be told so (the
+    // bytes lie apart, or hold a tab, a control character or no UTF-8).
+    bool FitsOneRow(int32 start, int32 end) const;
     // Wraps the paragraph's rows from the row that starts at rowStart (an offset
     // in the text) on. Once a row would start at or after settled where a row
     // started before, the rows from there on are the old ones, which
@@ -110,9 +118,10 @@ private:
     float fRowHeight = 0;
     float fAscent = 0;
     // Per paragraph, the offsets (from its start) where its second and later
-    // rows begin; a deque, so that paragraphs come and go at either end of a
-    // long text without moving the others.
-    std::deque<std::vector<int32>> fBreaks;
+    // rows begin, or none for a paragraph of one row, as most of a long text
+    // are; a deque, so that paragraphs come and go at either end of a long
+    // text without moving the others.
+    std::deque<std::unique_ptr<std::vector<int32>>> fBreaks;
     // Per paragraph, the number of its first row; one more entry holds the row count.
     std::vector<int32> fFirstRow{0, 1};
     // Advances measured so far: the basic plane in a table, the rest by code point.
