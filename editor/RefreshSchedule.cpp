@@ -22,7 +22,8 @@ bigtime_t TRefreshSchedule::Delay(const Orbeat_FrontEnd& player, bigtime_t now,
     // resynchronisation interval then stands in for it.
     bigtime_t next = std::min({player.NextAsk(), NextChange(player, now),
         now + Orbeat_FrontEnd::kResyncInterval});
-    return std::max(finestStep, next - now);
+    // A step of nothing would spin.
+    return std::max({finestStep, kLeastStep, next - now});
 }
 
 bigtime_t TRefreshSchedule::NextChange(const Orbeat_FrontEnd& player, bigtime_t now) const

@@ -21,6 +21,8 @@ public:
     // How long after now the next refresh is due.
     bigtime_t Delay(const Orbeat_FrontEnd& player, bigtime_t now, bigtime_t finestStep) const;
 
+    static constexpr bigtime_t kLeastStep = 1000;
+
 private:
     // The system time of the next change any source or the song's end makes.
     bigtime_t NextChange(const Orbeat_FrontEnd& player, bigtime_t now) const;

@@ -74,8 +74,6 @@ public:
     void DetachedFromWindow() override;
 
     TLyricsInfo CurrentLyricsInfo() const { return fLyricsInfo; }
-    // Where a view that shows playback asks for its refreshes.
-    TRefreshSchedule& RefreshSchedule() { return fRefreshSchedule; }
     // Shows the mode, encoding and line-end marks, then text when not null.
     void SetStatBarStr(const char* text);
     void SetWinTitle();

@@ -121,6 +121,16 @@ protected:
         return found;
     }
 
+    // The line the tag-input view marks as sung.
+    int32 SungLine()
+    {
+        TTagInputView* view = TagInputView();
+        editor.window->Lock();
+        int32 line = view->SungLine();
+        editor.window->Unlock();
+        return line;
+    }
+
     TTagInputView* TagInputView()
     {
         return dynamic_cast<TTagInputView*>(
@@ -262,29 +272,22 @@ TEST_F(PlaybackInEditor, ReplayStartsThreeSecondsBeforeTheSelectedLinesTag)
 TEST_F(PlaybackInEditor, TheSungLineIsMarkedWithoutMovingTheSelection)
 {
     Open();
-    TTagInputView* view = TagInputView();
-    ASSERT_NE(view, nullptr);
-    auto sung = [&] {
-        editor.window->Lock();
-        int32 line = view->SungLine();
-        editor.window->Unlock();
-        return line;
-    };
-    EXPECT_EQ(sung(), -1);
+    ASSERT_NE(TagInputView(), nullptr);
+    EXPECT_EQ(SungLine(), -1);
     struct Case {
         int32 position;
         int32 line;
     } const cases[] = {{2500, 0}, {7000, 2}, {9500, 3}, {500, -1}};
     for (const Case& c : cases) {
         PlayFrom(c.position);
-        EXPECT_TRUE(eventually([&] { return sung() == c.line; })) << c.position << " " << sung();
+        EXPECT_TRUE(eventually([&] { return SungLine() == c.line; })) << c.position << " " << SungLine();
         editor.window->Lock();
-        EXPECT_EQ(view->CurLine(), 0);
+        EXPECT_EQ(TagInputView()->CurLine(), 0);
         editor.window->Unlock();
     }
     // Paused, no line is being sung.
     editor.Key(kPlayPause.key, B_COMMAND_KEY);
-    EXPECT_TRUE(eventually([&] { return sung() == -1; }));
+    EXPECT_TRUE(eventually([&] { return SungLine() == -1; }));
 }
 
 TEST_F(PlaybackInEditor, AStampIsTheSongTimeAtTheKeysPressAtAnySpeed)
@@ -350,14 +353,7 @@ TEST_F(PlaybackWithAnOlderPlayer, ThePlaybackItemsAreGreyedAndTheirKeysDoNothing
 TEST_F(PlaybackInEditor, TheMarkAndThePositionChangeWhenTheSongReachesThem)
 {
     Open();
-    TTagInputView* view = TagInputView();
-    ASSERT_NE(view, nullptr);
-    auto sung = [&] {
-        editor.window->Lock();
-        int32 line = view->SungLine();
-        editor.window->Unlock();
-        return line;
-    };
+    ASSERT_NE(TagInputView(), nullptr);
     enum class Then { kPlayOn, kFaster, kPauseAndPlay };
     struct Case {
         const char* what;
@@ -388,7 +384,7 @@ TEST_F(PlaybackInEditor, TheMarkAndThePositionChangeWhenTheSongReachesThem)
         std::string status = editor.StatusBar();
         ASSERT_TRUE(eventually(
             [&] {
-                return c.marked >= 0 ? sung() == c.marked
+                return c.marked >= 0 ? SungLine() == c.marked
                                      : ShownPosition(editor.StatusBar()) >= c.reached;
             },
             std::chrono::seconds(10)));
