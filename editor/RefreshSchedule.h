@@ -10,8 +10,8 @@ class TRefreshSource;
 // at the earliest moment one of its sources changes, the song ends or the
 // player client asks the player again, never sooner than the finest step;
 // while no song plays, only when the client asks again (at the latest after
-// its resynchronisation interval). The player's own
-// notices of a change of its state come between.
+// its resynchronisation interval). The player's own notices of a change of its
+// state come between.
 class TRefreshSchedule {
 public:
     // The source must stay until it is removed.
