@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <sys/types.h>
 
@@ -27,18 +28,39 @@ inline uint64_t status_field(const std::filesystem::path& status, const std::str
     return 0;
 }
 
-inline ThreadUsage usage_of(pid_t pid)
+inline ThreadUsage task_usage(const std::filesystem::path& task)
 {
     ThreadUsage usage;
+    usage.switches = status_field(task / "status", "voluntary_ctxt_switches:")
+        + status_field(task / "status", "nonvoluntary_ctxt_switches:");
+    std::ifstream schedstat(task / "schedstat");
+    schedstat >> usage.runNanoseconds;
+    return usage;
+}
+
+// The counts of each thread of the process by its name, threads of one name
+// added together.
+inline std::map<std::string, ThreadUsage> usage_by_thread(pid_t pid)
+{
+    std::map<std::string, ThreadUsage> usage;
     std::error_code error;
     for (const auto& task :
         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-        usage.switches += status_field(task.path() / "status", "voluntary_ctxt_switches:");
-        usage.switches += status_field(task.path() / "status", "nonvoluntary_ctxt_switches:");
-        std::ifstream schedstat(task.path() / "schedstat");
-        uint64_t running = 0;
-        schedstat >> running;
-        usage.runNanoseconds += running;
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        ThreadUsage one = task_usage(task.path());
+        usage[name].switches += one.switches;
+        usage[name].runNanoseconds += one.runNanoseconds;
+    }
+    return usage;
+}
+
+inline ThreadUsage usage_of(pid_t pid)
+{
+    ThreadUsage usage;
+    for (const auto& [name, one] : usage_by_thread(pid)) {
+        usage.switches += one.switches;
+        usage.runNanoseconds += one.runNanoseconds;
     }
     return usage;
 }

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <harness/XvfbServer.h>
+#include <map>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
@@ -14,8 +16,11 @@
 #include <thread>
 #include <vector>
 
+#include <storage/Entry.h>
+
 #include "PrivateHome.h"
 #include "ThreadUsage.h"
+#include "core/ExitState.h"
 
 extern char** environ;
 
@@ -64,6 +69,17 @@ std::string write_song(const std::string& folder)
     return path;
 }
 
+// The editor's state as after a run that hid the waveform strip, whose play
+// head otherwise moves a column every few tens of milliseconds.
+bool hide_strip(const std::string& home)
+{
+    std::string folder = home + "/TOVALI/VorlaneE";
+    fs::create_directories(folder);
+    TExitState state;
+    state.showStrip = false;
+    return state.Save(BEntry((folder + "/VorlaneE_ExitStates.arc").c_str()));
+}
+
 pid_t spawn(const std::vector<std::string>& arguments)
 {
     std::vector<char*> argv;
@@ -81,23 +97,59 @@ struct Rates {
     double cpuPercent = 0;
 };
 
+Rates rates_between(const bench::ThreadUsage& before, const bench::ThreadUsage& after, double seconds)
+{
+    return {double(after.switches - before.switches) / seconds,
+        double(after.runNanoseconds - before.runNanoseconds) / 1e7 / seconds};
+}
+
+// Where the wake-ups of one run went, thread by thread, busiest first; on the
+// standard error, beside the benchmark's own figures.
+void print_threads(const char* run, const std::map<std::string, bench::ThreadUsage>& before,
+    const std::map<std::string, bench::ThreadUsage>& after, double seconds)
+{
+    std::vector<std::pair<Rates, std::string>> threads;
+    for (const auto& [name, usage] : after) {
+        auto earlier = before.find(name);
+        threads.emplace_back(rates_between(earlier == before.end() ? bench::ThreadUsage() : earlier->second,
+            usage, seconds), name);
+    }
+    std::sort(threads.begin(), threads.end(), [](const auto& a, const auto& b) {
+        return a.first.wakeupsPerSecond > b.first.wakeupsPerSecond;
+    });
+    fprintf(stderr, "%s, wake-ups per second and CPU %% by thread:\n", run);
+    for (const auto& [rates, name] : threads) {
+        if (rates.wakeupsPerSecond >= 0.5)
+            fprintf(stderr, "  %-16s %7.1f %6.2f\n", name.c_str(), rates.wakeupsPerSecond, rates.cpuPercent);
+    }
+}
+
 // Lets the program come to rest, then counts over the measured time.
-Rates measure(const std::vector<std::string>& arguments)
+Rates measure(const char* run, const std::vector<std::string>& arguments)
 {
     pid_t pid = spawn(arguments);
     if (pid < 0)
         return {};
     std::this_thread::sleep_for(kSettle);
-    bench::ThreadUsage before = bench::usage_of(pid);
+    auto before = bench::usage_by_thread(pid);
     auto start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(kMeasured);
-    bench::ThreadUsage after = bench::usage_of(pid);
+    auto after = bench::usage_by_thread(pid);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
-    return {double(after.switches - before.switches) / seconds,
-        double(after.runNanoseconds - before.runNanoseconds) / 1e7 / seconds};
+    print_threads(run, before, after, seconds);
+    bench::ThreadUsage total, earlier;
+    for (const auto& [name, usage] : after) {
+        total.switches += usage.switches;
+        total.runNanoseconds += usage.runNanoseconds;
+    }
+    for (const auto& [name, usage] : before) {
+        earlier.switches += usage.switches;
+        earlier.runNanoseconds += usage.runNanoseconds;
+    }
+    return rates_between(earlier, total, seconds);
 }
 
 void BM_IdleWhilePlaying(benchmark::State& state)
@@ -117,15 +169,30 @@ void BM_IdleWhilePlaying(benchmark::State& state)
     }
     unsetenv("KIT_DISPLAY");
     setenv("ORBEAT_AUDIO", "none", 1);
-    setenv("ORBEAT_ADDON_PATH", ORBEAT_ADDONS, 1);
     std::string song = write_song(home);
     std::string uri = "uri=file://" + song;
-    Rates floor, player;
+    std::string noAddOns = home + "/no add-ons";
+    fs::create_directories(noAddOns);
+    Rates floor, alone, player, stripHidden;
     for (auto _ : state) {
-        floor = measure({"/usr/bin/gst-launch-1.0", "-q", "playbin", uri,
+        floor = measure("GStreamer alone", {"/usr/bin/gst-launch-1.0", "-q", "playbin", uri,
             "audio-sink=fakesink sync=true", "video-sink=fakesink sync=true"});
-        player = measure({ORBEAT_PROGRAM, song});
+        setenv("ORBEAT_ADDON_PATH", noAddOns.c_str(), 1);
+        alone = measure("the player alone", {ORBEAT_PROGRAM, song});
+        setenv("ORBEAT_ADDON_PATH", ORBEAT_ADDONS, 1);
+        player = measure("the player with both add-ons", {ORBEAT_PROGRAM, song});
+        if (!hide_strip(home)) {
+            state.SkipWithError("cannot write the editor's state");
+            break;
+        }
+        stripHidden = measure("the player with both add-ons, the strip hidden", {ORBEAT_PROGRAM, song});
+        fs::remove_all(home + "/TOVALI");
     }
+    state.counters["strip_hidden_wakeups_per_s"] = stripHidden.wakeupsPerSecond;
+    state.counters["strip_hidden_wakeups_per_floor"] = stripHidden.wakeupsPerSecond / floor.wakeupsPerSecond;
+    state.counters["strip_hidden_cpu_per_floor"] = stripHidden.cpuPercent / floor.cpuPercent;
+    state.counters["alone_wakeups_per_s"] = alone.wakeupsPerSecond;
+    state.counters["alone_cpu_percent"] = alone.cpuPercent;
     state.counters["floor_wakeups_per_s"] = floor.wakeupsPerSecond;
     state.counters["player_wakeups_per_s"] = player.wakeupsPerSecond;
     state.counters["wakeups_per_floor"] = player.wakeupsPerSecond / floor.wakeupsPerSecond;

@@ -81,6 +81,21 @@ void TVorlaneLyricsView::SetPosition(int32 position)
     }
 }
 
+int32 TVorlaneLyricsView::NextChange(int32 position) const
+{
+    int32 next = -1;
+    auto consider = [&](int32 time) {
+        if (time > position && (next < 0 || time < next))
+            next = time;
+    };
+    for (const Line& line : fLines) {
+        consider(line.time);
+        for (const TTimedWord& word : line.words)
+            consider(word.time);
+    }
+    return next;
+}
+
 int32 TVorlaneLyricsView::WordAt(int32 line, int32 position) const
 {
     if (line < 0)

@@ -28,6 +28,9 @@ public:
     void SetNotice(const std::string& notice);
     // Moves the highlight for a position in milliseconds.
     void SetPosition(int32 position);
+    // The first line or word time after position, where the highlight may
+    // next move; -1 when none comes.
+    int32 NextChange(int32 position) const;
     // The highlighted line, -1 before the first tag.
     int32 CurrentLine() const { return fCurrent; }
     // The highlighted word of that line, -1 when none is reached or the line

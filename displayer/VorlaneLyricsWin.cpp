@@ -1,6 +1,7 @@
 #include "displayer/VorlaneLyricsWin.h"
 
 #include <app/Message.h>
+#include <algorithm>
 #include <app/MessageRunner.h>
 #include <app/Messenger.h>
 #include <list>
@@ -13,6 +14,7 @@
 #include "lyrics/LyricsName.h"
 #include "lyrics/LyricsReader.h"
 #include "core/MessageCodes.h"
+#include "player/OrbeatFE_Receiver.h"
 #include "player/Orbeat_FrontEnd.h"
 
 namespace {
@@ -60,10 +62,12 @@ TVorlaneLyricsWin::TVorlaneLyricsWin(const TPref& prefs, const TLLT& texts,
     fPlayer->Start();
     BMessage tick(kMsgTick);
     fTimer = std::make_unique<BMessageRunner>(BMessenger(this), &tick, interval_of(prefs));
+    fPlayer->Receiver()->NotifyNewInfo(BMessenger(this), kMsgTick);
 }
 
 TVorlaneLyricsWin::~TVorlaneLyricsWin()
 {
+    fPlayer->Receiver()->NotifyNewInfo(BMessenger(), 0);
     fTimer.reset();
     stop_watching(fWatcher.get(), this);
     RemoveHandler(fWatcher.get());
@@ -129,6 +133,23 @@ void TVorlaneLyricsWin::Tick()
         ShowLyrics();
     if (fLyricsShown)
         fView->SetPosition(Position());
+    ScheduleTick();
+}
+
+void TVorlaneLyricsWin::ScheduleTick()
+{
+    bigtime_t now = system_time();
+    bigtime_t next = std::min(fPlayer->NextAsk(), now + Orbeat_FrontEnd::kResyncInterval);
+    const PlaybackClock& clock = fPlayer->Clock();
+    if (clock.state == kOrbeatPlaying && !clock.known) {
+        next = now;
+    } else if (clock.state == kOrbeatPlaying && fLyricsShown) {
+        int32 heard = clock.HeardAt(now);
+        int32 change = fView->NextChange(heard);
+        if (change > heard)
+            next = std::min(next, clock.WhenHeard(change));
+    }
+    fTimer->SetInterval(std::max(interval_of(fPrefs), next - now));
 }
 
 // The song time the user hears now, as the editor marks the line being sung.
@@ -148,8 +169,11 @@ void TVorlaneLyricsWin::PreviewChanged(const BMessage& message)
 {
     bool shown = fPreview.IsActive() && fPreview.Path() == fLyricsPath;
     fPreview.Apply(message);
-    if (shown || (fPreview.IsActive() && fPreview.Path() == fLyricsPath))
+    // The first change of a burst brings the next tick near.
+    if ((shown || (fPreview.IsActive() && fPreview.Path() == fLyricsPath)) && !fPreviewChanged) {
         fPreviewChanged = true;
+        fTimer->SetInterval(interval_of(fPrefs));
+    }
 }
 
 void TVorlaneLyricsWin::ShowLyrics()
@@ -217,4 +241,5 @@ void TVorlaneLyricsWin::LyricsNodeChanged(const BMessage& message)
         return;
     fLyricsPath = now;
     Reload();
+    ScheduleTick();
 }

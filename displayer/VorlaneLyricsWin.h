@@ -36,6 +36,11 @@ public:
 
 private:
     void Tick();
+    // The next tick when the display may change: at the next line's or word's
+    // time while the song plays, when the player client next asks the player,
+    // never sooner than the preferences' interval. The player's notices of a
+    // change of its state tick between.
+    void ScheduleTick();
     int32 Position() const;
     void Reload();
     // The editor's lines when they are this song's lyrics, else the file's.

@@ -10,15 +10,21 @@
 
 namespace {
 
-constexpr int32 kPlaying = 1;
 
-// The song time as the status bar shows it: minutes, seconds and hundredths.
-std::string song_time_text(int32 milliseconds)
+constexpr int32 kShownStep = 1000;
+
+// The song time as the status bar shows it: minutes and seconds while it
+// goes on, with hundredths while it stands.
+std::string song_time_text(int32 milliseconds, bool hundredths)
 {
-    int32 hundredths = std::max(0, milliseconds) / 10;
+    int32 time = std::max(0, milliseconds);
+    int32 seconds = time / kShownStep;
     char text[32];
-    snprintf(text, sizeof(text), "%02d:%02d.%02d", int(hundredths / 6000),
-        int(hundredths / 100 % 60), int(hundredths % 100));
+    if (hundredths)
+        snprintf(text, sizeof(text), "%02d:%02d.%02d", int(seconds / 60), int(seconds % 60),
+            int(time % 1000 / 10));
+    else
+        snprintf(text, sizeof(text), "%02d:%02d", int(seconds / 60), int(seconds % 60));
     return text;
 }
 
@@ -77,12 +83,13 @@ bool TPlaybackControl::ControlsTaken() const
 TLangText TPlaybackControl::PlaybackText() const
 {
     TLangText text;
-    if (!Playing())
+    bool paused = fPlayer->Clock().state == kOrbeatPaused;
+    if (!Playing() && !paused)
         return text;
-    text.Key("StatBarStr_Playing")
-        .Literal(song_time_text(HeardNow()))
+    text.Key(paused ? "StatBarStr_Paused" : "StatBarStr_Playing")
+        .Literal(song_time_text(HeardNow(), paused))
         .Key("StatBarStr_Of_Length")
-        .Literal(song_time_text(fPlayer->Info().length))
+        .Literal(song_time_text(fPlayer->Info().length, paused))
         .Key("StatBarStr_Speed")
         .Literal(rate_text(fPlayer->Clock().rate));
     return text;
@@ -93,9 +100,16 @@ int32 TPlaybackControl::SungLine() const
     return Playing() ? sung_line(fDocument->Lines(), HeardNow()) : -1;
 }
 
+int32 TPlaybackControl::NextChange(int32 heard) const
+{
+    int32 second = (std::max(0, heard) / kShownStep + 1) * kShownStep;
+    int32 tag = next_tag_time(fDocument->Lines(), heard);
+    return tag >= 0 ? std::min(second, tag) : second;
+}
+
 bool TPlaybackControl::Playing() const
 {
-    return fPlayer->Clock().state == kPlaying;
+    return fPlayer->Clock().state == kOrbeatPlaying;
 }
 
 int32 TPlaybackControl::Freshen()

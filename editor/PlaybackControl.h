@@ -4,6 +4,7 @@
 #include <support/SupportDefs.h>
 
 #include "editor/LangText.h"
+#include "editor/RefreshSource.h"
 
 class Orbeat_FrontEnd;
 class TLyricsDocument;
@@ -11,8 +12,9 @@ class TLyricsDocument;
 // The player's controls as the editor offers them: play and pause, stop, jumps
 // back and forth, replaying a line and the speed, each through the player
 // client; and what the editor shows of playback: the position, the song's
-// length and the speed while a song plays, and the line being sung.
-class TPlaybackControl {
+// length and the speed while a song plays, and the line being sung, with the
+// song time at which either next changes.
+class TPlaybackControl : public TRefreshSource {
 public:
     TPlaybackControl(Orbeat_FrontEnd* player, const TLyricsDocument* document);
 
@@ -29,10 +31,13 @@ public:
 
     // False once the player has answered that it knows no controls.
     bool ControlsTaken() const;
-    // While a song plays, its position, its length and the speed; else empty.
+    // While a song plays, its position and its length in whole seconds and the
+    // speed; while it is paused, the same with hundredths; else empty.
     TLangText PlaybackText() const;
     // The line sung now, or -1 while no song plays or no tag has passed.
     int32 SungLine() const;
+    // The next whole second or the next tag, whichever comes first.
+    int32 NextChange(int32 heard) const override;
 
     static constexpr int32 kReplayLead = 3000;
     static constexpr double kRateStep = 0.1;

@@ -43,16 +43,34 @@ bool TSongPeaksFeed::Asks() const
     bigtime_t since = system_time() - fLastAsked;
     if (fWaiting)
         return since >= kAnswerTimeout;
+    return since >= AskInterval();
+}
+
+bigtime_t TSongPeaksFeed::AskInterval() const
+{
     switch (fState) {
     case State::kAsking:
-        return true;
+        return 0;
     case State::kBuilding:
-        return since >= kBuildingInterval;
+        return kBuildingInterval;
     case State::kNotBegun:
-        return since >= kNotBegunInterval;
+        return kNotBegunInterval;
     default:
-        return false;
+        return B_INFINITE_TIMEOUT;
     }
+}
+
+bigtime_t TSongPeaksFeed::NextAsk(bigtime_t now) const
+{
+    bigtime_t interval = AskInterval();
+    if (interval == B_INFINITE_TIMEOUT)
+        return B_INFINITE_TIMEOUT;
+    // While an answer is awaited, the refresh after it comes (the answer's
+    // interval on from the ask) looks, and the one when it is taken for lost.
+    bigtime_t next = fLastAsked + interval;
+    if (fWaiting && next <= now)
+        next = fLastAsked + kAnswerTimeout;
+    return next;
 }
 
 void TSongPeaksFeed::Ask(BHandler* replyTo)

@@ -23,6 +23,9 @@ public:
     // when it has changed, and again while its peaks are being built. True
     // when the peaks were dropped because the song changed.
     bool Refresh(BHandler* replyTo);
+    // The system time, from now, at which a refresh next asks the player;
+    // B_INFINITE_TIMEOUT when it does not ask again by itself.
+    bigtime_t NextAsk(bigtime_t now) const;
     // The player's answer (or that it does not know the request); true when
     // new peaks were read.
     bool AnswerReceived(const BMessage& answer);
@@ -49,6 +52,8 @@ private:
     enum class State { kNoSong, kAsking, kNotBegun, kBuilding, kReady, kFailed, kUnknown };
 
     bool Asks() const;
+    // How long after an ask the player is asked again in the current state.
+    bigtime_t AskInterval() const;
     void Ask(BHandler* replyTo);
 
     Orbeat_FrontEnd* fPlayer;

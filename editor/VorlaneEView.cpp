@@ -37,6 +37,7 @@
 #include "lyrics/LyricsReader.h"
 #include "lyrics/LyricsWriter.h"
 #include "lyrics/TimeTag.h"
+#include "player/OrbeatFE_Receiver.h"
 #include "player/OrbeatLookup.h"
 #include "player/OrbeatSongEntry.h"
 #include "core/CommonPrefs.h"
@@ -130,6 +131,8 @@ TVorlaneEView::TVorlaneEView(BRect frame)
       fPlayback(&fFrontEnd, &fDocument)
 {
     fDocument.SetListener(&fRecovery);
+    fDocument.AddClient(this);
+    fRefreshSchedule.AddSource(&fPlayback);
     BRect editFrame = edit_view_frame(Bounds());
     fTagInputView = std::make_unique<TTagInputView>(editFrame, &fFrontEnd, &fDocument);
     fFreeEditView = std::make_unique<TFreeEditView>(editFrame, &fDocument);
@@ -148,6 +151,7 @@ TVorlaneEView::TVorlaneEView(BRect frame)
     fStrip = new TWaveformStrip(BRect(0, stripBottom - TWaveformStrip::kHeight + 1, bounds.right,
         stripBottom), &fDocument, &fFrontEnd, &fPeaksFeed);
     AddChild(fStrip);
+    fRefreshSchedule.AddSource(fStrip);
     fTagInputView->SetOnsets(&fPeaksFeed.Onsets());
     fFrontEnd.Start();
 }
@@ -157,8 +161,10 @@ TVorlaneEView::~TVorlaneEView()
     // The shown edit view leaves the scroll view, which would delete it as a
     // child; this view owns both.
     fScrollView->SetTarget(nullptr);
+    fDocument.RemoveClient(this);
     // The strip leaves the document before the document goes with this view's
     // members.
+    fRefreshSchedule.RemoveSource(fStrip);
     RemoveChild(fStrip);
     delete fStrip;
 }
@@ -175,6 +181,8 @@ void TVorlaneEView::AttachedToWindow()
     BMessage refresh(kMsgRefreshPlayerInfo);
     fRefreshTimer = std::make_unique<BMessageRunner>(BMessenger(this), &refresh,
         gPref->timerInterval);
+    // The player's notices of a change of its state refresh at once.
+    fFrontEnd.Receiver()->NotifyNewInfo(BMessenger(this), kMsgRefreshPlayerInfo);
 }
 
 void TVorlaneEView::AllAttached()
@@ -188,6 +196,7 @@ void TVorlaneEView::AllAttached()
 
 void TVorlaneEView::DetachedFromWindow()
 {
+    fFrontEnd.Receiver()->NotifyNewInfo(BMessenger(), 0);
     fRefreshTimer.reset();
     TTVLView::DetachedFromWindow();
 }
@@ -367,6 +376,25 @@ void TVorlaneEView::RefreshOrbeatInfoRqtd()
     // with the next update on their own.
     fStrip->PlayHeadAt(fFrontEnd.Clock().HeardAt(system_time()));
     NoteControls();
+    ScheduleRefresh();
+}
+
+void TVorlaneEView::ScheduleRefresh()
+{
+    if (fRefreshTimer == nullptr)
+        return;
+    bigtime_t now = system_time();
+    bigtime_t delay = fRefreshSchedule.Delay(fFrontEnd, now, gPref->timerInterval);
+    bigtime_t peaks = fPeaksFeed.NextAsk(now);
+    if (peaks != B_INFINITE_TIMEOUT)
+        delay = std::min(delay, std::max(gPref->timerInterval, peaks - now));
+    fRefreshTimer->SetInterval(delay);
+}
+
+void TVorlaneEView::LinesReplaced(int32 /*first*/, int32 /*removed*/, int32 /*inserted*/)
+{
+    if (fRefreshTimer != nullptr && fFrontEnd.Clock().state == kOrbeatPlaying)
+        fRefreshTimer->SetInterval(gPref->timerInterval);
 }
 
 void TVorlaneEView::LayOutStrip()

@@ -7,6 +7,7 @@
 #include "editor/PlaybackControl.h"
 #include "editor/LyricsDocument.h"
 #include "editor/RecoveryJournal.h"
+#include "editor/RefreshSchedule.h"
 #include "editor/SongPeaksFeed.h"
 #include "framework/ui/TVLView.h"
 #include "lyrics/LyricsInfo.h"
@@ -62,7 +63,7 @@ enum : uint32 {
 // The editor window's controller: it owns the open document, shows it in the
 // edit view of the current mode inside a scroll view, keeps the status bar and
 // the window title, and polls the player for the tag-input view.
-class TVorlaneEView : public TTVLView {
+class TVorlaneEView : public TTVLView, private TLyricsDocumentClient {
 public:
     explicit TVorlaneEView(BRect frame);
     ~TVorlaneEView() override;
@@ -169,6 +170,11 @@ private:
     void ShowPlayback();
     // Tells the window when the player has turned out to take no controls.
     void NoteControls();
+    // The next refresh at the moment the schedule gives.
+    void ScheduleRefresh();
+    // A change of the lines may move the next tag: the next refresh comes
+    // soon and looks again.
+    void LinesReplaced(int32 first, int32 removed, int32 inserted) override;
     // Shows the strip under the list when the user wants it and the mode has
     // the list, and gives the list the rest.
     void LayOutStrip();
@@ -195,6 +201,7 @@ private:
     std::string fSongTagsKey;
     bool fSongTagsKnown = false;
     TPlaybackControl fPlayback;
+    TRefreshSchedule fRefreshSchedule;
     // What the status bar shows after its marks: the playback part while a
     // song plays, then the last text it was given (none when null).
     std::string fPlaybackText;

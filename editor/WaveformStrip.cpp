@@ -142,6 +142,14 @@ void TWaveformStrip::PlayHeadAt(int32 head)
     InvalidateColumn(now);
 }
 
+int32 TWaveformStrip::NextChange(int32 heard) const
+{
+    if (!Shown())
+        return kNoChange;
+    int32 next = fTimeline.TimeAt(std::floor(fTimeline.XOf(heard)) + 1);
+    return std::max(next, heard + 1);
+}
+
 void TWaveformStrip::PeaksChanged()
 {
     if (Shown())

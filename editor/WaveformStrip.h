@@ -4,6 +4,7 @@
 #include <interface/View.h>
 
 #include "editor/LyricsDocumentClient.h"
+#include "editor/RefreshSource.h"
 #include "editor/StripTimeline.h"
 
 class Orbeat_FrontEnd;
@@ -16,7 +17,7 @@ class TSongPeaksFeed;
 // the play head. A click seeks there; dragging a line's mark retimes the line
 // as one step; the wheel shows more or less time. While a song plays only the
 // play head's columns are drawn again, until the stretch turns a page.
-class TWaveformStrip : public BView, public TLyricsDocumentClient {
+class TWaveformStrip : public BView, public TLyricsDocumentClient, public TRefreshSource {
 public:
     TWaveformStrip(BRect frame, TLyricsDocument* document, Orbeat_FrontEnd* player,
         TSongPeaksFeed* peaks);
@@ -26,6 +27,8 @@ public:
     void PlayHeadAt(int32 head);
     // The peaks changed (a new song, or its peaks arrived).
     void PeaksChanged();
+    // While shown, the song time at which the play head enters its next column.
+    int32 NextChange(int32 heard) const override;
 
     const TStripTimeline& Timeline() const { return fTimeline; }
     bool HasPeaks() const;

@@ -37,6 +37,18 @@ int32 sung_line_in(const Lines& lines, int32 position)
     return -1;
 }
 
+template <typename Lines>
+int32 next_tag_time_in(const Lines& lines, int32 position)
+{
+    int32 next = -1;
+    for (size_t i = 0; i < lines.size(); i++) {
+        int32 time = line_tag_time(lines[i]);
+        if (time > position && (next < 0 || time < next))
+            next = time;
+    }
+    return next;
+}
+
 } // namespace
 
 int32 replay_start(const std::vector<std::string>& lines, int32 index, int32 lead)
@@ -66,3 +78,17 @@ int32 sung_line(const Store& lines, int32 position)
 }
 
 template int32 sung_line<TLineStore>(const TLineStore&, int32);
+
+int32 next_tag_time(const std::vector<std::string>& lines, int32 position)
+{
+    return next_tag_time_in(lines, position);
+}
+
+template <typename Store>
+    requires std::same_as<Store, TLineStore>
+int32 next_tag_time(const Store& lines, int32 position)
+{
+    return next_tag_time_in(lines, position);
+}
+
+template int32 next_tag_time<TLineStore>(const TLineStore&, int32);

@@ -30,3 +30,10 @@ int32 sung_line(const std::vector<std::string>& lines, int32 position);
 template <typename Store>
     requires std::same_as<Store, TLineStore>
 int32 sung_line(const Store& lines, int32 position);
+
+// The earliest tag time after position, where the sung line may next change;
+// -1 when no tag comes after it.
+int32 next_tag_time(const std::vector<std::string>& lines, int32 position);
+template <typename Store>
+    requires std::same_as<Store, TLineStore>
+int32 next_tag_time(const Store& lines, int32 position);

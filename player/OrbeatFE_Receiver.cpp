@@ -136,7 +136,10 @@ void OrbeatFE_Receiver::InfoAnswered(BMessage* message)
     fMailboxClock = clock_of_answer(*message, fMailbox, when);
     const char* output = nullptr;
     fMailboxOutput = message->FindString(kOrbeatOutputField, &output) == B_OK ? output : "";
-    fNewInfo = true;
+    if (!fNewInfo.exchange(true) && fInfoNotice.IsValid()) {
+        BMessage notice(fInfoNoticeWhat);
+        fInfoNotice.SendMessage(&notice, static_cast<BHandler*>(nullptr), 0);
+    }
     PostSongKnown();
     UnlockMailbox();
 }
@@ -149,6 +152,15 @@ void OrbeatFE_Receiver::NotifySongKnown(const BMessenger& target, uint32 what)
     fSongNoticeWhat = what;
     if (fMailboxTime != 0)
         PostSongKnown();
+    UnlockMailbox();
+}
+
+void OrbeatFE_Receiver::NotifyNewInfo(const BMessenger& target, uint32 what)
+{
+    if (!LockMailbox())
+        return;
+    fInfoNotice = target;
+    fInfoNoticeWhat = what;
     UnlockMailbox();
 }
 

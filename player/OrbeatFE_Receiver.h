@@ -50,6 +50,9 @@ public:
     // Posts a message what with the song's whole path under "path" to target
     // as soon as a record names a song, once; an empty target stops waiting.
     void NotifySongKnown(const BMessenger& target, uint32 what);
+    // Posts a message what to target when an answer lands while none waits
+    // to be taken, for as long as the target is set; an empty target stops it.
+    void NotifyNewInfo(const BMessenger& target, uint32 what);
     void SetMayLaunchPlayer(bool may) { fMayLaunchPlayer = may; }
 
     static constexpr bigtime_t kHelloInterval = 500000;
@@ -71,6 +74,8 @@ private:
     std::string fMailboxOutput;
     BMessenger fSongNotice;
     uint32 fSongNoticeWhat = 0;
+    BMessenger fInfoNotice;
+    uint32 fInfoNoticeWhat = 0;
     sem_id fMailboxSem;
     std::atomic<bool> fNewInfo{false};
     std::atomic<bool> fConnected{false};

@@ -99,15 +99,21 @@ void Orbeat_FrontEnd::RefreshInfo()
 {
     TakeAnswer();
     CarryForward();
+    if (!fAutoPolling && system_time() >= NextAsk())
+        AskPlayer();
+}
+
+bigtime_t Orbeat_FrontEnd::NextAsk() const
+{
     if (fAutoPolling)
-        return;
+        return B_INFINITE_TIMEOUT;
+    if (fAnswerTime == 0)
+        return fLastAsked;
     // Past the song's end the player is about to tell of the next state; it is
     // asked more often then, until it does.
     bool ended = fAnswer.state == kOrbeatPlaying && fAnswer.length > 0
         && fInfo.position >= fAnswer.length;
-    bigtime_t since = system_time() - fLastAsked;
-    if (fAnswerTime == 0 || since >= (ended ? kResyncInterval / 10 : kResyncInterval))
-        AskPlayer();
+    return fLastAsked + (ended ? kResyncInterval / 10 : kResyncInterval);
 }
 
 bool Orbeat_FrontEnd::TakeAnswer()

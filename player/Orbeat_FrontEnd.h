@@ -36,6 +36,8 @@ public:
     // position forward; it asks the player again only until it has answered,
     // every kResyncInterval, and when the song should have ended.
     void RefreshInfo();
+    // The system time at which RefreshInfo next asks the player.
+    bigtime_t NextAsk() const;
     // The song time that sounded at the system time when, such as the moment a
     // key was pressed: from an answer the player took after that moment
     // (waiting for one at most kFreshAnswerTimeout), carried back to it. With a

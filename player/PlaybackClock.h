@@ -18,4 +18,8 @@ struct PlaybackClock {
     // position carried on at the rate, less the output latency in song time;
     // otherwise the position as reported. Never below 0.
     int32 HeardAt(bigtime_t when) const;
+    // The first system time at which HeardAt reaches songTime while the song
+    // plays on at its rate; B_INFINITE_TIMEOUT when the clock stands (stopped,
+    // paused, or unknown).
+    bigtime_t WhenHeard(int32 songTime) const;
 };

@@ -16,6 +16,7 @@
 #include "host/OrbeatApplication.h"
 #include "host/RunningHost.h"
 #include "lyrics/LyricsName.h"
+#include "player/Orbeat_FrontEnd.h"
 
 using test::eventually;
 using test::RunningHost;
@@ -221,13 +222,19 @@ TEST(LyricsDisplay, MovesOnAtTheTagsTimeWhilePlayingAndStandsStillWhilePaused)
     EXPECT_GE(reached, 2000 - kEarly);
     EXPECT_LE(reached, 2000 + kLate);
 
-    // Paused just before the next tag, it stays on its line.
+    // Paused just before the next tag, it stays on its line and draws nothing,
+    // past the player client's asking again.
     host.OnAppThread([&] {
         host.App()->PlayPause();
         host.App()->SeekTo(2550);
     });
     ASSERT_TRUE(shows_line(window, 1));
-    EXPECT_FALSE(eventually([&] { return shown_line(window) != 1; }, std::chrono::milliseconds(400)));
+    ASSERT_EQ(harness::wait_for_idle(), B_OK);
+    int64 presented = harness::present_count(window);
+    EXPECT_FALSE(eventually([&] { return shown_line(window) != 1; },
+        std::chrono::milliseconds(Orbeat_FrontEnd::kResyncInterval * 3 / 2000)));
+    ASSERT_EQ(harness::wait_for_idle(), B_OK);
+    EXPECT_EQ(harness::present_count(window), presented);
 
     // Played on, it moves on at the tag.
     host.OnAppThread([&] { host.App()->PlayPause(); });

@@ -120,19 +120,21 @@ protected:
         return result;
     }
 
-    // The status bar without the playback part it shows while the song plays,
-    // which these tests leave to the playback tests.
+    // The status bar without the playback part it shows while the song plays
+    // and the progress of the song's waveform, which these tests leave to the
+    // playback and strip tests.
     std::string StatusBar()
     {
         std::string text = Locked([&] {
             return std::string(static_cast<BStringView*>(window->FindView("StatusBar"))->Text());
         });
-        const std::string playing = "   再生中";
-        size_t from = text.find(playing);
-        if (from == std::string::npos)
-            return text;
-        size_t to = text.find("   ", from + playing.size());
-        text.erase(from, to == std::string::npos ? std::string::npos : to - from);
+        for (const std::string part : {"   再生中", "   一時停止中", "   波形を作成中"}) {
+            size_t from = text.find(part);
+            if (from == std::string::npos)
+                continue;
+            size_t to = text.find("   ", from + part.size());
+            text.erase(from, to == std::string::npos ? std::string::npos : to - from);
+        }
         return text;
     }
 

@@ -16,6 +16,8 @@
 #include "common/Eventually.h"
 #include "common/TempHome.h"
 #include "editor/TagInputView.h"
+#include "editor/WaveformStrip.h"
+#include "player/Orbeat_FrontEnd.h"
 #include "host/DemoSong.h"
 #include "host/OrbeatApplication.h"
 #include "host/RunningHost.h"
@@ -84,13 +86,14 @@ protected:
             if (host.App()->GetPlayback().CurrentState() != Playback::kPlaying)
                 host.App()->PlayPause();
         });
-        // The editor shows the speed, and a position from after the seek.
+        // The editor shows the speed, and a position from after the seek in
+        // whole seconds.
         char speed[16];
         snprintf(speed, sizeof speed, "×%.1f", rate);
         ASSERT_TRUE(eventually([&] {
             std::string status = editor.StatusBar();
             int32 shown = ShownPosition(status);
-            return status.find(speed) != std::string::npos && shown >= position
+            return status.find(speed) != std::string::npos && shown > position - 1000
                 && shown < position + 1000;
         })) << editor.StatusBar();
     }
@@ -99,12 +102,11 @@ protected:
     static int32 ShownPosition(const std::string& status)
     {
         size_t at = status.find("Playing ");
-        int minutes = 0, seconds = 0, hundredths = 0;
+        int minutes = 0, seconds = 0;
         if (at == std::string::npos
-            || sscanf(status.c_str() + at, "Playing %d:%d.%d", &minutes, &seconds, &hundredths)
-                != 3)
+            || sscanf(status.c_str() + at, "Playing %d:%d", &minutes, &seconds) != 2)
             return -1;
-        return minutes * 60000 + seconds * 1000 + hundredths * 10;
+        return minutes * 60000 + seconds * 1000;
     }
 
     BMenuItem* MenuItem(const char* menu, const char* item)
@@ -117,6 +119,16 @@ protected:
             editor.window->Unlock();
         }
         return found;
+    }
+
+    // The line the tag-input view marks as sung.
+    int32 SungLine()
+    {
+        TTagInputView* view = TagInputView();
+        editor.window->Lock();
+        int32 line = view->SungLine();
+        editor.window->Unlock();
+        return line;
     }
 
     TTagInputView* TagInputView()
@@ -224,7 +236,7 @@ TEST_F(PlaybackInEditor, TheSpeedGoesInTenthsFromHalfToOneAndAHalf)
     // own time in the position it shows.
     PlayFrom(1000, 0.5);
     char length[32];
-    snprintf(length, sizeof length, "/ %02d:%02d.00", int(demo_song::kLengthMs / 60000),
+    snprintf(length, sizeof length, "/ %02d:%02d ", int(demo_song::kLengthMs / 60000),
         int(demo_song::kLengthMs / 1000 % 60));
     EXPECT_NE(editor.StatusBar().find(length), std::string::npos) << editor.StatusBar();
 }
@@ -260,29 +272,22 @@ TEST_F(PlaybackInEditor, ReplayStartsThreeSecondsBeforeTheSelectedLinesTag)
 TEST_F(PlaybackInEditor, TheSungLineIsMarkedWithoutMovingTheSelection)
 {
     Open();
-    TTagInputView* view = TagInputView();
-    ASSERT_NE(view, nullptr);
-    auto sung = [&] {
-        editor.window->Lock();
-        int32 line = view->SungLine();
-        editor.window->Unlock();
-        return line;
-    };
-    EXPECT_EQ(sung(), -1);
+    ASSERT_NE(TagInputView(), nullptr);
+    EXPECT_EQ(SungLine(), -1);
     struct Case {
         int32 position;
         int32 line;
     } const cases[] = {{2500, 0}, {7000, 2}, {9500, 3}, {500, -1}};
     for (const Case& c : cases) {
         PlayFrom(c.position);
-        EXPECT_TRUE(eventually([&] { return sung() == c.line; })) << c.position << " " << sung();
+        EXPECT_TRUE(eventually([&] { return SungLine() == c.line; })) << c.position << " " << SungLine();
         editor.window->Lock();
-        EXPECT_EQ(view->CurLine(), 0);
+        EXPECT_EQ(TagInputView()->CurLine(), 0);
         editor.window->Unlock();
     }
     // Paused, no line is being sung.
     editor.Key(kPlayPause.key, B_COMMAND_KEY);
-    EXPECT_TRUE(eventually([&] { return sung() == -1; }));
+    EXPECT_TRUE(eventually([&] { return SungLine() == -1; }));
 }
 
 TEST_F(PlaybackInEditor, AStampIsTheSongTimeAtTheKeysPressAtAnySpeed)
@@ -339,4 +344,91 @@ TEST_F(PlaybackWithAnOlderPlayer, ThePlaybackItemsAreGreyedAndTheirKeysDoNothing
     Player before = Now();
     editor.Key('g', B_COMMAND_KEY);
     EXPECT_EQ(Now().state, before.state);
+}
+
+// The sung-line mark and the position in the status bar change as the song
+// reaches them, not at some later refresh, after a seek, a speed change and a
+// pause: the player's position when each change is first seen. At half speed
+// and above, a busy machine's delay in looking stays small in song time.
+TEST_F(PlaybackInEditor, TheMarkAndThePositionChangeWhenTheSongReachesThem)
+{
+    Open();
+    ASSERT_NE(TagInputView(), nullptr);
+    enum class Then { kPlayOn, kFaster, kPauseAndPlay };
+    struct Case {
+        const char* what;
+        int32 from;
+        Then then;
+        int32 marked;   // the line then marked; -1 for the position shown
+        int32 reached;  // the song time at which it changes
+        double rate;    // the speed when it changes
+    } const cases[] = {
+        {"a tag after a seek", 5900, Then::kPlayOn, 2, 6500, 0.5},
+        {"a whole second after a seek", 5600, Then::kPlayOn, -1, 6000, 0.5},
+        {"a tag after a speed change", 5800, Then::kFaster, 2, 6500, 1.5},
+        {"a tag after a pause", 8000, Then::kPauseAndPlay, 3, 9000, 0.5},
+        {"a whole second after a pause", 7100, Then::kPauseAndPlay, -1, 8000, 0.5},
+    };
+    constexpr bigtime_t kLookDelay = 400000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayFrom(c.from, 0.5);
+        if (c.then == Then::kFaster)
+            host.OnAppThread([&] { host.App()->SetRate(c.rate); });
+        if (c.then == Then::kPauseAndPlay) {
+            editor.Key(kPlayPause.key, B_COMMAND_KEY);
+            ASSERT_EQ(Now().state, Playback::kPaused);
+            ASSERT_TRUE(eventually([&] { return ShownPosition(editor.StatusBar()) < 0; }));
+            editor.Key(kPlayPause.key, B_COMMAND_KEY);
+        }
+        std::string status = editor.StatusBar();
+        ASSERT_TRUE(eventually(
+            [&] {
+                return c.marked >= 0 ? SungLine() == c.marked
+                                     : ShownPosition(editor.StatusBar()) >= c.reached;
+            },
+            std::chrono::seconds(10)));
+        Player seen = Now();
+        EXPECT_GE(seen.position, c.reached - 20) << status;
+        EXPECT_LE(seen.position, c.reached + int32(double(kLookDelay) / 1000 * c.rate)) << status;
+    }
+}
+
+// A paused song shows where it stands to the hundredth and draws nothing more
+// in the editor's window, however long it stays; stopped, it shows nothing.
+TEST_F(PlaybackInEditor, APausedSongShowsItsPositionAndDrawsNothingMore)
+{
+    Open();
+    // The song's waveform is built and shown once; after that nothing changes.
+    auto* strip = dynamic_cast<TWaveformStrip*>(kit::harness::find_view(editor.window, "WaveformStrip"));
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(eventually([&] {
+        editor.window->Lock();
+        bool read = strip->HasPeaks();
+        editor.window->Unlock();
+        return read;
+    }, std::chrono::seconds(20)));
+    PlayFrom(3000);
+    editor.Key(kPlayPause.key, B_COMMAND_KEY);
+    Player paused = Now();
+    ASSERT_EQ(paused.state, Playback::kPaused);
+    char shown[64];
+    snprintf(shown, sizeof shown, "Paused %02d:%02d.%02d / %02d:%02d.%02d", int(paused.position / 60000),
+        int(paused.position / 1000 % 60), int(paused.position % 1000 / 10),
+        int(demo_song::kLengthMs / 60000), int(demo_song::kLengthMs / 1000 % 60),
+        int(demo_song::kLengthMs % 1000 / 10));
+    ASSERT_TRUE(eventually([&] { return editor.StatusBar().find(shown) != std::string::npos; }))
+        << editor.StatusBar() << " is not " << shown;
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    int64 presented = kit::harness::present_count(editor.window);
+    // Longer than the player client's resynchronisation, which must show nothing.
+    snooze(Orbeat_FrontEnd::kResyncInterval * 3 / 2);
+    ASSERT_EQ(wait_for_idle(), B_OK);
+    EXPECT_EQ(kit::harness::present_count(editor.window), presented);
+
+    editor.Key(kStop.key, B_COMMAND_KEY);
+    EXPECT_TRUE(eventually([&] {
+        std::string status = editor.StatusBar();
+        return status.find("Paused") == std::string::npos && ShownPosition(status) < 0;
+    })) << editor.StatusBar();
 }

@@ -101,6 +101,9 @@ TEST(X11EditorWalk, StampAndSaveThroughTheServerAndShowEveryMode)
     EditorPlaces places = places_of(editor);
     EXPECT_LT(places.window.right, host.Window()->Frame().left);
 
+    // The editor may show the lyrics as the song begins; a stamp in its first
+    // hundredth would read as no time at all.
+    ASSERT_TRUE(eventually([&] { return walk::position(host) > 100; }));
     // A click on the first line gives the editor the keyboard.
     hands.Click(places.firstLines.LeftTop() + BPoint(20, 4));
     for (int i = 0; i < 3; i++) {

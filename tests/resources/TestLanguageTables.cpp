@@ -51,7 +51,7 @@ const std::set<std::string> kKeys = {
     "StatBarStr_Removed_Tag", "StatBarStr_Replaced_Tag_1", "StatBarStr_Replaced_Tag_2",
     "StatBarStr_Replaced_Tag_3", "StatBarStr_Restored", "StatBarStr_Saved_Lyrics", "StatBarStr_Saved_To_Song",
     "StatBarStr_Song_Lyrics_Opened", "StatBarStr_Unexplained_Bytes",
-    "StatBarStr_Undone", "StatBarStr_Redone", "StatBarStr_Step_Line", "StatBarStr_Playing",
+    "StatBarStr_Undone", "StatBarStr_Redone", "StatBarStr_Step_Line", "StatBarStr_Playing", "StatBarStr_Paused",
     "StatBarStr_Of_Length", "StatBarStr_Speed", "StatBarSymbol_CR_Type_0",
     "StatBarSymbol_CR_Type_1", "StatBarSymbol_CR_Type_2", "StatBarSymbol_Encoding_0",
     "StatBarSymbol_Encoding_1", "StatBarSymbol_Encoding_2", "StatBarSymbol_Free_Edit",

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <interface/Bitmap.h>
 
 TEST(Bitmap, RowsArePaddedAndBitsStartZeroed)
@@ -50,4 +52,28 @@ TEST(Bitmap, Cmap8UsesTheSystemPaletteWithATransparentEntry)
     converted.SetBits(data, 2, 0, B_CMAP8);
     EXPECT_EQ(converted.PixelAt(0, 0), make_color(0, 0, 0, 255));
     EXPECT_EQ(converted.PixelAt(1, 0).alpha, 0);
+}
+
+// Every 15-bit colour maps to the entry nearest it by the sum of the channels'
+// differences, the lowest index on a tie, as a search of the whole palette finds.
+TEST(Bitmap, IndexMapIsTheNearestPaletteEntry)
+{
+    const color_map* palette = system_colors();
+    int32 wrong = 0;
+    for (int32 c = 0; c < 32768; c++) {
+        int32 r = ((c >> 10) & 31) * 255 / 31, g = ((c >> 5) & 31) * 255 / 31, b = (c & 31) * 255 / 31;
+        int32 best = 0, bestDistance = 1 << 30;
+        for (int32 i = 0; i < B_TRANSPARENT_MAGIC_CMAP8; i++) {
+            const rgb_color& p = palette->color_list[i];
+            int32 d = std::abs(p.red - r) + std::abs(p.green - g) + std::abs(p.blue - b);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = i;
+            }
+        }
+        if (palette->index_map[c] != best && wrong++ < 5)
+            ADD_FAILURE() << "colour " << r << "," << g << "," << b << " maps to "
+                          << int(palette->index_map[c]) << ", nearest is " << best;
+    }
+    EXPECT_EQ(wrong, 0);
 }
