@@ -69,14 +69,14 @@ std::string write_song(const std::string& folder)
     return path;
 }
 
-// The editor's state as after a run that hid the waveform strip, whose play
-// head otherwise moves a column every few tens of milliseconds.
-bool hide_strip(const std::string& home)
+// The editor's state as after a run that showed the waveform strip, whose play
+// head moves a column every few tens of milliseconds while the song plays.
+bool show_strip(const std::string& home)
 {
     std::string folder = home + "/TOVALI/VorlaneE";
     fs::create_directories(folder);
     TExitState state;
-    state.showStrip = false;
+    state.showStrip = true;
     return state.Save(BEntry((folder + "/VorlaneE_ExitStates.arc").c_str()));
 }
 
@@ -173,7 +173,7 @@ void BM_IdleWhilePlaying(benchmark::State& state)
     std::string uri = "uri=file://" + song;
     std::string noAddOns = home + "/no add-ons";
     fs::create_directories(noAddOns);
-    Rates floor, alone, player, stripHidden;
+    Rates floor, alone, player, stripShown;
     for (auto _ : state) {
         floor = measure("GStreamer alone", {"/usr/bin/gst-launch-1.0", "-q", "playbin", uri,
             "audio-sink=fakesink sync=true", "video-sink=fakesink sync=true"});
@@ -181,16 +181,16 @@ void BM_IdleWhilePlaying(benchmark::State& state)
         alone = measure("the player alone", {ORBEAT_PROGRAM, song});
         setenv("ORBEAT_ADDON_PATH", ORBEAT_ADDONS, 1);
         player = measure("the player with both add-ons", {ORBEAT_PROGRAM, song});
-        if (!hide_strip(home)) {
+        if (!show_strip(home)) {
             state.SkipWithError("cannot write the editor's state");
             break;
         }
-        stripHidden = measure("the player with both add-ons, the strip hidden", {ORBEAT_PROGRAM, song});
+        stripShown = measure("the player with both add-ons, the strip shown", {ORBEAT_PROGRAM, song});
         fs::remove_all(home + "/TOVALI");
     }
-    state.counters["strip_hidden_wakeups_per_s"] = stripHidden.wakeupsPerSecond;
-    state.counters["strip_hidden_wakeups_per_floor"] = stripHidden.wakeupsPerSecond / floor.wakeupsPerSecond;
-    state.counters["strip_hidden_cpu_per_floor"] = stripHidden.cpuPercent / floor.cpuPercent;
+    state.counters["strip_shown_wakeups_per_s"] = stripShown.wakeupsPerSecond;
+    state.counters["strip_shown_wakeups_per_floor"] = stripShown.wakeupsPerSecond / floor.wakeupsPerSecond;
+    state.counters["strip_shown_cpu_per_floor"] = stripShown.cpuPercent / floor.cpuPercent;
     state.counters["alone_wakeups_per_s"] = alone.wakeupsPerSecond;
     state.counters["alone_cpu_percent"] = alone.cpuPercent;
     state.counters["floor_wakeups_per_s"] = floor.wakeupsPerSecond;

@@ -22,8 +22,10 @@ public:
     BRect windowFrame{5, 24, 400, 200};
     // kTagSeparatorColon or kTagSeparatorDot, "TSep".
     int32 tagSeparator = 0;
-    // "ShWv": the waveform strip under the list in the tag-input modes.
-    bool showStrip = true;
+    // "ShWv": the waveform strip under the list in the tag-input modes. Hidden
+    // until the user shows it: its moving play head wakes the window forty
+    // times a second, and it takes a line of the list in the default window.
+    bool showStrip = false;
     // "SnOn" and "SnWn": stamps move to the nearest onset within this many
     // milliseconds either side.
     bool snapToOnsets = false;

@@ -235,6 +235,9 @@ void TVorlaneEView::MessageReceived(BMessage* message)
     case kMsgRefreshPlayerInfo:
         RefreshOrbeatInfoRqtd();
         break;
+    case TWaveformStrip::kMsgPeaksAnswered:
+        ShowPlayback();
+        break;
     case kMsgStatusBarText:
         SetStatBarStrRqtd(message);
         break;

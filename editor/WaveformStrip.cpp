@@ -371,6 +371,8 @@ void TWaveformStrip::MessageReceived(BMessage* message)
     case kOrbeatPeaksRequest:
         if (fPeaks->AnswerReceived(*message))
             PeaksChanged();
+        if (Parent() != nullptr)
+            Looper()->PostMessage(kMsgPeaksAnswered, Parent());
         break;
     default:
         BView::MessageReceived(message);

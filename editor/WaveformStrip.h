@@ -23,6 +23,10 @@ public:
         TSongPeaksFeed* peaks);
     ~TWaveformStrip() override;
 
+    // Sent to the parent after each answer of the player about the peaks, so
+    // that the status bar shows how far the player is, or that it is done.
+    static constexpr uint32 kMsgPeaksAnswered = 'wvpa';
+
     // The song time heard now, at each refresh of the player's record.
     void PlayHeadAt(int32 head);
     // The peaks changed (a new song, or its peaks arrived).

@@ -10,7 +10,7 @@ TEST(ExitState, ArchivesItsKeysInOrder)
     TExitState state;
     state.mode = 1;
     state.tagSeparator = 1;
-    state.showStrip = false;
+    state.showStrip = true;
     state.snapToOnsets = true;
     state.snapWindow = 60;
     BMessage archive;
@@ -29,7 +29,7 @@ TEST(ExitState, ArchivesItsKeysInOrder)
     TExitState read;
     EXPECT_TRUE(read.Unarchive(archive));
     EXPECT_EQ(read.tagSeparator, 1);
-    EXPECT_FALSE(read.showStrip);
+    EXPECT_TRUE(read.showStrip);
     EXPECT_TRUE(read.snapToOnsets);
     EXPECT_EQ(read.snapWindow, 60);
 }
@@ -45,7 +45,7 @@ TEST(ExitState, AFileWithoutTheStripKeysOrWithAStrangeWindowKeepsTheDefaults)
         archive.AddInt32("SnWn", stored);
         TExitState state;
         EXPECT_TRUE(state.Unarchive(archive));
-        EXPECT_TRUE(state.showStrip);
+        EXPECT_FALSE(state.showStrip);
         EXPECT_FALSE(state.snapToOnsets);
         EXPECT_EQ(state.snapWindow, TExitState::kDefaultSnapWindow) << stored;
     }

@@ -8,6 +8,7 @@
 #include <interface/Menu.h>
 #include <interface/MenuBar.h>
 #include <interface/MenuItem.h>
+#include <interface/StringView.h>
 #include <interface/Window.h>
 #include <storage/Entry.h>
 #include <optional>
@@ -44,13 +45,16 @@ bool same(rgb_color a, rgb_color b)
 }
 
 // The editor in the player with a song, the song paused at a place the test
-// chooses, the strip as the user sees it.
+// chooses, the strip as the user sees it once shown from the Mode menu (it is
+// hidden at first).
 class WaveformStrip : public ::testing::Test {
 protected:
     explicit WaveformStrip(std::string song = RunningHost::DemoSong()) : fSong(std::move(song))
     {
         test::as_after_a_first_run();
         Start();
+        EXPECT_FALSE(MenuMarked(kShowStrip));
+        editor->Choose(kShowStrip);
     }
 
     void Start()
@@ -288,6 +292,7 @@ TEST_F(WaveformStrip, DraggingALineMarkRetimesItAsOneStepThatUndoPutsBack)
 
 TEST_F(WaveformStrip, TheViewItemHidesAndShowsTheStripAndTheChoiceIsKept)
 {
+    Restart();
     editor->OpenInTagInput("song.lrc", kLyrics);
     EXPECT_FALSE(StripHidden());
     EXPECT_TRUE(MenuMarked(kShowStrip));
@@ -347,8 +352,17 @@ TEST_F(WaveformOfALongSong, TheStatusBarSaysHowFarThePlayerIsWithTheWaveform)
 {
     std::string status;
     int32 percent = -1;
+    bool peaksRead = true;
+    // The status bar and the strip are read under one lock, so that the peaks
+    // cannot arrive between the two looks.
+    auto* bar = dynamic_cast<BStringView*>(find_view(editor->window, "StatusBar"));
+    ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(eventually([&] {
-        status = editor->StatusBar();
+        if (!editor->window->Lock())
+            return false;
+        status = bar->Text();
+        peaksRead = PeaksRead();
+        editor->window->Unlock();
         size_t at = status.find("Building the waveform ");
         if (at != std::string::npos)
             percent = std::atoi(status.c_str() + at + std::strlen("Building the waveform "));
@@ -357,7 +371,7 @@ TEST_F(WaveformOfALongSong, TheStatusBarSaysHowFarThePlayerIsWithTheWaveform)
     EXPECT_GE(percent, 0);
     EXPECT_LE(percent, 100);
     EXPECT_NE(status.find(" %"), std::string::npos) << status;
-    EXPECT_FALSE(PeaksRead());
+    EXPECT_FALSE(peaksRead);
 }
 
 namespace {
