@@ -121,6 +121,19 @@ protected:
         return found;
     }
 
+    // 1 when the item is enabled, 0 when greyed, -1 when there is none; read
+    // under the window's lock, since the window's thread greys its items.
+    int32 ItemEnabled(const char* menu, const char* item)
+    {
+        int32 enabled = -1;
+        BMenuItem* found = MenuItem(menu, item);
+        if (found != nullptr && editor.window->Lock()) {
+            enabled = found->IsEnabled() ? 1 : 0;
+            editor.window->Unlock();
+        }
+        return enabled;
+    }
+
     // The line the tag-input view marks as sung.
     int32 SungLine()
     {
@@ -330,17 +343,11 @@ TEST_F(PlaybackWithAnOlderPlayer, ThePlaybackItemsAreGreyedAndTheirKeysDoNothing
     const char* items[] = {"P) Play or Pause", "S) Stop", "B) Back 2 Seconds", "F) Forward 2 Seconds",
         "L) Leap Back 5 Seconds", "J) Jump Forward 5 Seconds", "R) Replay from the Selected Line",
         "D) Decrease Speed", "I) Increase Speed", "N) Normal Speed"};
-    ASSERT_TRUE(eventually([&] {
-        BMenuItem* item = MenuItem("P) Playback", items[0]);
-        return item != nullptr && !item->IsEnabled();
-    }));
-    for (const char* label : items) {
-        BMenuItem* item = MenuItem("P) Playback", label);
-        ASSERT_NE(item, nullptr) << label;
-        EXPECT_FALSE(item->IsEnabled()) << label;
-    }
+    ASSERT_TRUE(eventually([&] { return ItemEnabled("P) Playback", items[0]) == 0; }));
+    for (const char* label : items)
+        EXPECT_EQ(ItemEnabled("P) Playback", label), 0) << label;
     // Items of other menus stay as they were.
-    EXPECT_TRUE(MenuItem("F) File", "S) Save")->IsEnabled());
+    EXPECT_EQ(ItemEnabled("F) File", "S) Save"), 1);
     Player before = Now();
     editor.Key('g', B_COMMAND_KEY);
     EXPECT_EQ(Now().state, before.state);

@@ -39,9 +39,11 @@ constexpr const char* kTapTitle = "Tap Test";
 
 RunningHost::Options with_editor(bool controls = true)
 {
-    // The editor has run before, so it opens no lyrics of its own.
+    // The editor has run before, so it opens no lyrics of its own, and no test
+    // before this one kept an offset.
     std::string folder = test::temp_root() + "/config/TOVALI/VorlaneE";
     std::filesystem::create_directories(folder);
+    std::filesystem::remove(folder + "/" + TOutputOffsets::kFileName);
     TExitState state;
     EXPECT_TRUE(state.Save(BEntry((folder + "/VorlaneE_ExitStates.arc").c_str())));
     RunningHost::Options options{{RunningHost::DemoSong()}, {test::editor_addon()}, false};
@@ -233,9 +235,14 @@ protected:
 
 TEST_F(TapTestWithAnOlderPlayer, TheItemIsGreyed)
 {
+    // The window's thread greys its items, so they are read under its lock.
     ASSERT_TRUE(eventually([&] {
         BMenuItem* item = TapItem();
-        return item != nullptr && !item->IsEnabled();
+        if (item == nullptr || !editor.window->Lock())
+            return false;
+        bool greyed = !item->IsEnabled();
+        editor.window->Unlock();
+        return greyed;
     }));
 }
 
