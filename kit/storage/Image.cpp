@@ -16,7 +16,25 @@
 #include <unistd.h>
 #include <vector>
 
+#if defined(__SANITIZE_THREAD__)
+extern "C" void AnnotateIgnoreReadsBegin(const char* file, int line);
+extern "C" void AnnotateIgnoreReadsEnd(const char* file, int line);
+#endif
+
 namespace {
+
+// The dynamic loader fills in an image's entry, its name among it, on the thread
+// that loads it, and hands the entries to dl_iterate_phdr's callbacks under a
+// lock of its own that the thread sanitizer cannot see. While a callback reads
+// them the sanitizer is told not to look: a report from inside the callback,
+// which holds the loader's lock, would also wait for that lock to symbolize.
+class LoaderEntryRead {
+public:
+#if defined(__SANITIZE_THREAD__)
+    LoaderEntryRead() { AnnotateIgnoreReadsBegin(__FILE__, __LINE__); }
+    ~LoaderEntryRead() { AnnotateIgnoreReadsEnd(__FILE__, __LINE__); }
+#endif
+};
 
 struct AddOn {
     void* handle;
@@ -134,6 +152,7 @@ struct Collection {
 
 int collect(struct dl_phdr_info* phdr, size_t, void* data)
 {
+    [[maybe_unused]] LoaderEntryRead reading;
     auto* collection = static_cast<Collection*>(data);
     std::vector<LoadedImage>* images = &collection->images;
     bool program = images->empty() && phdr->dlpi_name[0] == '\0';
@@ -181,6 +200,7 @@ struct LoadCounters {
 
 int read_counters(struct dl_phdr_info* phdr, size_t size, void* data)
 {
+    [[maybe_unused]] LoaderEntryRead reading;
     auto* counters = static_cast<LoadCounters*>(data);
     if (size >= offsetof(struct dl_phdr_info, dlpi_subs) + sizeof(phdr->dlpi_subs))
         *counters = LoadCounters{phdr->dlpi_adds, phdr->dlpi_subs, true};
