@@ -236,7 +236,10 @@ void TVorlaneEView::MessageReceived(BMessage* message)
         RefreshOrbeatInfoRqtd();
         break;
     case TWaveformStrip::kMsgPeaksAnswered:
+        // The answer may bring the next question nearer than the refresh
+        // planned while it was awaited.
         ShowPlayback();
+        ScheduleRefresh();
         break;
     case kMsgStatusBarText:
         SetStatBarStrRqtd(message);

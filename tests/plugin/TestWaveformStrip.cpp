@@ -327,12 +327,12 @@ TEST_F(WaveformStrip, TheViewItemHidesAndShowsTheStripAndTheChoiceIsKept)
 
 namespace {
 
-// A long quiet song, whose peaks take the player a while (it is left before
-// they are ready).
+// A long quiet song, whose peaks take the player a few seconds (it is left
+// before they are ready).
 std::string long_song()
 {
     constexpr int32 kRate = 8000;
-    std::vector<float> samples(size_t(kRate) * 30 * 60);
+    std::vector<float> samples(size_t(kRate) * 90 * 60);
     for (size_t i = 0; i < samples.size(); i++)
         samples[i] = float(0.05 * std::sin(double(i) * 0.3));
     std::string path = test::temp_root() + "/long/long.wav";
