@@ -11,6 +11,7 @@
 
 #include "Comparison.h"
 #include "Percentiles.h"
+#include "Presented.h"
 
 namespace {
 
@@ -64,12 +65,6 @@ struct TextWindow {
         window->Quit();
     }
 
-    void WaitForPresent(int64 before) const
-    {
-        while (kit::harness::present_count(window) == before)
-            snooze(20);
-    }
-
     void PutCaretAtLine(int32 line) const
     {
         window->Lock();
@@ -80,18 +75,23 @@ struct TextWindow {
     }
 };
 
+// The seconds from a key pressed in the window to the frame it leads to.
+double key_to_presented(BWindow* window, int32 key)
+{
+    int64 before = kit::harness::present_count(window);
+    bigtime_t start = system_time();
+    kit::harness::key_down(window, key);
+    bench::wait_for_present(window, before);
+    return double(system_time() - start) / 1e6;
+}
+
 void BM_TextViewSetTextToPresented(benchmark::State& state)
 {
     TextWindow text;
     bench::Latencies latencies;
     for (auto _ : state) {
-        int64 before = kit::harness::present_count(text.window);
-        bigtime_t start = system_time();
-        text.window->Lock();
-        text.view->SetText(document().c_str());
-        text.window->Unlock();
-        text.WaitForPresent(before);
-        latencies.Add(double(system_time() - start) / 1e6);
+        latencies.Add(bench::seconds_to_presented(text.window,
+            [&] { text.view->SetText(document().c_str()); }));
     }
     latencies.Report(state);
 }
@@ -105,11 +105,7 @@ void key_in_the_middle_to_presented(benchmark::State& state, int32 key)
     text.PutCaretAtLine(kLines / 2);
     bench::Latencies latencies;
     for (auto _ : state) {
-        int64 before = kit::harness::present_count(text.window);
-        bigtime_t start = system_time();
-        kit::harness::key_down(text.window, key);
-        text.WaitForPresent(before);
-        latencies.Add(double(system_time() - start) / 1e6);
+        latencies.Add(key_to_presented(text.window, key));
     }
     latencies.Report(state);
 }
@@ -146,11 +142,7 @@ void key_at_an_end_of_a_million_lines(benchmark::State& state, bool atStart)
         int32 key = ++typed % 8 == 0 ? int32(B_BACKSPACE) : int32('a');
         if (key == B_BACKSPACE)
             typed = 0;
-        int64 before = kit::harness::present_count(text.window);
-        bigtime_t start = system_time();
-        kit::harness::key_down(text.window, key);
-        text.WaitForPresent(before);
-        latencies.Add(double(system_time() - start) / 1e6);
+        latencies.Add(key_to_presented(text.window, key));
     }
     latencies.Report(state);
 }

@@ -1,6 +1,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <vector>
 #include <interface/InterfaceDefs.h>
 #include <interface/ListView.h>
 #include <interface/MenuBar.h>
@@ -14,6 +15,7 @@
 #include "common/TempHome.h"
 #include "host/OrbeatApplication.h"
 #include "host/RunningHost.h"
+#include "host/WavFile.h"
 
 namespace harness = kit::harness;
 
@@ -148,26 +150,9 @@ namespace {
 // A WAV song of silence, seconds long.
 std::string write_short_song(double seconds)
 {
-    constexpr uint32_t kRate = 8000;
-    uint32_t samples = uint32_t(seconds * kRate);
+    constexpr int32 kRate = 8000;
     std::string path = test::temp_root() + "/short.wav";
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + samples * 2);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(kRate);
-    u32(kRate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(samples * 2);
-    std::string silence(samples * 2, '\0');
-    out.write(silence.data(), std::streamsize(silence.size()));
+    EXPECT_TRUE(wav_file::write(path, kRate, std::vector<float>(size_t(seconds * kRate), 0.0f)));
     return path;
 }
 
