@@ -296,6 +296,7 @@ TEST_P(X11Desktop, EveryWindowTellsTheManagerWhatItIsAndDialogsFitTheirContent)
         {"common-preferences", XK_t, XK_s, XK_Escape, false},
         {"preferences", XK_t, XK_p, XK_Escape, false},
         {"delete-all-tags-alert", XK_e, XK_d, XK_n, true},
+        {"tap-test", XK_t, XK_t, XK_Escape, false},
     };
     std::string folder = artefact_folder();
     std::cout << "Screenshots of the dialogs: " << folder << std::endl;
